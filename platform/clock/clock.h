@@ -1,0 +1,98 @@
+// Time as the program sees it: a monotonic millisecond count and a wait that sleeps until
+// something is ready or a deadline passes. Injected, so tests of time limits run on a fake clock.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <mutex>
+
+constexpr uint64_t kNoDeadline = std::numeric_limits<uint64_t>::max();
+
+// What a waiter sleeps on. Whoever makes a waited-for condition true (a MIDI backend thread
+// completing a buffer, say) calls Notify() after making it true, from any thread.
+class WakeSignal {
+public:
+  void Notify() {
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    m_cv.notify_all();
+  }
+  std::mutex& Mutex() { return m_mutex; }
+  std::condition_variable& Cv() { return m_cv; }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+};
+
+class Clock {
+public:
+  virtual ~Clock() = default;
+  virtual uint64_t NowMs() = 0;
+  // Sleeps until ready() is true or NowMs() has reached deadlineMs, whichever comes first, and
+  // returns ready() as tested after the wait (so a condition that comes true exactly at the
+  // deadline counts). ready() is tested with the signal's mutex held and must only read state.
+  // Returns at once, without reading the clock, when ready() is already true.
+  virtual bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
+                         uint64_t deadlineMs) = 0;
+  // A plain pause: sleeps until deadlineMs.
+  void SleepUntil(uint64_t deadlineMs);
+};
+
+// std::chrono::steady_clock. Never the C library's clock(), which counts processor time here.
+class SteadyClock : public Clock {
+public:
+  uint64_t NowMs() override;
+  bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
+                 uint64_t deadlineMs) override;
+  // While a wait sleeps, `hook` runs on the waiting thread every `intervalMs` (the GUI lets its
+  // windows repaint from here). Pass an empty hook to remove it.
+  void SetIdleHook(std::function<void()> hook, unsigned intervalMs);
+
+private:
+  std::function<void()> m_idleHook;
+  unsigned m_idleIntervalMs = 0;
+};
+
+// For tests on one thread: time stands still unless advanced, and a wait whose condition is not
+// ready jumps straight to its deadline (nothing else could make it ready meanwhile).
+class FakeClock : public Clock {
+public:
+  uint64_t NowMs() override {
+    ++m_reads;
+    return m_nowMs;
+  }
+  bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
+                 uint64_t deadlineMs) override;
+  void Advance(uint64_t ms) { m_nowMs += ms; }
+  void Set(uint64_t ms) { m_nowMs = ms; }
+  uint64_t Now() const { return m_nowMs; }  // does not count as a read
+  int Reads() const { return m_reads; }     // how often NowMs() was called
+  int Waits() const { return m_waits; }     // how often a wait had to sleep
+  // Called whenever a wait is about to jump to its deadline; a test may make the condition true
+  // from here, as a backend would have meanwhile.
+  std::function<void(uint64_t deadlineMs)> onSleep;
+
+private:
+  uint64_t m_nowMs = 1000000;
+  int m_reads = 0;
+  int m_waits = 0;
+};
+
+// The installed clock is not owned; a process-wide SteadyClock serves when none is installed.
+void InstallClock(Clock* clock);
+Clock& CurrentClock();
+SteadyClock& DefaultSteadyClock();
+
+// Installs a clock for the life of the object and puts back the one before.
+class ScopedClock {
+public:
+  explicit ScopedClock(Clock& clock) : m_previous(&CurrentClock()) { InstallClock(&clock); }
+  ~ScopedClock() { InstallClock(m_previous); }
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+
+private:
+  Clock* m_previous;
+};

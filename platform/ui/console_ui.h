@@ -1,0 +1,38 @@
+// The command line's user interface: messages on stderr, file dialogs answered by the paths given
+// on the command line, and a one-line progress bar when stderr is a terminal.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/ui/user_interface.h"
+
+struct ConsoleOptions {
+  std::string openPath;   // the answer to the open form of the file dialog; empty: cancelled
+  std::string savePath;   // the answer to the save form; empty: cancelled
+  bool waitForEnter = false;  // each message waits for Enter (an interactive run without --yes)
+  bool force = false;         // yes/no questions about replacing a file are answered yes
+};
+
+class ConsoleUserInterface : public UserInterface {
+public:
+  // Waits for Enter only when asked to and standard input is a terminal; draws the progress bar
+  // only when `err` is a terminal.
+  explicit ConsoleUserInterface(ConsoleOptions options, FILE* err = stderr, FILE* in = stdin);
+
+  void ShowMessage(const std::string& text) override;
+  bool ChooseFile(FileDialogKind kind, std::string& path) override;
+  bool AskYesNo(const std::string& question) override;
+  std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
+
+  // How many messages have been shown, for callers that add a summary of their own.
+  int MessageCount() const { return m_messageCount; }
+
+private:
+  ConsoleOptions m_options;
+  FILE* m_err;
+  FILE* m_in;
+  bool m_interactive;
+  bool m_errIsTerminal;
+  int m_messageCount = 0;
+};

@@ -1,0 +1,27 @@
+#include "platform/ui/user_interface.h"
+
+#include <cstdio>
+
+namespace {
+
+class FallbackUserInterface : public UserInterface {
+public:
+  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  bool ChooseFile(FileDialogKind, std::string&) override { return false; }
+  bool AskYesNo(const std::string&) override { return false; }
+  std::unique_ptr<ProgressWindow> CreateProgressWindow() override { return nullptr; }
+};
+
+FallbackUserInterface g_fallbackUi;
+UserInterface* g_installedUi = nullptr;
+
+}  // namespace
+
+void InstallUserInterface(UserInterface* ui) { g_installedUi = ui; }
+
+UserInterface& CurrentUserInterface() { return g_installedUi ? *g_installedUi : g_fallbackUi; }
+
+int ShowMessage(const std::string& text) {
+  CurrentUserInterface().ShowMessage(text);
+  return 0;
+}

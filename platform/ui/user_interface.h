@@ -1,0 +1,48 @@
+// The seam between the program and whatever shows things to the user: message boxes, the file
+// dialog, a yes/no question and the progress window. Each front end installs its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+enum class FileDialogKind { kOpen, kSave };
+
+// The three filters of the file dialog, in order.
+struct FileDialogFilter {
+  const char* name;
+  const char* pattern;
+};
+inline constexpr FileDialogFilter kFileDialogFilters[] = {
+    {"FZ Files", "*.fz*"}, {"Wave files", "*.wav"}, {"All files", "*.*"}};
+
+// A modeless progress window. Destroying the object removes the window.
+class ProgressWindow {
+public:
+  virtual ~ProgressWindow() = default;
+  virtual void SetRange(uint16_t upper) = 0;  // range 0 .. upper
+  virtual void Show() = 0;
+  virtual void SetPos(int pos) = 0;
+};
+
+class UserInterface {
+public:
+  virtual ~UserInterface() = default;
+  // A modal message: the text unchanged, one OK. Returns once the user has dismissed it.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // The common file dialog. True with the chosen full path in `path`; false when the user
+  // cancelled, and then `path` is left as it was.
+  virtual bool ChooseFile(FileDialogKind kind, std::string& path) = 0;
+  // A yes/no question; true for yes.
+  virtual bool AskYesNo(const std::string& question) = 0;
+  // Null when no window can be made; the transfer then runs without one.
+  virtual std::unique_ptr<ProgressWindow> CreateProgressWindow() = 0;
+};
+
+// The installed interface is not owned. With none installed, messages go to stderr, file dialogs
+// are cancelled, questions are answered no and there is no progress window.
+void InstallUserInterface(UserInterface* ui);
+UserInterface& CurrentUserInterface();
+
+// Every message the user sees, error or prompt, goes through here. Always returns 0.
+int ShowMessage(const std::string& text);

@@ -1,0 +1,29 @@
+// The chosen MIDI input and output devices: the two device-name lists, the two indices, how they
+// are chosen at start-up and what the "MIDI Drivers" dialog's OK does with its choice.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Element i is the name of MIDI input (output) device i.
+extern std::vector<std::string> g_midiInNames;
+extern std::vector<std::string> g_midiOutNames;
+// Indices of the chosen devices, used as the system's device ids; both 1 until chosen.
+extern int16_t g_nMidiInDev;
+extern int16_t g_nMidiOutDev;
+
+// Profile section and entries.
+inline constexpr const char* kProfileSection = "TAMBLO";
+inline constexpr const char* kProfileMidiInDev = "MIDIINDEV";
+inline constexpr const char* kProfileMidiOutDev = "MIDIOUTDEV";
+inline constexpr const char* kProfileMidiInName = "MIDIINNAME";
+inline constexpr const char* kProfileMidiOutName = "MIDIOUTNAME";
+
+// Fills both lists from the installed MIDI services and chooses the indices from the device
+// names and the installed profile. 0 when input and output devices both exist, 1 otherwise.
+int16_t EnumerateMidiDevices();
+
+// What the "MIDI Drivers" dialog's OK does: matches the chosen texts against the lists, sets the
+// indices and writes the profile entries.
+void ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut);

@@ -1,0 +1,54 @@
+// The console interface: messages and answers as the command line gives them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/ui/console_ui.h"
+
+namespace {
+std::string Contents(FILE* f) {
+  std::rewind(f);
+  std::string s;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) s += static_cast<char>(c);
+  return s;
+}
+}  // namespace
+
+TEST(ConsoleUi, MessagesGoToStderrUnchangedAndDoNotWaitWhenNotATerminal) {
+  FILE* err = std::tmpfile();
+  FILE* in = std::tmpfile();
+  ConsoleUserInterface ui({"", "", /*waitForEnter=*/true, false}, err, in);
+  ui.ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
+  ui.ShowMessage("Error ,Send data a");
+  EXPECT_EQ(Contents(err),
+            "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\nError ,Send data a\n");
+  EXPECT_EQ(ui.MessageCount(), 2);
+  // Not a terminal: no progress bar either.
+  EXPECT_EQ(ui.CreateProgressWindow(), nullptr);
+  std::fclose(err);
+  std::fclose(in);
+}
+
+TEST(ConsoleUi, FileDialogsAreAnsweredFromTheCommandLine) {
+  FILE* err = std::tmpfile();
+  ConsoleUserInterface ui({"in.wav", "", false, false}, err, nullptr);
+  std::string path = "untouched";
+  EXPECT_TRUE(ui.ChooseFile(FileDialogKind::kOpen, path));
+  EXPECT_EQ(path, "in.wav");
+  path = "untouched";
+  EXPECT_FALSE(ui.ChooseFile(FileDialogKind::kSave, path));
+  EXPECT_EQ(path, "untouched");
+  std::fclose(err);
+}
+
+TEST(ConsoleUi, ReplacingAFileNeedsForce) {
+  FILE* err = std::tmpfile();
+  ConsoleUserInterface refuse({"", "", false, false}, err, nullptr);
+  EXPECT_FALSE(refuse.AskYesNo("Replace x.fzv?"));
+  ConsoleUserInterface force({"", "", false, true}, err, nullptr);
+  EXPECT_TRUE(force.AskYesNo("Replace x.fzv?"));
+  EXPECT_EQ(Contents(err), "Replace x.fzv? No: give --force to allow it.\nReplace x.fzv? Yes (--force).\n");
+  std::fclose(err);
+}

@@ -1,0 +1,187 @@
+// The copy loop against small fake endpoints that record every call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/scripted_ui.h"
+#include "transfer/dump_transfer.h"
+
+namespace {
+
+enum class Op { kOpen, kReadHeader, kWriteHeader, kReadBlock, kWriteBlock, kClose };
+
+// Records "src.Open", "dst.WriteBlock" ... into a shared log; each operation can be told to
+// return a given status on its n-th call.
+class FakeEndpoint : public CDumpEndpoint {
+public:
+  FakeEndpoint(int32_t bDestination, std::vector<std::string>& log, uint16_t totalBlocks = 0)
+      : CDumpEndpoint(bDestination), m_log(log), m_totalBlocks(totalBlocks) {}
+
+  void FailAt(Op op, DumpStatus status, int call = 0) {
+    m_failOp = op;
+    m_failStatus = status;
+    m_failCall = call;
+  }
+  std::vector<const DumpBlock*> blocks;
+
+  DumpStatus Open() override { return Do(Op::kOpen, "Open"); }
+  DumpStatus Close() override { return Do(Op::kClose, "Close"); }
+  DumpStatus ReadHeader(DumpHeader* header) override {
+    header->totalBlocks = m_totalBlocks;
+    return Do(Op::kReadHeader, "ReadHeader");
+  }
+  DumpStatus WriteHeader(DumpHeader header) override {
+    m_log.push_back(Name() + ".WriteHeader(" + std::to_string(header.totalBlocks) + ")");
+    return Status(Op::kWriteHeader);
+  }
+  DumpStatus ReadBlock(DumpBlock* block) override {
+    blocks.push_back(block);
+    return Do(Op::kReadBlock, "ReadBlock");
+  }
+  DumpStatus WriteBlock(DumpBlock* block) override {
+    blocks.push_back(block);
+    return Do(Op::kWriteBlock, "WriteBlock");
+  }
+
+private:
+  std::string Name() const { return m_bDestination ? "dst" : "src"; }
+  DumpStatus Do(Op op, const char* what) {
+    m_log.push_back(Name() + "." + what);
+    return Status(op);
+  }
+  DumpStatus Status(Op op) {
+    if (op != m_failOp) return DUMP_OK;
+    return m_calls[static_cast<int>(op)]++ == m_failCall ? m_failStatus : DUMP_OK;
+  }
+
+  std::vector<std::string>& m_log;
+  uint16_t m_totalBlocks;
+  Op m_failOp = Op::kOpen;
+  DumpStatus m_failStatus = DUMP_OK;
+  int m_failCall = 0;
+  int m_calls[6] = {};
+};
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string s;
+  for (const auto& i : items) s += (s.empty() ? "" : " ") + i;
+  return s;
+}
+
+}  // namespace
+
+TEST(DoTransfer, ThreeBlocksInOrderThroughTheSharedBuffer) {
+  ScopedScriptedUi ui;
+  std::vector<std::string> log;
+  FakeEndpoint src(0, log, 3), dst(1, log);
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
+  EXPECT_EQ(Join(log),
+            "src.Open dst.Open src.ReadHeader dst.WriteHeader(3) "
+            "src.ReadBlock dst.WriteBlock src.ReadBlock dst.WriteBlock src.ReadBlock dst.WriteBlock "
+            "src.Close dst.Close");
+  for (const DumpBlock* b : src.blocks) EXPECT_EQ(b, &g_transferBlock);
+  for (const DumpBlock* b : dst.blocks) EXPECT_EQ(b, &g_transferBlock);
+  EXPECT_EQ(Join(ui.Events()),
+            "progress-create progress-range:3 progress-show progress-pos:0 progress-pos:1 "
+            "progress-pos:2 progress-destroy");
+}
+
+TEST(DoTransfer, ZeroBlocksShowsAnEmptyRangeAndClosesBoth) {
+  ScopedScriptedUi ui;
+  std::vector<std::string> log;
+  FakeEndpoint src(0, log, 0), dst(1, log);
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
+  EXPECT_EQ(Join(log), "src.Open dst.Open src.ReadHeader dst.WriteHeader(0) src.Close dst.Close");
+  EXPECT_EQ(Join(ui.Events()), "progress-create progress-range:0 progress-show progress-destroy");
+}
+
+TEST(DoTransfer, AWindowThatCannotBeMadeDoesNotStopTheTransfer) {
+  ScopedScriptedUi ui;
+  ui.SetProgressWindowFails(true);
+  std::vector<std::string> log;
+  FakeEndpoint src(0, log, 2), dst(1, log);
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
+  EXPECT_EQ(dst.blocks.size(), 2u);
+}
+
+struct FailureCase {
+  const char* name;
+  bool failSource;
+  Op op;
+  DumpStatus status;
+  DumpStatus result;
+  const char* message;  // the driver's own message, or "" for none
+  const char* lastCall;
+};
+
+class DoTransferFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(DoTransferFailure, EndsAtTheFirstNonZeroStatus) {
+  const FailureCase& c = GetParam();
+  ScopedScriptedUi ui;
+  std::vector<std::string> log;
+  FakeEndpoint src(0, log, 2), dst(1, log);
+  (c.failSource ? src : dst).FailAt(c.op, c.status);
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), c.result);
+  std::vector<std::string> expectedMessages;
+  if (*c.message) expectedMessages.push_back(c.message);
+  EXPECT_EQ(ui.Messages(), expectedMessages);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), c.lastCall) << Join(log);
+  // Whatever failed, the progress window (if any) is gone.
+  if (!ui.Events().empty() && ui.Events().front() == "progress-create") {
+    EXPECT_EQ(ui.Events().back(), "progress-destroy");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DoTransferFailure,
+    ::testing::Values(
+        FailureCase{"SourceOpenCancelled", true, Op::kOpen, 2, 0, "", "src.Open"},
+        FailureCase{"SourceOpenFailed", true, Op::kOpen, 1, 1, "Error ,Send data a", "src.Open"},
+        FailureCase{"DestinationOpenCancelled", false, Op::kOpen, 2, 0, "", "dst.Open"},
+        FailureCase{"DestinationOpenFailed", false, Op::kOpen, 1, 1, "", "dst.Open"},
+        FailureCase{"ReadHeaderFailed", true, Op::kReadHeader, 1, 1, "", "src.ReadHeader"},
+        FailureCase{"ReadHeaderCancelled", true, Op::kReadHeader, 2, 1, "", "src.ReadHeader"},
+        FailureCase{"WriteHeaderFailed", false, Op::kWriteHeader, 1, 1, "", "dst.WriteHeader(2)"},
+        FailureCase{"ReadBlockFailed", true, Op::kReadBlock, 1, 1, "", "src.ReadBlock"},
+        FailureCase{"WriteBlockCancelled", false, Op::kWriteBlock, 2, 1, "", "dst.WriteBlock"},
+        FailureCase{"SourceCloseCancelled", true, Op::kClose, 2, 0, "", "src.Close"},
+        FailureCase{"SourceCloseFailed", true, Op::kClose, 1, 1, "Error ,Send data a", "src.Close"},
+        FailureCase{"DestinationCloseCancelled", false, Op::kClose, 2, 0, "", "dst.Close"},
+        FailureCase{"DestinationCloseFailed", false, Op::kClose, 1, 1, "", "dst.Close"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DoTransfer, ABlockFailingHalfWayCallsNoClose) {
+  ScopedScriptedUi ui;
+  std::vector<std::string> log;
+  FakeEndpoint src(0, log, 3), dst(1, log);
+  dst.FailAt(Op::kWriteBlock, DUMP_FAILED, 1);
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_FAILED);
+  EXPECT_EQ(Join(log),
+            "src.Open dst.Open src.ReadHeader dst.WriteHeader(3) src.ReadBlock dst.WriteBlock "
+            "src.ReadBlock dst.WriteBlock");
+  EXPECT_EQ(Join(ui.Events()),
+            "progress-create progress-range:3 progress-show progress-pos:0 progress-destroy");
+}
+
+TEST(DoTransfer, TheLargestCountIsReachedInFull) {
+  ScopedScriptedUi ui;
+  ui.SetProgressWindowFails(true);
+  std::vector<std::string> log;
+  FakeEndpoint src(0, log, 65535), dst(1, log);
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
+  EXPECT_EQ(src.blocks.size(), 65535u);
+  EXPECT_EQ(dst.blocks.size(), 65535u);
+}
+
+TEST(DoTransfer, DriverMessageTextIsExact) {
+  EXPECT_EQ(std::string(kSendDataErrorText).size(), 18u);
+}

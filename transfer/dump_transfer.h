@@ -1,0 +1,25 @@
+// Runs transfers: StartTransfer puts one together from a direction, DoTransfer copies a dump
+// from any source endpoint to any destination endpoint.
+#pragma once
+
+#include <cstdint>
+
+#include "transfer/dump_endpoint.h"
+
+// Directions given to StartTransfer.
+constexpr int16_t kDirectionSend = 1;  // a file to the sampler
+constexpr int16_t kDirectionGet = 2;   // the sampler to a file (any value but 1 means Get)
+
+class CDumpTransfer {
+public:
+  // One whole transfer in the given direction: creates both endpoints (the MIDI one first),
+  // runs DoTransfer and deletes both, whatever happened.
+  void StartTransfer(int16_t direction);
+
+  // Copies one dump. DUMP_OK when it was copied or the user cancelled, DUMP_FAILED otherwise;
+  // never DUMP_CANCELLED. Borrows both endpoints.
+  DumpStatus DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination);
+};
+
+// The driver's own message, shown when the source fails to open or to close.
+inline constexpr const char* kSendDataErrorText = "Error ,Send data a";
