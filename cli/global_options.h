@@ -4,15 +4,15 @@
 #include <string>
 
 struct GlobalOptions {
-  std::string in;       // --in DEV: input device by index or by a unique part of its name
-  std::string out;      // --out DEV
-  std::string log;      // --log FILE: a timestamped hex log of every message
-  bool yes = false;     // --yes: do not wait for Enter at messages
+  std::string in;          // --in DEV: input device by index or by a unique part of its name
+  std::string out;         // --out DEV
+  std::string log;         // --log FILE: a timestamped hex log of every message
+  bool yes = false;        // --yes: do not wait for Enter at messages
   bool simulator = false;  // --simulator, or TAMBLO_SIMULATOR=1
   bool force = false;      // --force: replace an existing file without asking
 };
 
 // Exit statuses.
-constexpr int kExitOk = 0;        // done, or cancelled
-constexpr int kExitFailed = 1;    // failed; the messages have been printed
-constexpr int kExitUsage = 2;     // bad usage
+constexpr int kExitOk = 0;      // done, or cancelled
+constexpr int kExitFailed = 1;  // failed; the messages have been printed
+constexpr int kExitUsage = 2;   // bad usage

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
                  "[options]\n       tamblo --help for more\n";
     return kExitUsage;
   }
-  if (app.get_subcommands().empty()) return RunGui(argc, argv, options, documentFile);
+  if (app.get_subcommands().empty())
+    return RunGui(argc, argv, options, documentFile);
   return exitStatus;
 }

@@ -8,7 +8,7 @@
 #include "transfer/dump_status.h"
 
 class CDumpEndpoint {
-public:
+ public:
   // bDestination is 1 when this endpoint receives the dump, 0 when it supplies it.
   explicit CDumpEndpoint(int32_t bDestination) : m_bDestination(bDestination) {}
   CDumpEndpoint(const CDumpEndpoint&) = delete;
@@ -24,6 +24,6 @@ public:
   // after a failure.
   virtual ~CDumpEndpoint() = default;
 
-protected:
+ protected:
   const int32_t m_bDestination;
 };

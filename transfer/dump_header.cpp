@@ -19,7 +19,8 @@ void DumpHeader::ToBytes(uint8_t out[kSize]) const {
   out[kUnused9] = unused9;
   StoreU16(out + kTotalBlocks, totalBlocks);
   StoreU16(out + kWaveBlocks, waveBlocks);
-  for (size_t i = 0; i < unused14.size(); ++i) out[kUnused14 + i] = unused14[i];
+  for (size_t i = 0; i < unused14.size(); ++i)
+    out[kUnused14 + i] = unused14[i];
 }
 
 DumpHeader DumpHeader::FromBytes(const uint8_t in[kSize]) {

@@ -10,6 +10,7 @@ int CDumpProgressDlg::StartProgress(uint16_t nUpper) {
 }
 
 int CDumpProgressDlg::SetProgress(int nPos) {
-  if (m_progress) m_progress->SetPos(nPos);
+  if (m_progress)
+    m_progress->SetPos(nPos);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "platform/ui/user_interface.h"
 
 class CDumpProgressDlg {
-public:
+ public:
   // Makes no window yet.
   CDumpProgressDlg() = default;
   // Creates the window through the installed user interface, sets the range 0 .. nUpper and
@@ -17,6 +17,6 @@ public:
   // Destroys the window if StartProgress made one.
   ~CDumpProgressDlg() = default;
 
-private:
+ private:
   std::unique_ptr<ProgressWindow> m_progress;
 };

@@ -11,7 +11,7 @@ constexpr int16_t kDirectionSend = 1;  // a file to the sampler
 constexpr int16_t kDirectionGet = 2;   // the sampler to a file (any value but 1 means Get)
 
 class CDumpTransfer {
-public:
+ public:
   // One whole transfer in the given direction: creates both endpoints (the MIDI one first),
   // runs DoTransfer and deletes both, whatever happened.
   void StartTransfer(int16_t direction);

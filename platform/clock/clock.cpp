@@ -9,7 +9,8 @@ Clock* g_installedClock = nullptr;
 
 void Clock::SleepUntil(uint64_t deadlineMs) {
   WakeSignal nothing;
-  WaitUntil(nothing, [] { return false; }, deadlineMs);
+  WaitUntil(
+      nothing, [] { return false; }, deadlineMs);
 }
 
 uint64_t SteadyClock::NowMs() {
@@ -21,23 +22,28 @@ uint64_t SteadyClock::NowMs() {
 bool SteadyClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
                             uint64_t deadlineMs) {
   std::unique_lock<std::mutex> lock(signal.Mutex());
-  if (ready()) return true;
+  if (ready())
+    return true;
   for (;;) {
     const uint64_t now = NowMs();
-    if (now >= deadlineMs) break;
+    if (now >= deadlineMs)
+      break;
     uint64_t wakeAt = deadlineMs;
-    if (m_idleHook && m_idleIntervalMs) wakeAt = std::min(wakeAt, now + m_idleIntervalMs);
+    if (m_idleHook && m_idleIntervalMs)
+      wakeAt = std::min(wakeAt, now + m_idleIntervalMs);
     if (wakeAt == kNoDeadline) {
       signal.Cv().wait(lock);
     } else {
       signal.Cv().wait_for(lock, std::chrono::milliseconds(wakeAt - now));
     }
-    if (ready()) return true;
+    if (ready())
+      return true;
     if (m_idleHook && m_idleIntervalMs) {
       lock.unlock();
       m_idleHook();
       lock.lock();
-      if (ready()) return true;
+      if (ready())
+        return true;
     }
   }
   return ready();
@@ -51,23 +57,30 @@ void SteadyClock::SetIdleHook(std::function<void()> hook, unsigned intervalMs) {
 bool FakeClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
                           uint64_t deadlineMs) {
   std::unique_lock<std::mutex> lock(signal.Mutex());
-  if (ready()) return true;
+  if (ready())
+    return true;
   ++m_waits;
   if (onSleep) {
     lock.unlock();
     onSleep(deadlineMs);
     lock.lock();
-    if (ready()) return true;
+    if (ready())
+      return true;
   }
-  if (deadlineMs != kNoDeadline) m_nowMs = std::max(m_nowMs, deadlineMs);
+  if (deadlineMs != kNoDeadline)
+    m_nowMs = std::max(m_nowMs, deadlineMs);
   return ready();
 }
 
-void InstallClock(Clock* clock) { g_installedClock = clock; }
+void InstallClock(Clock* clock) {
+  g_installedClock = clock;
+}
 
 SteadyClock& DefaultSteadyClock() {
   static SteadyClock clock;
   return clock;
 }
 
-Clock& CurrentClock() { return g_installedClock ? *g_installedClock : DefaultSteadyClock(); }
+Clock& CurrentClock() {
+  return g_installedClock ? *g_installedClock : DefaultSteadyClock();
+}

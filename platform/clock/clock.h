@@ -13,7 +13,7 @@ constexpr uint64_t kNoDeadline = std::numeric_limits<uint64_t>::max();
 // What a waiter sleeps on. Whoever makes a waited-for condition true (a MIDI backend thread
 // completing a buffer, say) calls Notify() after making it true, from any thread.
 class WakeSignal {
-public:
+ public:
   void Notify() {
     { std::lock_guard<std::mutex> lock(m_mutex); }
     m_cv.notify_all();
@@ -21,13 +21,13 @@ public:
   std::mutex& Mutex() { return m_mutex; }
   std::condition_variable& Cv() { return m_cv; }
 
-private:
+ private:
   std::mutex m_mutex;
   std::condition_variable m_cv;
 };
 
 class Clock {
-public:
+ public:
   virtual ~Clock() = default;
   virtual uint64_t NowMs() = 0;
   // Sleeps until ready() is true or NowMs() has reached deadlineMs, whichever comes first, and
@@ -42,7 +42,7 @@ public:
 
 // std::chrono::steady_clock. Never the C library's clock(), which counts processor time here.
 class SteadyClock : public Clock {
-public:
+ public:
   uint64_t NowMs() override;
   bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
                  uint64_t deadlineMs) override;
@@ -50,7 +50,7 @@ public:
   // windows repaint from here). Pass an empty hook to remove it.
   void SetIdleHook(std::function<void()> hook, unsigned intervalMs);
 
-private:
+ private:
   std::function<void()> m_idleHook;
   unsigned m_idleIntervalMs = 0;
 };
@@ -58,7 +58,7 @@ private:
 // For tests on one thread: time stands still unless advanced, and a wait whose condition is not
 // ready jumps straight to its deadline (nothing else could make it ready meanwhile).
 class FakeClock : public Clock {
-public:
+ public:
   uint64_t NowMs() override {
     ++m_reads;
     return m_nowMs;
@@ -74,7 +74,7 @@ public:
   // from here, as a backend would have meanwhile.
   std::function<void(uint64_t deadlineMs)> onSleep;
 
-private:
+ private:
   uint64_t m_nowMs = 1000000;
   int m_reads = 0;
   int m_waits = 0;
@@ -87,12 +87,12 @@ SteadyClock& DefaultSteadyClock();
 
 // Installs a clock for the life of the object and puts back the one before.
 class ScopedClock {
-public:
+ public:
   explicit ScopedClock(Clock& clock) : m_previous(&CurrentClock()) { InstallClock(&clock); }
   ~ScopedClock() { InstallClock(m_previous); }
   ScopedClock(const ScopedClock&) = delete;
   ScopedClock& operator=(const ScopedClock&) = delete;
 
-private:
+ private:
   Clock* m_previous;
 };

@@ -16,19 +16,19 @@ using MidiResult = uint32_t;
 // Result codes. Every backend reports its failures with these; the texts are in midi_errors.cpp.
 enum : MidiResult {
   MIDI_NOERROR = 0,
-  MIDI_ERR_ERROR = 1,         // unspecified failure
-  MIDI_ERR_BADDEVICEID = 2,   // device id out of range
-  MIDI_ERR_NOTENABLED = 3,    // driver failed to enable
-  MIDI_ERR_ALLOCATED = 4,     // device already in use
-  MIDI_ERR_INVALHANDLE = 5,   // device not open, or already closed
-  MIDI_ERR_NODRIVER = 6,      // no MIDI service (no ALSA sequencer, no JACK server)
-  MIDI_ERR_NOMEM = 7,         // out of memory
-  MIDI_ERR_INVALPARAM = 11,   // a bad argument
-  MIDI_ERR_UNPREPARED = 64,   // the buffer header was not prepared
-  MIDI_ERR_STILLPLAYING = 65, // buffers are still queued
-  MIDI_ERR_NOTREADY = 67,     // the device is busy
-  MIDI_ERR_GONE = 68,         // the device went away (unplugged, server stopped)
-  MIDI_ERR_SENDFAILED = 69,   // the message could not be handed to the system
+  MIDI_ERR_ERROR = 1,          // unspecified failure
+  MIDI_ERR_BADDEVICEID = 2,    // device id out of range
+  MIDI_ERR_NOTENABLED = 3,     // driver failed to enable
+  MIDI_ERR_ALLOCATED = 4,      // device already in use
+  MIDI_ERR_INVALHANDLE = 5,    // device not open, or already closed
+  MIDI_ERR_NODRIVER = 6,       // no MIDI service (no ALSA sequencer, no JACK server)
+  MIDI_ERR_NOMEM = 7,          // out of memory
+  MIDI_ERR_INVALPARAM = 11,    // a bad argument
+  MIDI_ERR_UNPREPARED = 64,    // the buffer header was not prepared
+  MIDI_ERR_STILLPLAYING = 65,  // buffers are still queued
+  MIDI_ERR_NOTREADY = 67,      // the device is busy
+  MIDI_ERR_GONE = 68,          // the device went away (unplugged, server stopped)
+  MIDI_ERR_SENDFAILED = 69,    // the message could not be handed to the system
 };
 
 // Flags of MidiHdr::dwFlags.
@@ -50,7 +50,7 @@ struct MidiHdr {
 };
 
 class MidiInDevice {
-public:
+ public:
   virtual ~MidiInDevice() = default;
   virtual MidiResult PrepareHeader(MidiHdr* hdr) = 0;
   virtual MidiResult UnprepareHeader(MidiHdr* hdr) = 0;
@@ -65,7 +65,7 @@ public:
 };
 
 class MidiOutDevice {
-public:
+ public:
   virtual ~MidiOutDevice() = default;
   virtual MidiResult PrepareHeader(MidiHdr* hdr) = 0;
   virtual MidiResult UnprepareHeader(MidiHdr* hdr) = 0;
@@ -77,7 +77,7 @@ public:
 };
 
 class MidiServices {
-public:
+ public:
   virtual ~MidiServices() = default;
   virtual uint32_t InGetNumDevs() = 0;
   virtual uint32_t OutGetNumDevs() = 0;

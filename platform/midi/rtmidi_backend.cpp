@@ -1,3 +1,5 @@
 #include "platform/midi/rtmidi_backend.h"
 
-std::unique_ptr<MidiServices> CreateRtMidiServices() { return nullptr; }
+std::unique_ptr<MidiServices> CreateRtMidiServices() {
+  return nullptr;
+}

@@ -9,7 +9,8 @@ Profile* g_installedProfile = nullptr;
 int MemoryProfile::GetProfileInt(const std::string& section, const std::string& entry,
                                  int defaultValue) {
   auto it = m_entries.find({section, entry});
-  if (it == m_entries.end()) return defaultValue;
+  if (it == m_entries.end())
+    return defaultValue;
   return static_cast<int>(std::strtol(it->second.c_str(), nullptr, 10));
 }
 
@@ -31,7 +32,9 @@ bool MemoryProfile::WriteProfileString(const std::string& section, const std::st
   return true;
 }
 
-void InstallProfile(Profile* profile) { g_installedProfile = profile; }
+void InstallProfile(Profile* profile) {
+  g_installedProfile = profile;
+}
 
 Profile& CurrentProfile() {
   static MemoryProfile fallback;

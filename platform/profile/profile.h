@@ -8,12 +8,11 @@
 #include <vector>
 
 class Profile {
-public:
+ public:
   virtual ~Profile() = default;
   virtual int GetProfileInt(const std::string& section, const std::string& entry,
                             int defaultValue) = 0;
-  virtual bool WriteProfileInt(const std::string& section, const std::string& entry,
-                               int value) = 0;
+  virtual bool WriteProfileInt(const std::string& section, const std::string& entry, int value) = 0;
   virtual std::string GetProfileString(const std::string& section, const std::string& entry,
                                        const std::string& defaultValue) = 0;
   virtual bool WriteProfileString(const std::string& section, const std::string& entry,
@@ -22,7 +21,7 @@ public:
 
 // Keeps the entries in memory and records every write in order ("SECTION/ENTRY=value").
 class MemoryProfile : public Profile {
-public:
+ public:
   int GetProfileInt(const std::string& section, const std::string& entry,
                     int defaultValue) override;
   bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
@@ -36,7 +35,7 @@ public:
   }
   const std::vector<std::string>& Writes() const { return m_writes; }
 
-private:
+ private:
   std::map<std::pair<std::string, std::string>, std::string> m_entries;
   std::vector<std::string> m_writes;
 };

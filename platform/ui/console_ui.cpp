@@ -10,10 +10,11 @@ namespace {
 
 // "[#####.....] 12/40 blocks  12.0 KiB  3.1 KiB/s  0:09 left", redrawn in place with \r.
 class ConsoleProgressWindow : public ProgressWindow {
-public:
+ public:
   explicit ConsoleProgressWindow(FILE* err) : m_err(err) {}
   ~ConsoleProgressWindow() override {
-    if (m_shown) std::fprintf(m_err, "\n");
+    if (m_shown)
+      std::fprintf(m_err, "\n");
   }
   void SetRange(uint16_t upper) override { m_upper = upper; }
   void Show() override {
@@ -23,13 +24,15 @@ public:
   }
   void SetPos(int pos) override { Draw(pos + 1); }  // after block i, i + 1 blocks are done
 
-private:
+ private:
   void Draw(int done) {
-    if (!m_shown) return;
+    if (!m_shown)
+      return;
     constexpr int kWidth = 24;
     const int filled = m_upper ? done * kWidth / m_upper : kWidth;
     char bar[kWidth + 1];
-    for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
+    for (int i = 0; i < kWidth; ++i)
+      bar[i] = i < filled ? '#' : '.';
     bar[kWidth] = '\0';
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
@@ -75,8 +78,10 @@ void ConsoleUserInterface::ShowMessage(const std::string& text) {
 }
 
 bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
-  const std::string& answer = kind == FileDialogKind::kOpen ? m_options.openPath : m_options.savePath;
-  if (answer.empty()) return false;
+  const std::string& answer =
+      kind == FileDialogKind::kOpen ? m_options.openPath : m_options.savePath;
+  if (answer.empty())
+    return false;
   path = answer;
   return true;
 }
@@ -89,6 +94,7 @@ bool ConsoleUserInterface::AskYesNo(const std::string& question) {
 }
 
 std::unique_ptr<ProgressWindow> ConsoleUserInterface::CreateProgressWindow() {
-  if (!m_errIsTerminal) return nullptr;
+  if (!m_errIsTerminal)
+    return nullptr;
   return std::make_unique<ConsoleProgressWindow>(m_err);
 }

@@ -8,14 +8,14 @@
 #include "platform/ui/user_interface.h"
 
 struct ConsoleOptions {
-  std::string openPath;   // the answer to the open form of the file dialog; empty: cancelled
-  std::string savePath;   // the answer to the save form; empty: cancelled
+  std::string openPath;       // the answer to the open form of the file dialog; empty: cancelled
+  std::string savePath;       // the answer to the save form; empty: cancelled
   bool waitForEnter = false;  // each message waits for Enter (an interactive run without --yes)
   bool force = false;         // yes/no questions about replacing a file are answered yes
 };
 
 class ConsoleUserInterface : public UserInterface {
-public:
+ public:
   // Waits for Enter only when asked to and standard input is a terminal; draws the progress bar
   // only when `err` is a terminal.
   explicit ConsoleUserInterface(ConsoleOptions options, FILE* err = stderr, FILE* in = stdin);
@@ -28,7 +28,7 @@ public:
   // How many messages have been shown, for callers that add a summary of their own.
   int MessageCount() const { return m_messageCount; }
 
-private:
+ private:
   ConsoleOptions m_options;
   FILE* m_err;
   FILE* m_in;

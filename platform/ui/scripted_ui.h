@@ -9,7 +9,7 @@
 #include "platform/ui/user_interface.h"
 
 class ScriptedUserInterface : public UserInterface {
-public:
+ public:
   // Answers for the file dialogs, taken in order; nullopt means the user cancelled. With the
   // script used up the dialog is cancelled.
   void AddFileAnswer(std::optional<std::string> path) { m_fileAnswers.push_back(std::move(path)); }
@@ -32,7 +32,7 @@ public:
 
   void Record(std::string event) { m_events.push_back(std::move(event)); }
 
-private:
+ private:
   std::vector<std::string> m_events;
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<bool> m_yesNoAnswers;
@@ -41,10 +41,10 @@ private:
 
 // Installs a scripted interface for the life of the object and puts back the one before.
 class ScopedScriptedUi : public ScriptedUserInterface {
-public:
+ public:
   ScopedScriptedUi() : m_previous(&CurrentUserInterface()) { InstallUserInterface(this); }
   ~ScopedScriptedUi() override { InstallUserInterface(m_previous); }
 
-private:
+ private:
   UserInterface* m_previous;
 };

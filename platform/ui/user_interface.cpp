@@ -5,7 +5,7 @@
 namespace {
 
 class FallbackUserInterface : public UserInterface {
-public:
+ public:
   void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
   bool ChooseFile(FileDialogKind, std::string&) override { return false; }
   bool AskYesNo(const std::string&) override { return false; }
@@ -17,9 +17,13 @@ UserInterface* g_installedUi = nullptr;
 
 }  // namespace
 
-void InstallUserInterface(UserInterface* ui) { g_installedUi = ui; }
+void InstallUserInterface(UserInterface* ui) {
+  g_installedUi = ui;
+}
 
-UserInterface& CurrentUserInterface() { return g_installedUi ? *g_installedUi : g_fallbackUi; }
+UserInterface& CurrentUserInterface() {
+  return g_installedUi ? *g_installedUi : g_fallbackUi;
+}
 
 int ShowMessage(const std::string& text) {
   CurrentUserInterface().ShowMessage(text);

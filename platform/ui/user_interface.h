@@ -18,7 +18,7 @@ inline constexpr FileDialogFilter kFileDialogFilters[] = {
 
 // A modeless progress window. Destroying the object removes the window.
 class ProgressWindow {
-public:
+ public:
   virtual ~ProgressWindow() = default;
   virtual void SetRange(uint16_t upper) = 0;  // range 0 .. upper
   virtual void Show() = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class UserInterface {
-public:
+ public:
   virtual ~UserInterface() = default;
   // A modal message: the text unchanged, one OK. Returns once the user has dismissed it.
   virtual void ShowMessage(const std::string& text) = 0;

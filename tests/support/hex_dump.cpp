@@ -24,8 +24,10 @@ std::vector<uint8_t> FromHex(const std::string& text) {
   std::vector<uint8_t> bytes;
   int high = -1;
   for (char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
-    if (!std::isxdigit(static_cast<unsigned char>(c))) throw std::invalid_argument(text);
+    if (std::isspace(static_cast<unsigned char>(c)))
+      continue;
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+      throw std::invalid_argument(text);
     const int v = std::isdigit(static_cast<unsigned char>(c))
                       ? c - '0'
                       : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
@@ -36,6 +38,7 @@ std::vector<uint8_t> FromHex(const std::string& text) {
       high = -1;
     }
   }
-  if (high >= 0) throw std::invalid_argument(text);
+  if (high >= 0)
+    throw std::invalid_argument(text);
   return bytes;
 }

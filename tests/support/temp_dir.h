@@ -6,7 +6,7 @@
 #include <vector>
 
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
@@ -17,7 +17,7 @@ public:
   // Names of the files in the folder, sorted.
   std::vector<std::string> List() const;
 
-private:
+ private:
   std::filesystem::path m_path;
 };
 

@@ -11,7 +11,8 @@ std::string Contents(FILE* f) {
   std::rewind(f);
   std::string s;
   int c;
-  while ((c = std::fgetc(f)) != EOF) s += static_cast<char>(c);
+  while ((c = std::fgetc(f)) != EOF)
+    s += static_cast<char>(c);
   return s;
 }
 }  // namespace
@@ -49,6 +50,7 @@ TEST(ConsoleUi, ReplacingAFileNeedsForce) {
   EXPECT_FALSE(refuse.AskYesNo("Replace x.fzv?"));
   ConsoleUserInterface force({"", "", false, true}, err, nullptr);
   EXPECT_TRUE(force.AskYesNo("Replace x.fzv?"));
-  EXPECT_EQ(Contents(err), "Replace x.fzv? No: give --force to allow it.\nReplace x.fzv? Yes (--force).\n");
+  EXPECT_EQ(Contents(err),
+            "Replace x.fzv? No: give --force to allow it.\nReplace x.fzv? Yes (--force).\n");
   std::fclose(err);
 }

@@ -14,7 +14,7 @@ enum class Op { kOpen, kReadHeader, kWriteHeader, kReadBlock, kWriteBlock, kClos
 // Records "src.Open", "dst.WriteBlock" ... into a shared log; each operation can be told to
 // return a given status on its n-th call.
 class FakeEndpoint : public CDumpEndpoint {
-public:
+ public:
   FakeEndpoint(int32_t bDestination, std::vector<std::string>& log, uint16_t totalBlocks = 0)
       : CDumpEndpoint(bDestination), m_log(log), m_totalBlocks(totalBlocks) {}
 
@@ -44,14 +44,15 @@ public:
     return Do(Op::kWriteBlock, "WriteBlock");
   }
 
-private:
+ private:
   std::string Name() const { return m_bDestination ? "dst" : "src"; }
   DumpStatus Do(Op op, const char* what) {
     m_log.push_back(Name() + "." + what);
     return Status(op);
   }
   DumpStatus Status(Op op) {
-    if (op != m_failOp) return DUMP_OK;
+    if (op != m_failOp)
+      return DUMP_OK;
     return m_calls[static_cast<int>(op)]++ == m_failCall ? m_failStatus : DUMP_OK;
   }
 
@@ -65,7 +66,8 @@ private:
 
 std::string Join(const std::vector<std::string>& items) {
   std::string s;
-  for (const auto& i : items) s += (s.empty() ? "" : " ") + i;
+  for (const auto& i : items)
+    s += (s.empty() ? "" : " ") + i;
   return s;
 }
 
@@ -77,12 +79,15 @@ TEST(DoTransfer, ThreeBlocksInOrderThroughTheSharedBuffer) {
   FakeEndpoint src(0, log, 3), dst(1, log);
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
-  EXPECT_EQ(Join(log),
-            "src.Open dst.Open src.ReadHeader dst.WriteHeader(3) "
-            "src.ReadBlock dst.WriteBlock src.ReadBlock dst.WriteBlock src.ReadBlock dst.WriteBlock "
-            "src.Close dst.Close");
-  for (const DumpBlock* b : src.blocks) EXPECT_EQ(b, &g_transferBlock);
-  for (const DumpBlock* b : dst.blocks) EXPECT_EQ(b, &g_transferBlock);
+  EXPECT_EQ(
+      Join(log),
+      "src.Open dst.Open src.ReadHeader dst.WriteHeader(3) "
+      "src.ReadBlock dst.WriteBlock src.ReadBlock dst.WriteBlock src.ReadBlock dst.WriteBlock "
+      "src.Close dst.Close");
+  for (const DumpBlock* b : src.blocks)
+    EXPECT_EQ(b, &g_transferBlock);
+  for (const DumpBlock* b : dst.blocks)
+    EXPECT_EQ(b, &g_transferBlock);
   EXPECT_EQ(Join(ui.Events()),
             "progress-create progress-range:3 progress-show progress-pos:0 progress-pos:1 "
             "progress-pos:2 progress-destroy");
@@ -129,7 +134,8 @@ TEST_P(DoTransferFailure, EndsAtTheFirstNonZeroStatus) {
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst), c.result);
   std::vector<std::string> expectedMessages;
-  if (*c.message) expectedMessages.push_back(c.message);
+  if (*c.message)
+    expectedMessages.push_back(c.message);
   EXPECT_EQ(ui.Messages(), expectedMessages);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), c.lastCall) << Join(log);

@@ -1,0 +1,5 @@
+#include "cli/not_yet.h"
+
+void RegisterDevicesCommand(CLI::App& app, const GlobalOptions&, int& exitStatus) {
+  RegisterNotYetCommand(app, "devices", "list the MIDI devices", exitStatus);
+}
