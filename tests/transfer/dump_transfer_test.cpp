@@ -123,6 +123,8 @@ struct FailureCase {
   const char* lastCall;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class DoTransferFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DoTransferFailure, EndsAtTheFirstNonZeroStatus) {
