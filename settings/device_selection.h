@@ -20,6 +20,9 @@ inline constexpr const char* kProfileMidiOutDev = "MIDIOUTDEV";
 inline constexpr const char* kProfileMidiInName = "MIDIINNAME";
 inline constexpr const char* kProfileMidiOutName = "MIDIOUTNAME";
 
+// The longest device name kept; longer names are cut to this many bytes.
+inline constexpr size_t kMaxDeviceNameLength = 31;
+
 // Fills both lists from the installed MIDI services and chooses the indices from the device
 // names and the installed profile. 0 when input and output devices both exist, 1 otherwise.
 int16_t EnumerateMidiDevices();
@@ -27,3 +30,6 @@ int16_t EnumerateMidiDevices();
 // What the "MIDI Drivers" dialog's OK does: matches the chosen texts against the lists, sets the
 // indices and writes the profile entries.
 void ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut);
+
+// The name of device `index` in `names`, or null when the index lies outside the list.
+const std::string* DeviceNameAt(const std::vector<std::string>& names, int16_t index);

@@ -1,0 +1,33 @@
+// The application profile kept with QSettings: an INI file, tamblo/tamblo.ini under the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config), one group per section.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/profile/profile.h"
+
+class QSettings;
+
+class QSettingsProfile : public Profile {
+ public:
+  // The user's own profile.
+  QSettingsProfile();
+  // A profile kept in the given INI file instead.
+  explicit QSettingsProfile(const std::string& iniPath);
+  ~QSettingsProfile() override;
+
+  int GetProfileInt(const std::string& section, const std::string& entry,
+                    int defaultValue) override;
+  bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
+  std::string GetProfileString(const std::string& section, const std::string& entry,
+                               const std::string& defaultValue) override;
+  bool WriteProfileString(const std::string& section, const std::string& entry,
+                          const std::string& value) override;
+
+  // The file the entries are kept in.
+  std::string FileName() const;
+
+ private:
+  std::unique_ptr<QSettings> m_settings;
+};
