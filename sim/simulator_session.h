@@ -1,0 +1,38 @@
+// The simulated sampler on the far end of an in-process loopback cable, ready for a front end or
+// a test to install as its MIDI services.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/midi/loopback_backend.h"
+#include "sim/simulated_sampler.h"
+
+struct SimulatorOptions {
+  bool paced = false;  // at the MIDI wire rate, on a delivery thread and the real clock
+};
+
+// While a session lives, g_nMidiInDev and g_nMidiOutDev point at its devices (0 and 0); the
+// values before are put back when it ends. Install its services before a transfer opens and
+// uninstall them before the session ends.
+class SimulatorSession {
+ public:
+  explicit SimulatorSession(SimulatorOptions options = {});
+  ~SimulatorSession();
+  SimulatorSession(const SimulatorSession&) = delete;
+  SimulatorSession& operator=(const SimulatorSession&) = delete;
+
+  MidiServices& Services();
+  LoopbackMidiServices& Loopback();
+  SimulatedSampler& Sampler();
+
+  // The sampler starts its Get (StartGet) as soon as the program's input starts, as if the user
+  // pressed SAVE EXEC on the panel right then. Once: the next input start after this call.
+  void StartGetWhenHostListens();
+
+ private:
+  class Wiring;
+  std::unique_ptr<Wiring> m_wiring;
+  int16_t m_previousInDev;
+  int16_t m_previousOutDev;
+};
