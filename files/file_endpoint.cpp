@@ -1,0 +1,118 @@
+#include "files/file_endpoint.h"
+
+#include <cstdio>
+
+#include "files/file_messages.h"
+#include "files/file_naming.h"
+#include "files/put_in_place.h"
+#include "platform/ui/user_interface.h"
+
+namespace {
+// Large enough that a block is a copy in memory and the disk sees few large requests.
+constexpr size_t kStreamBufferSize = 64 * 1024;
+
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+  std::FILE* file = std::fopen(path.c_str(), mode);
+  if (file)
+    std::setvbuf(file, nullptr, _IOFBF, kStreamBufferSize);
+  return file;
+}
+}  // namespace
+
+CFileEndpoint::CFileEndpoint(int32_t bDestination) : CDumpEndpoint(bDestination) {}
+
+CFileEndpoint::~CFileEndpoint() {
+  if (!m_pFile)
+    return;
+  // A destination that was not closed did not end well: the file of that name stays as it was,
+  // and what did arrive stays beside it, unless nothing did.
+  const bool emptyPartial = m_bDestination == 1 && std::ftell(m_pFile) == 0;
+  std::fclose(m_pFile);
+  if (emptyPartial)
+    std::remove(PartialNameOf(m_szName).c_str());
+}
+
+DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
+  const FileDialogKind kind = bOpen ? FileDialogKind::kOpen : FileDialogKind::kSave;
+  return CurrentUserInterface().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
+}
+
+DumpStatus CFileEndpoint::Open() {
+  m_nBlock = 0;
+  if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
+    return DUMP_CANCELLED;
+  return DUMP_OK;
+}
+
+DumpStatus CFileEndpoint::Close() {
+  if (m_bDestination != 1 || !m_pFile)
+    return DUMP_OK;
+  std::FILE* file = m_pFile;
+  m_pFile = nullptr;
+  if (!PutInPlace(file, PartialNameOf(m_szName), m_szName)) {
+    ShowMessage(kFileErrorText);
+    return DUMP_FAILED;
+  }
+  return DUMP_OK;
+}
+
+DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
+  const NameForReading name = NameToRead(m_szName);
+  m_szName = name.path;
+  m_pFile = OpenStream(m_szName, "rb");
+  if (!m_pFile) {
+    ShowMessage(kCantOpenFileText);
+    return DUMP_FAILED;
+  }
+  m_bWav = 0;
+  const std::string& ext = name.extension;
+  if (ext == "fzf" || ext == "fzb" || ext == "fzv" || ext == "fze")
+    return ReadDumpHeader(header);
+  if (ext == "wav")
+    return ReadWavHeader(header);
+  ShowMessage(ext == "fzp" ? kFzpNotSupportedText : kTypeNotSupportedText);
+  return DUMP_FAILED;
+}
+
+DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
+  const NameForWriting name = NameToWrite(m_szName, header.dataType);
+  m_bWav = 0;
+  if (name.refused) {
+    ShowMessage(kOnlyVoiceToWavText);
+    return DUMP_FAILED;
+  }
+  // The file dialog asked about replacing the name the user confirmed; a file of the name
+  // actually written has not been asked about yet.
+  if (name.path != m_szName && PathExists(name.path)) {
+    if (!CurrentUserInterface().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
+      ShowMessage("Not saved: \"" + name.path + "\" already exists and was left as it was.");
+      return DUMP_FAILED;
+    }
+  }
+  m_szName = name.path;
+  m_pFile = OpenStream(PartialNameOf(m_szName), "wb");
+  if (!m_pFile) {
+    ShowMessage(kFileErrorText);
+    return DUMP_FAILED;
+  }
+  m_bWav = name.wav ? 1 : 0;
+  if (!m_bWav)
+    m_header = header;
+  return DUMP_OK;
+}
+
+DumpStatus CFileEndpoint::ReadBlock(DumpBlock* block) {
+  if (m_bWav)
+    ReadWavBlock(block);
+  else
+    ReadDumpBlock(block);
+  return DUMP_OK;
+}
+
+DumpStatus CFileEndpoint::WriteBlock(DumpBlock* block) {
+  if (m_bWav)
+    WriteWavBlock(block);
+  else
+    WriteDumpBlock(block);
+  return DUMP_OK;
+}

@@ -1,0 +1,73 @@
+// The transfer endpoint that stands for a file on disk: a dump file (new or old style) or a WAV
+// file, chosen through the file dialog.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "transfer/dump_endpoint.h"
+
+class CFileEndpoint : public CDumpEndpoint {
+ public:
+  // bDestination 1: the file receives the dump (save dialog); 0: it supplies it (open dialog).
+  explicit CFileEndpoint(int32_t bDestination);
+  ~CFileEndpoint() override;
+
+  DumpStatus Open() override;
+  // As destination, puts the received file in place of its name; as source, does nothing.
+  DumpStatus Close() override;
+  DumpStatus ReadHeader(DumpHeader* header) override;
+  DumpStatus WriteHeader(DumpHeader header) override;
+  DumpStatus ReadBlock(DumpBlock* block) override;
+  DumpStatus WriteBlock(DumpBlock* block) override;
+
+  // The path as ReadHeader or WriteHeader settled it (".fzb" appended, the kind's extension).
+  const std::string& Path() const { return m_szName; }
+  bool IsWav() const { return m_bWav != 0; }
+  // The dump file read had the 16-byte header in front instead of the trailer in block 0.
+  bool IsOldStyle() const { return m_bOldStyle; }
+  // The WAV format fields, as ReadHeader found them in the fmt chunk.
+  uint16_t FormatTag() const { return m_wFormatTag; }
+  uint16_t Channels() const { return m_nChannels; }
+  int32_t SampleRate() const { return m_nSampleRate; }
+  int32_t ByteRate() const { return m_nByteRate; }
+  int16_t BlockAlign() const { return m_nBlockAlign; }
+  int16_t BitsPerSample() const { return m_nBitsPerSample; }
+  int32_t Frames() const { return m_nFrames; }
+
+ private:
+  // The common file dialog through the installed user interface: 0 with the chosen path in
+  // `path`, 1 when the user did not choose one (and `path` is left as it was).
+  static DumpStatus ChooseFileName(std::string& path, bool bOpen);
+
+  // dump_file.cpp
+  DumpStatus ReadDumpHeader(DumpHeader* header);
+  void ReadDumpBlock(DumpBlock* block);
+  void WriteDumpBlock(DumpBlock* block);
+  // wav_reader.cpp
+  DumpStatus ReadWavHeader(DumpHeader* header);
+  void ReadWavBlock(DumpBlock* block);
+  // Moves the file on by n bytes without reading them; none when n is 0 or less.
+  void SkipBytes(int64_t n);
+  // wav_writer.cpp
+  void WriteWavBlock(DumpBlock* block);
+
+  // The open file. A destination writes it under PartialNameOf(m_szName) until Close.
+  std::FILE* m_pFile = nullptr;
+  int16_t m_bWav = 0;
+  // Blocks handled since Open; the call that finds it at 0 handles the first block. Wide enough
+  // that 65535 blocks never bring it back to 0.
+  int32_t m_nBlock = 0;
+  // The chosen path, at any length.
+  std::string m_szName;
+  uint16_t m_wFormatTag = 0;
+  uint16_t m_nChannels = 0;
+  int16_t m_nBlockAlign = 0;
+  int16_t m_nBitsPerSample = 0;
+  int32_t m_nSampleRate = 0;
+  int32_t m_nByteRate = 0;
+  int32_t m_nFrames = 0;
+  DumpHeader m_header;
+  bool m_bOldStyle = false;
+};

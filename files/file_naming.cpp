@@ -1,0 +1,72 @@
+#include "files/file_naming.h"
+
+#include <algorithm>
+
+#include "transfer/dump_header.h"
+
+namespace {
+constexpr const char* kNoExtension = "fzb";
+}
+
+size_t FileNameStart(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+NameForReading NameToRead(const std::string& path) {
+  const size_t dot = path.find('.', FileNameStart(path));
+  if (dot == std::string::npos)
+    return {path + "." + kNoExtension, kNoExtension};
+  return {path, path.substr(dot + 1)};
+}
+
+NameForWriting NameToWrite(const std::string& typedPath, uint8_t dataType) {
+  const size_t dot = typedPath.find('.', FileNameStart(typedPath));
+  const std::string stem = typedPath.substr(0, dot);
+  const std::string typed =
+      dot == std::string::npos ? std::string(".") + kNoExtension : typedPath.substr(dot);
+  const bool typedWav = typed == ".wav";
+
+  NameForWriting name;
+  if (typedWav && dataType != kDataTypeVoice) {
+    name.refused = true;
+    return name;
+  }
+  std::string chosen;
+  switch (dataType) {
+    case kDataTypeFull:
+      chosen = ".fzf";
+      break;
+    case kDataTypeVoice:
+      chosen = typedWav ? ".wav" : ".fzv";
+      name.wav = typedWav;
+      break;
+    case kDataTypeBank:
+      chosen = ".fzb";
+      break;
+    case kDataTypeEffect:
+      chosen = ".fze";
+      break;
+    default:  // a kind this program does not know keeps what the user typed
+      chosen = typed;
+      break;
+  }
+  name.path = stem + chosen;
+  return name;
+}
+
+std::string PartialNameOf(const std::string& path) {
+  return path + ".partial";
+}
+
+std::array<uint8_t, kVoiceNameSize> VoiceNameOf(const std::string& path) {
+  const size_t start = FileNameStart(path);
+  size_t end = path.rfind('.');
+  if (end == std::string::npos || end < start)
+    end = path.size();
+  std::array<uint8_t, kVoiceNameSize> name{};
+  const size_t length = std::min(end - start, kVoiceNameSize);
+  for (size_t i = 0; i < length; ++i)
+    name[i] = static_cast<uint8_t>(path[start + i]);
+  return name;
+}

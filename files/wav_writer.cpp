@@ -1,0 +1,39 @@
+// The WAV side of the file endpoint as a destination: a received voice stored as 16-bit mono PCM.
+#include <cstdio>
+#include <cstring>
+
+#include "files/file_endpoint.h"
+#include "files/voice_params.h"
+#include "files/wav_layout.h"
+#include "transfer/le_bytes.h"
+
+void CFileEndpoint::WriteWavBlock(DumpBlock* block) {
+  if (m_nBlock++ != 0) {
+    // A failed write shows when the file is put in place.
+    std::fwrite(block->bytes.data(), 1, kDumpBlockSize, m_pFile);
+    return;
+  }
+  // The parameter block is not stored: it becomes the header.
+  using namespace wav_header_offset;
+  const uint8_t* params = block->bytes.data();
+  m_nFrames = static_cast<int32_t>(LoadU32(params + voice_offset::kEnd));
+  const int32_t sampleRate = SampleRateOfCode(params[voice_offset::kRateCode]);
+  // In 32-bit two's complement, as the sizes were always declared; never corrected afterwards.
+  const uint32_t dataSize = static_cast<uint32_t>(m_nFrames) * 2;
+
+  uint8_t h[kSize];
+  std::memcpy(h + kRiffId, "RIFF", 4);
+  StoreU32(h + kRiffSize, dataSize + 36);
+  std::memcpy(h + kWaveId, "WAVE", 4);
+  std::memcpy(h + kFmtId, "fmt ", 4);
+  StoreU32(h + kFmtSize, 16);
+  StoreU16(h + kFormatTag, kWavFormatPcm);
+  StoreU16(h + kChannels, 1);
+  StoreU32(h + kSampleRate, static_cast<uint32_t>(sampleRate));
+  StoreU32(h + kByteRate, static_cast<uint32_t>(sampleRate) * 2);
+  StoreU16(h + kBlockAlign, 2);
+  StoreU16(h + kBitsPerSample, 16);
+  std::memcpy(h + kDataId, "data", 4);
+  StoreU32(h + kDataSize, dataSize);
+  std::fwrite(h, 1, kSize, m_pFile);
+}
