@@ -1,8 +1,16 @@
-// MIDI services over RtMidi: the ALSA sequencer and JACK, each listed where it is available.
+// MIDI services over RtMidi: the ALSA sequencer and JACK, each listed where it is available
+// (ALSA ports first, then JACK ports, whose names start with "JACK ").
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/midi/midi_services.h"
 
+// Never null. With no ALSA sequencer and no JACK server it lists no devices; the libraries print
+// nothing on the terminal either way, and a JACK server is never started by asking.
 std::unique_ptr<MidiServices> CreateRtMidiServices();
+
+// True for a device behind a bridge known to pass no event longer than 16 bytes (a2jmidid): the
+// sampler's 136-byte data messages never get through it, so a transfer fails at the first one.
+bool IsShortEventBridge(const std::string& deviceName);
