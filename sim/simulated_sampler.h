@@ -116,8 +116,6 @@ class SimulatedSampler {
   void ClearReceived();
 
  private:
-  enum class GetStep { kHeader, kData, kEnd };
-
   void HandleMessage(const std::vector<uint8_t>& message);
   void HandleSendMessage(const std::vector<uint8_t>& message);
   void HandleGetMessage(const std::vector<uint8_t>& message);

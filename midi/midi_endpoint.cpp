@@ -1,0 +1,222 @@
+#include "midi/midi_endpoint.h"
+
+#include "midi/midi_timing.h"
+#include "platform/clock/clock.h"
+#include "platform/ui/user_interface.h"
+
+namespace {
+
+constexpr uint16_t kSysExStart = 0xF0;
+constexpr uint16_t kSysExEnd = 0xF7;
+
+// The search for a message start reads at most this many bytes, and only a start among the
+// first kStartSearchCounted of them counts.
+constexpr int kStartSearchRead = 60;
+constexpr int kStartSearchCounted = 58;
+// Bytes after the command of an end, acknowledgement or 0x73 message read in search of its 0xF7.
+constexpr int kShortMessageTail = 15;
+// The header body is read into an area of this size; a whole one fills 10 of it (9 and 0xF7).
+constexpr int kHeaderArea = 13;
+
+namespace header_body {
+constexpr int kDataType = 0;
+constexpr int kBankCount = 1;
+constexpr int kVoiceCount = 2;
+constexpr int kWaveNibble0 = 3;  // four nibbles of waveBlocks, least significant first
+constexpr int kNb = 7;
+constexpr int kNv = 8;
+}  // namespace header_body
+
+constexpr uint16_t kAcknowledgement[] = {0xF0, 0x44,        0x02, 0x00,
+                                         0x70, kCommandAck, 0xF7, kTemplateEnd};
+constexpr uint16_t kEndMessage[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandEnd, 0xF7, kTemplateEnd};
+constexpr uint16_t kHeaderPrefix[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandHeader, kTemplateEnd};
+constexpr uint16_t kDataPrefix[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandData, kTemplateEnd};
+
+}  // namespace
+
+DumpStatus CMidiEndpoint::Open() {
+  return static_cast<DumpStatus>(m_port.OpenDevices());
+}
+
+uint16_t CMidiEndpoint::ReadMessageByte() {
+  // A read that failed has already told the user; waiting out the time limit again for every
+  // byte the message still owes would only repeat that, the outcome being the same.
+  if (m_messageReadFailed)
+    return kMidiReadFailed;
+  const uint16_t value = m_port.GetByte();
+  if (value == kMidiReadFailed)
+    m_messageReadFailed = true;
+  return value;
+}
+
+uint16_t CMidiEndpoint::WaitForMessage() {
+  m_messageReadFailed = false;
+  for (int read = 1;; ++read) {
+    const uint16_t value = m_port.GetByte();
+    if (value == kMidiReadFailed)
+      return kNoMessageStart;
+    if (value == kSysExStart) {
+      if (read > kStartSearchCounted)
+        return kNoMessageStart;
+      break;
+    }
+    if (read == kStartSearchRead)
+      return kNoMessageStart;
+  }
+
+  // Bytes 1 to 4 (maker, device, channel, model) are taken from any sender.
+  for (int i = 0; i < 4; ++i)
+    ReadMessageByte();
+  const uint16_t command = ReadMessageByte();
+  switch (command) {
+    case kCommandHeader:
+    case kCommandData:
+      return command;
+    case kCommandEnd:
+    case kCommandAck:
+    case kCommand73:
+      for (int i = 0; i < kShortMessageTail; ++i)
+        if (ReadMessageByte() == kSysExEnd)
+          break;
+      return command;
+    default:
+      ShowMessage(kUnexpectedMessageText);
+      return kUnexpectedMessage;
+  }
+}
+
+void CMidiEndpoint::SendAcknowledgement() {
+  m_port.PutMessage(kAcknowledgement);
+}
+
+DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
+  ShowMessage(kGetPromptText);
+  if (WaitForMessage() != kCommandHeader)
+    return DUMP_FAILED;
+
+  // Fields whose bytes did not come before the 0xF7 stay 0.
+  uint8_t body[kHeaderArea] = {};
+  int bodyLength = 0;
+  for (int i = 0; i < kHeaderArea; ++i) {
+    const uint16_t value = ReadMessageByte();
+    // A header cut short by a time-out is not taken (the user has seen "Time out").
+    if (value == kMidiReadFailed)
+      return DUMP_FAILED;
+    if (value == kSysExEnd)
+      break;
+    body[bodyLength++] = static_cast<uint8_t>(value);
+  }
+
+  using namespace header_body;
+  header->dataType = body[kDataType];
+  header->bankCount = body[kBankCount];
+  header->voiceCount = body[kVoiceCount];
+  // The nibble bytes are added as they come, not masked to four bits.
+  header->waveBlocks =
+      static_cast<uint16_t>(body[kWaveNibble0] + 16 * body[kWaveNibble0 + 1] +
+                            256 * body[kWaveNibble0 + 2] + 4096 * body[kWaveNibble0 + 3]);
+  header->nb = body[kNb];
+  header->nv = body[kNv];
+  // Voices travel four to a block; banks and wave blocks one to a block. An effect is one block
+  // whatever its counts say.
+  header->totalBlocks =
+      static_cast<uint16_t>((header->voiceCount + 3) / 4 + header->bankCount + header->waveBlocks);
+  if (header->dataType == kDataTypeEffect)
+    header->totalBlocks = 1;
+
+  SendAcknowledgement();
+  return DUMP_OK;
+}
+
+DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
+  ShowMessage(kSendPromptText);
+  const uint16_t announcement[] = {
+      0xF0, 0x44, 0x02,        0x00, 0x70, kCommandAnnounce, 0x7F, 0x7F, header.dataType,
+      0x01, 0xF7, kTemplateEnd};
+  m_port.PutMessage(announcement);
+  if (WaitForMessage() != kCommandAck)
+    return DUMP_FAILED;
+
+  // The sampler needs a moment after acknowledging the announcement before it takes the header.
+  Clock& clock = CurrentClock();
+  clock.SleepUntil(clock.NowMs() + CurrentMidiTiming().headerPauseMs);
+
+  const uint16_t waveBlocks = header.waveBlocks;
+  // nb and nv always go out as 127: the sampler's own values are not ours to send back.
+  const uint16_t body[] = {header.dataType,
+                           header.bankCount,
+                           header.voiceCount,
+                           static_cast<uint16_t>(waveBlocks & 0x0F),
+                           static_cast<uint16_t>((waveBlocks >> 4) & 0x0F),
+                           static_cast<uint16_t>((waveBlocks >> 8) & 0x0F),
+                           static_cast<uint16_t>((waveBlocks >> 12) & 0x0F),
+                           0x7F,
+                           0x7F,
+                           0xF7,
+                           kTemplateEnd};
+  m_port.PutMessage(kHeaderPrefix);
+  m_port.PutMessage(body);
+  return WaitForMessage() == kCommandAck ? DUMP_OK : DUMP_FAILED;
+}
+
+DumpStatus CMidiEndpoint::ReadBlock(DumpBlock* block) {
+  uint8_t* out = block->bytes.data();
+  for (int message = 0; message < kDataMessagesPerBlock; ++message) {
+    if (WaitForMessage() != kCommandData) {
+      ShowMessage(kTransferProblemText);
+      return DUMP_FAILED;
+    }
+    // A failed read counts as 0xFFFF (-1) in the sum and in the byte; the end-byte test below
+    // then fails.
+    uint16_t sum = 0;
+    for (int i = 0; i < kBytesPerDataMessage; ++i) {
+      const uint16_t first = ReadMessageByte();
+      const uint16_t second = ReadMessageByte();
+      sum = static_cast<uint16_t>(sum + first + second);
+      *out++ = static_cast<uint8_t>(16 * second + first);
+    }
+    sum = static_cast<uint16_t>((sum + ReadMessageByte()) & 0x7F);
+    if (ReadMessageByte() != kSysExEnd) {
+      ShowMessage(kDataErrorText);
+      return DUMP_FAILED;
+    }
+    if (sum != 0) {
+      ShowMessage(kChecksumErrorText);
+      return DUMP_FAILED;
+    }
+    SendAcknowledgement();
+  }
+  return DUMP_OK;
+}
+
+DumpStatus CMidiEndpoint::WriteBlock(DumpBlock* block) {
+  const uint8_t* in = block->bytes.data();
+  for (int message = 0; message < kDataMessagesPerBlock; ++message) {
+    uint8_t sum = 0;
+    m_port.PutMessage(kDataPrefix);
+    for (int i = 0; i < kBytesPerDataMessage; ++i) {
+      const uint8_t value = *in++;
+      const uint8_t low = value & 0x0F;
+      const uint8_t high = value >> 4;
+      m_port.PutByte(low);
+      m_port.PutByte(high);
+      sum = static_cast<uint8_t>(sum - low - high);
+    }
+    m_port.PutByte(sum & 0x7F);
+    m_port.PutByte(0xF7);
+    // Anything but an acknowledgement (command 0x73 included) ends the send without a word.
+    if (WaitForMessage() != kCommandAck)
+      return DUMP_FAILED;
+  }
+  return DUMP_OK;
+}
+
+DumpStatus CMidiEndpoint::Close() {
+  if (m_bDestination) {
+    // Nothing comes back for the end message, so a failed send of it cannot fail the transfer.
+    m_port.PutMessage(kEndMessage);
+    return DUMP_OK;
+  }
+  return WaitForMessage() == kCommandEnd ? DUMP_OK : DUMP_FAILED;
+}

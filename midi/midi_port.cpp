@@ -1,0 +1,203 @@
+#include "midi/midi_port.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "midi/midi_timing.h"
+#include "platform/clock/clock.h"
+#include "platform/midi/midi_error_text.h"
+#include "platform/ui/user_interface.h"
+#include "settings/device_selection.h"
+
+namespace {
+
+constexpr const char* kTimeOutText = "Time out, try again";
+constexpr const char* kDataWaitingText = "MIDI in DATA Waiting!";
+
+template <typename T>
+std::unique_ptr<T> AllocateObject() {
+  return std::unique_ptr<T>(new (std::nothrow) T());
+}
+
+std::unique_ptr<uint8_t[]> AllocateBuffer() {
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[kMidiBufferSize]());
+}
+
+}  // namespace
+
+CMidiPort::CMidiPort()
+    : m_pOutHdr(AllocateObject<MidiHdr>()),
+      m_pInHdrA(AllocateObject<MidiHdr>()),
+      m_pInHdrB(AllocateObject<MidiHdr>()),
+      m_pInBufA(AllocateBuffer()),
+      m_pInBufB(AllocateBuffer()),
+      m_pOutBuf(AllocateBuffer()) {}
+
+bool CMidiPort::BuffersAllocated() const {
+  return m_pOutHdr && m_pInHdrA && m_pInHdrB && m_pInBufA && m_pInBufB && m_pOutBuf;
+}
+
+void CMidiPort::ShowInError(MidiResult code) {
+  m_services->InGetErrorText(code, g_errorText, kErrorTextSize);
+  ShowMessage(g_errorText);
+}
+
+void CMidiPort::ShowOutError(MidiResult code) {
+  m_services->OutGetErrorText(code, g_errorText, kErrorTextSize);
+  ShowMessage(g_errorText);
+}
+
+uint16_t CMidiPort::OpenDevices() {
+  m_services = CurrentMidiServices();
+  if (!m_services) {
+    std::strncpy(g_errorText, MidiResultText(MIDI_ERR_NODRIVER), kErrorTextSize - 1);
+    g_errorText[kErrorTextSize - 1] = '\0';
+    ShowMessage(g_errorText);
+    return 1;
+  }
+  // A block the constructor could not get is never used: the port stays closed.
+  if (!BuffersAllocated()) {
+    ShowOutError(MIDI_ERR_NOMEM);
+    return 1;
+  }
+
+  MidiResult result = m_services->OutOpen(static_cast<int32_t>(g_nMidiOutDev), m_hMidiOut);
+  if (result != MIDI_NOERROR) {
+    m_hMidiOut.reset();
+    ShowOutError(result);
+    return 1;
+  }
+  result = m_services->InOpen(static_cast<int32_t>(g_nMidiInDev), m_hMidiIn);
+  if (result != MIDI_NOERROR) {
+    m_hMidiIn.reset();
+    ShowInError(result);
+    return 1;
+  }
+
+  m_inPos = 0;
+  m_outLen = 0;
+  m_pCurrentInHdr = m_pInHdrA.get();
+
+  struct InBuffer {
+    MidiHdr* hdr;
+    uint8_t* data;
+  };
+  for (const InBuffer& in :
+       {InBuffer{m_pInHdrA.get(), m_pInBufA.get()}, InBuffer{m_pInHdrB.get(), m_pInBufB.get()}}) {
+    in.hdr->lpData = in.data;
+    in.hdr->dwBufferLength = kMidiBufferSize;
+    in.hdr->dwFlags.store(0);
+    result = m_hMidiIn->PrepareHeader(in.hdr);
+    if (result == MIDI_NOERROR)
+      result = m_hMidiIn->AddBuffer(in.hdr);
+    if (result != MIDI_NOERROR) {
+      ShowInError(result);
+      return 1;
+    }
+  }
+  result = m_hMidiIn->Start();
+  if (result != MIDI_NOERROR) {
+    ShowInError(result);
+    return 1;
+  }
+
+  m_pOutHdr->lpData = m_pOutBuf.get();
+  m_pOutHdr->dwBufferLength = kMidiBufferSize;
+  m_pOutHdr->dwFlags.store(0);
+  result = m_hMidiOut->PrepareHeader(m_pOutHdr.get());
+  if (result != MIDI_NOERROR) {
+    ShowOutError(result);
+    return 1;
+  }
+  return 0;
+}
+
+uint16_t CMidiPort::GetByte() {
+  MidiHdr* hdr = m_pCurrentInHdr;
+  if (!hdr->Done()) {
+    Clock& clock = CurrentClock();
+    const uint64_t deadline = clock.NowMs() + CurrentMidiTiming().receiveTimeoutMs;
+    if (!clock.WaitUntil(
+            m_services->DoneSignal(), [hdr] { return hdr->Done(); }, deadline)) {
+      ShowMessage(kTimeOutText);
+      return kMidiReadFailed;
+    }
+  }
+
+  const uint8_t value = hdr->lpData[m_inPos];
+  ++m_inPos;
+  // A backend's count is never trusted past the buffer's end.
+  const uint32_t recorded = std::min<uint32_t>(hdr->dwBytesRecorded, kMidiBufferSize);
+  if (m_inPos >= recorded) {
+    m_inPos = 0;
+    const MidiResult result = m_hMidiIn->AddBuffer(hdr);
+    if (result != MIDI_NOERROR) {
+      ShowInError(result);
+      return kMidiReadFailed;
+    }
+    m_pCurrentInHdr = (hdr == m_pInHdrA.get()) ? m_pInHdrB.get() : m_pInHdrA.get();
+  }
+  return value;
+}
+
+uint16_t CMidiPort::PutByte(uint16_t value) {
+  // Only bytes left over from failed sends can fill the buffer; they are refused, not written
+  // past its end.
+  if (m_outLen >= kMidiBufferSize) {
+    if (!m_outOverflowShown) {
+      m_outOverflowShown = true;
+      ShowOutError(MIDI_ERR_NOMEM);
+    }
+    return 1;
+  }
+  m_pOutBuf[m_outLen] = static_cast<uint8_t>(value);
+  ++m_outLen;
+  if (value != 0x00F7)
+    return 0;
+
+  MidiHdr* hdr = m_pOutHdr.get();
+  hdr->lpData = m_pOutBuf.get();
+  hdr->dwBufferLength = m_outLen;
+  const MidiResult result = m_hMidiOut->LongMsg(hdr);
+  if (result != MIDI_NOERROR) {
+    ShowOutError(result);
+    return 1;
+  }
+  m_outLen = 0;
+  CurrentClock().WaitUntil(
+      m_services->DoneSignal(), [hdr] { return hdr->Done(); }, kNoDeadline);
+  return 0;
+}
+
+uint16_t CMidiPort::PutMessage(const uint16_t* values) {
+  for (; *values != kTemplateEnd; ++values)
+    PutByte(*values);
+  return 0;
+}
+
+CMidiPort::~CMidiPort() {
+  if (m_hMidiIn) {
+    if (m_pInHdrA->Done() || m_pInHdrB->Done())
+      ShowMessage(kDataWaitingText);
+    MidiResult result = m_hMidiIn->Stop();
+    if (result != MIDI_NOERROR)
+      ShowInError(result);
+    result = m_hMidiIn->Reset();
+    if (result != MIDI_NOERROR)
+      ShowInError(result);
+    m_hMidiIn->UnprepareHeader(m_pInHdrA.get());
+    m_hMidiIn->UnprepareHeader(m_pInHdrB.get());
+    result = m_hMidiIn->Close();
+    if (result != MIDI_NOERROR)
+      ShowInError(result);
+    m_hMidiIn.reset();
+  }
+  if (m_hMidiOut) {
+    m_hMidiOut->Reset();
+    m_hMidiOut->UnprepareHeader(m_pOutHdr.get());
+    m_hMidiOut->Close();
+    m_hMidiOut.reset();
+  }
+  // The memory goes with the members, after the devices that used it.
+}

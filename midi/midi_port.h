@@ -1,0 +1,59 @@
+// Byte-level MIDI for the dump protocol: received System Exclusive bytes one at a time from two
+// alternating receive buffers, and outgoing bytes collected into one message sent at its 0xF7.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/midi/midi_services.h"
+
+// Receive and send buffers hold this many bytes each.
+constexpr uint16_t kMidiBufferSize = 300;
+// The failure value of GetByte.
+constexpr uint16_t kMidiReadFailed = 0xFFFF;
+// Ends a message template (an array of 16-bit values carrying one byte each).
+constexpr uint16_t kTemplateEnd = 0xFFFF;
+
+class CMidiPort {
+ public:
+  // Allocates the three headers and three buffers; opens nothing and reports nothing.
+  CMidiPort();
+  // Releases the devices (telling the user about received bytes nobody read) and the memory.
+  ~CMidiPort();
+  CMidiPort(const CMidiPort&) = delete;
+  CMidiPort& operator=(const CMidiPort&) = delete;
+
+  // Opens the chosen output and input devices, queues both receive buffers and starts input.
+  // 0, or 1 after the user has seen the error text. Called at most once.
+  uint16_t OpenDevices();
+  // The next received byte (0..255), waiting at most the receive time limit for a buffer;
+  // kMidiReadFailed after the user has been told.
+  uint16_t GetByte();
+  // Collects the low byte of `value`; the value 0x00F7 sends everything collected as one message
+  // and waits until it has gone. 0, or 1 after the user has seen the error text.
+  uint16_t PutByte(uint16_t value);
+  // Puts each value up to the first kTemplateEnd. Always 0.
+  uint16_t PutMessage(const uint16_t* values);
+
+ private:
+  void ShowInError(MidiResult code);
+  void ShowOutError(MidiResult code);
+  bool BuffersAllocated() const;
+
+  uint16_t m_inPos = 0;
+  uint16_t m_outLen = 0;
+  std::unique_ptr<MidiHdr> m_pOutHdr;
+  std::unique_ptr<MidiHdr> m_pInHdrA;
+  std::unique_ptr<MidiHdr> m_pInHdrB;
+  std::unique_ptr<MidiInDevice> m_hMidiIn;
+  std::unique_ptr<MidiOutDevice> m_hMidiOut;
+  std::unique_ptr<uint8_t[]> m_pInBufA;
+  std::unique_ptr<uint8_t[]> m_pInBufB;
+  std::unique_ptr<uint8_t[]> m_pOutBuf;
+  // The receive header the next byte comes from. Held here rather than process-wide, so two
+  // ports cannot disturb each other.
+  MidiHdr* m_pCurrentInHdr = nullptr;
+  MidiServices* m_services = nullptr;
+  // Set once the send buffer has been found full, so the user is told once.
+  bool m_outOverflowShown = false;
+};
