@@ -10,6 +10,8 @@ struct GlobalOptions {
   bool yes = false;        // --yes: do not wait for Enter at messages
   bool simulator = false;  // --simulator, or TAMBLO_SIMULATOR=1
   bool force = false;      // --force: replace an existing file without asking
+  std::string simDump;     // --sim-dump KIND|FILE: what the simulated sampler holds for a Get
+  bool simPaced = false;   // --sim-paced: the simulated cable runs at the MIDI wire rate
 };
 
 // Exit statuses.

@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
   app.add_flag("--simulator", options.simulator, "use the built-in simulated sampler");
   app.add_flag("--force", options.force, "replace an existing file without asking");
   app.add_option("--log", options.log, "write a timestamped hex log of every MIDI message");
+  app.add_option("--sim-dump", options.simDump,
+                 "with --simulator: what the sampler holds for a get: voice (the default), bank, "
+                 "full, effect, or a dump file");
+  app.add_flag("--sim-paced", options.simPaced,
+               "with --simulator: run the simulated cable at the MIDI wire rate");
   std::string documentFile;
   app.add_option("document", documentFile, "(GUI) a file to open as the document");
 

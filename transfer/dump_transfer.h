@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "transfer/dump_endpoint.h"
 
@@ -19,7 +20,21 @@ class CDumpTransfer {
   // Copies one dump. DUMP_OK when it was copied or the user cancelled, DUMP_FAILED otherwise;
   // never DUMP_CANCELLED. Borrows both endpoints.
   DumpStatus DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination);
+
+  // What the last StartTransfer came to, for callers that report it (the command line's exit
+  // status): DoTransfer's result, or DUMP_FAILED when an endpoint could not be created.
+  DumpStatus LastResult() const { return m_lastResult; }
+  // The file the last StartTransfer read or wrote, as the file endpoint settled its name (the
+  // kind's extension put in); empty when no name was chosen.
+  const std::string& LastFilePath() const { return m_lastFilePath; }
+
+ private:
+  DumpStatus m_lastResult = DUMP_OK;
+  std::string m_lastFilePath;
 };
+
+// Shown when memory runs out before a transfer could be put together.
+inline constexpr const char* kNoMemoryForTransferText = "Not enough memory to start the transfer.";
 
 // The driver's own message, shown when the source fails to open or to close.
 inline constexpr const char* kSendDataErrorText = "Error ,Send data a";

@@ -1,5 +1,52 @@
+// Send and Get: the one place where the concrete endpoints are named.
+#include <memory>
+#include <new>
+
+#include "files/file_endpoint.h"
+#include "midi/midi_endpoint.h"
+#include "platform/ui/user_interface.h"
 #include "transfer/dump_transfer.h"
 
-// StartTransfer is put together from the MIDI and file endpoints; until they exist it does
-// nothing.
-void CDumpTransfer::StartTransfer(int16_t /*direction*/) {}
+namespace {
+
+// Memory running out here must not start a transfer with a missing endpoint; whatever was
+// created is still deleted.
+template <class Endpoint>
+std::unique_ptr<Endpoint> CreateEndpoint(int32_t bDestination) {
+  try {
+    return std::make_unique<Endpoint>(bDestination);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void CDumpTransfer::StartTransfer(int16_t direction) {
+  const bool send = direction == kDirectionSend;
+  m_lastResult = DUMP_FAILED;
+  m_lastFilePath.clear();
+
+  // The MIDI endpoint always comes first.
+  std::unique_ptr<CMidiEndpoint> midi = CreateEndpoint<CMidiEndpoint>(send ? 1 : 0);
+  std::unique_ptr<CFileEndpoint> file =
+      midi ? CreateEndpoint<CFileEndpoint>(send ? 0 : 1) : nullptr;
+  if (!midi || !file) {
+    ShowMessage(kNoMemoryForTransferText);
+    return;
+  }
+
+  CDumpEndpoint* source = send ? static_cast<CDumpEndpoint*>(file.get()) : midi.get();
+  CDumpEndpoint* destination = send ? static_cast<CDumpEndpoint*>(midi.get()) : file.get();
+  m_lastResult = DoTransfer(source, destination);
+  m_lastFilePath = file->Path();
+
+  // The destination goes first, then the source.
+  if (send) {
+    midi.reset();
+    file.reset();
+  } else {
+    file.reset();
+    midi.reset();
+  }
+}

@@ -1,0 +1,88 @@
+#include "cli/command_session.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/device_choice.h"
+#include "cli/midi_log.h"
+#include "settings/device_selection.h"
+#include "settings/qsettings_profile.h"
+#include "sim/simulator_session.h"
+#ifdef TAMBLO_HAVE_RTMIDI
+#include "platform/midi/rtmidi_backend.h"
+#endif
+
+void PrintCliError(const std::string& text) {
+  std::fprintf(stderr, "tamblo: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions console)
+    : m_options(options), m_ui(std::move(console)) {}
+
+CommandSession::~CommandSession() {
+  if (m_installed) {
+    InstallMidiServices(nullptr);
+    InstallProfile(nullptr);
+    InstallUserInterface(nullptr);
+  }
+  m_loggingServices.reset();
+  m_log.reset();
+  if (m_logStream)
+    std::fclose(m_logStream);
+}
+
+int CommandSession::Begin() {
+  MidiServices* services = nullptr;
+  if (m_options.simulator) {
+    m_simulator = std::make_unique<SimulatorSession>(SimulatorOptions{m_options.simPaced});
+    services = &m_simulator->Services();
+    // The stored choice names the system's devices, not the simulator's: a simulated run neither
+    // reads nor changes it.
+    m_profile = std::make_unique<MemoryProfile>();
+  } else {
+#ifdef TAMBLO_HAVE_RTMIDI
+    m_systemServices = CreateRtMidiServices();
+    services = m_systemServices.get();
+#endif
+    if (!services) {
+      PrintCliError("this build has no MIDI backend; use --simulator.");
+      return kExitFailed;
+    }
+    m_profile = std::make_unique<QSettingsProfile>();
+  }
+
+  if (!m_options.log.empty()) {
+    m_logStream = std::fopen(m_options.log.c_str(), "w");
+    if (!m_logStream) {
+      PrintCliError("cannot write the log " + m_options.log + ": " + std::strerror(errno));
+      return kExitFailed;
+    }
+    m_log = std::make_unique<MidiLogFile>(m_logStream);
+    m_loggingServices = std::make_unique<LoggingMidiServices>(*services, *m_log);
+    services = m_loggingServices.get();
+  }
+
+  InstallUserInterface(&m_ui);
+  InstallProfile(m_profile.get());
+  InstallMidiServices(services);
+  m_installed = true;
+
+  EnumerateMidiDevices();
+  return ChooseDevices();
+}
+
+int CommandSession::ChooseDevices() {
+  std::string error;
+  if (!m_options.in.empty() &&
+      !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {
+    PrintCliError(error);
+    return kExitUsage;
+  }
+  if (!m_options.out.empty() &&
+      !ChooseDevice(g_midiOutNames, m_options.out, "output", g_nMidiOutDev, error)) {
+    PrintCliError(error);
+    return kExitUsage;
+  }
+  return kExitOk;
+}

@@ -1,0 +1,49 @@
+// What a MIDI command of the command line runs in: the console user interface, the profile, the
+// MIDI services (the system's, or the built-in simulated sampler) with the optional log, and the
+// devices chosen for this run.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/global_options.h"
+#include "platform/midi/midi_services.h"
+#include "platform/profile/profile.h"
+#include "platform/ui/console_ui.h"
+
+class SimulatorSession;
+class MidiLogFile;
+
+class CommandSession {
+ public:
+  CommandSession(const GlobalOptions& options, ConsoleOptions console);
+  // Puts back what was installed before, the simulator's device indices included.
+  ~CommandSession();
+  CommandSession(const CommandSession&) = delete;
+  CommandSession& operator=(const CommandSession&) = delete;
+
+  // Installs everything, lists the devices and applies --in and --out. kExitOk, or the status to
+  // end with once the reason has been printed.
+  int Begin();
+
+  // Null unless the run uses the simulated sampler.
+  SimulatorSession* Simulator() { return m_simulator.get(); }
+  ConsoleUserInterface& Ui() { return m_ui; }
+
+ private:
+  int ChooseDevices();
+
+  const GlobalOptions& m_options;
+  ConsoleUserInterface m_ui;
+  std::unique_ptr<Profile> m_profile;
+  std::unique_ptr<SimulatorSession> m_simulator;
+  std::unique_ptr<MidiServices> m_systemServices;
+  FILE* m_logStream = nullptr;
+  std::unique_ptr<MidiLogFile> m_log;
+  std::unique_ptr<MidiServices> m_loggingServices;
+  bool m_installed = false;
+};
+
+// Prints "tamblo: TEXT" on stderr: the command line's own messages, apart from the program's.
+void PrintCliError(const std::string& text);

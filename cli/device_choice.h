@@ -1,0 +1,13 @@
+// Picks the device that --in or --out names for one run: by its index, or by a part of its name
+// that only one device carries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// True with the device's index in `index`; false with a message for the user in `error`.
+// `kind` is "input" or "output". A name that equals one device's name exactly wins over parts of
+// other names; otherwise the part is looked for without regard to case.
+bool ChooseDevice(const std::vector<std::string>& names, const std::string& wanted,
+                  const char* kind, int16_t& index, std::string& error);

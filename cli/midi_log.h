@@ -1,0 +1,57 @@
+// --log FILE: MIDI services that pass everything through to the real ones and write a timestamped
+// hex line for every message sent and every input buffer handed back, for bug reports.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/midi/midi_services.h"
+
+// Lines come from the program's thread and from the input watchers, so writing is serialised.
+class MidiLogFile {
+ public:
+  // The file is not owned.
+  explicit MidiLogFile(FILE* file);
+  // "2026-12-31 04:22:49.123  +0.004 s  out  7 bytes  F0 44 02 00 70 72 F7"
+  void Message(const char* direction, const uint8_t* data, size_t size);
+  // "2026-12-31 04:22:49.123  +0.004 s  TEXT"
+  void Note(const std::string& text);
+
+ private:
+  std::string Stamp();
+
+  std::mutex m_mutex;
+  FILE* m_file;
+  std::chrono::steady_clock::time_point m_start;
+};
+
+class LoggingMidiServices : public MidiServices {
+ public:
+  // Neither is owned.
+  LoggingMidiServices(MidiServices& inner, MidiLogFile& log);
+
+  uint32_t InGetNumDevs() override { return m_inner.InGetNumDevs(); }
+  uint32_t OutGetNumDevs() override { return m_inner.OutGetNumDevs(); }
+  MidiResult InGetDevName(uint32_t id, std::string& name) override {
+    return m_inner.InGetDevName(id, name);
+  }
+  MidiResult OutGetDevName(uint32_t id, std::string& name) override {
+    return m_inner.OutGetDevName(id, name);
+  }
+  MidiResult InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) override;
+  MidiResult OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) override;
+  MidiResult InGetErrorText(MidiResult code, char* text, uint32_t size) override {
+    return m_inner.InGetErrorText(code, text, size);
+  }
+  MidiResult OutGetErrorText(MidiResult code, char* text, uint32_t size) override {
+    return m_inner.OutGetErrorText(code, text, size);
+  }
+  WakeSignal& DoneSignal() override { return m_inner.DoneSignal(); }
+
+ private:
+  MidiServices& m_inner;
+  MidiLogFile& m_log;
+};

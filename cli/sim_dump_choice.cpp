@@ -1,0 +1,35 @@
+#include "cli/sim_dump_choice.h"
+
+bool ChooseSimDump(const std::string& spec, SimDump& dump, std::string& error) {
+  if (spec.empty() || spec == "voice")
+    dump = MakeVoiceDump();
+  else if (spec == "bank")
+    dump = MakeBankDump();
+  else if (spec == "full")
+    dump = MakeFullDump();
+  else if (spec == "effect")
+    dump = MakeEffectDump();
+  else if (!LoadDumpFile(spec, dump, error)) {
+    error = "--sim-dump " + spec + ": not voice, bank, full or effect, and not a dump file (" +
+            error + ")";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+std::string Count(unsigned n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+}  // namespace
+
+std::string DescribeDump(const DumpHeader& header) {
+  static const char* const kKinds[] = {"a full dump", "a voice", "a bank", "an effect"};
+  const std::string kind = header.dataType < 4
+                               ? kKinds[header.dataType]
+                               : "a dump of unknown kind " + std::to_string(header.dataType);
+  return kind + ": " + Count(header.totalBlocks, "block", "blocks") + " (" +
+         Count(header.bankCount, "bank", "banks") + ", " +
+         Count(header.voiceCount, "voice", "voices") + ", " +
+         Count(header.waveBlocks, "wave block", "wave blocks") + ")";
+}

@@ -1,0 +1,14 @@
+// --sim-dump KIND|FILE: the dump the simulated sampler holds for a Get, made up or read from a
+// dump file.
+#pragma once
+
+#include <string>
+
+#include "sim/simulated_sampler.h"
+
+// KIND is voice (also when `spec` is empty), bank, full or effect; anything else is read as a
+// dump file. False with the reason in `error`.
+bool ChooseSimDump(const std::string& spec, SimDump& dump, std::string& error);
+
+// "a voice: 9 blocks (1 voice, 8 wave blocks)": what a dump holds, in a few words.
+std::string DescribeDump(const DumpHeader& header);

@@ -1,0 +1,56 @@
+#include "cli/transfer_command.h"
+
+#include <cstdio>
+
+#include "cli/command_session.h"
+#include "cli/sim_dump_choice.h"
+#include "sim/simulator_session.h"
+#include "transfer/dump_transfer.h"
+
+namespace {
+
+// A paced cable may still be delivering the sampler's last bytes when the transfer returns.
+constexpr uint64_t kSimulatorSettleMs = 5000;
+
+}  // namespace
+
+int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file) {
+  const bool get = direction != kDirectionSend;
+  ConsoleOptions console;
+  (get ? console.savePath : console.openPath) = file;
+  console.waitForEnter = !options.yes;
+  console.force = options.force;
+
+  SimDump simDump;
+  if (options.simulator && get) {
+    std::string error;
+    if (!ChooseSimDump(options.simDump, simDump, error)) {
+      PrintCliError(error);
+      return kExitUsage;
+    }
+  }
+
+  CommandSession session(options, console);
+  if (const int status = session.Begin(); status != kExitOk)
+    return status;
+  if (SimulatorSession* sim = session.Simulator(); sim && get) {
+    sim->Sampler().SetDumpToSend(std::move(simDump));
+    sim->StartGetWhenHostListens();
+  }
+
+  CDumpTransfer transfer;
+  transfer.StartTransfer(direction);
+  if (transfer.LastResult() != DUMP_OK)
+    return kExitFailed;
+
+  // A file dialog never cancels here (the path is given), but an empty name would say nothing.
+  if (!transfer.LastFilePath().empty())
+    std::printf("%s %s\n", get ? "Received into" : "Sent", transfer.LastFilePath().c_str());
+  if (SimulatorSession* sim = session.Simulator(); sim && !get) {
+    sim->Sampler().WaitUntilIdle(kSimulatorSettleMs);
+    for (const SimDump& dump : sim->Sampler().ReceivedDumps())
+      std::printf("The simulated sampler received %s\n", DescribeDump(dump.header).c_str());
+  }
+  std::fflush(stdout);
+  return kExitOk;
+}
