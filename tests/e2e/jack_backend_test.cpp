@@ -1,0 +1,354 @@
+// The RtMidi backend against a private JACK server: device lists, SysEx-only input, buffers
+// filled in order across message boundaries, sends, and opening devices that went away.
+#include <RtMidi.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/clock/clock.h"
+#include "platform/midi/rtmidi_backend.h"
+#include "tests/e2e/jack_fixture.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Everything written to file descriptor 2 while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() : m_path(m_dir.File("stderr")) {
+    fflush(stderr);
+    m_saved = dup(2);
+    int file = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 2);
+    close(file);
+  }
+  ~StderrCapture() { Restore(); }
+  std::string Text() {
+    Restore();
+    Bytes bytes = ReadWholeFile(m_path);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+ private:
+  void Restore() {
+    if (m_saved < 0)
+      return;
+    fflush(stderr);
+    dup2(m_saved, 2);
+    close(m_saved);
+    m_saved = -1;
+  }
+  TempDir m_dir;
+  std::string m_path;
+  int m_saved = -1;
+};
+
+// A JACK client of the test's own: what it sends from "src" reaches an input device under test,
+// and what reaches "sink" from an output device under test is kept, message by message.
+class JackPeer {
+ public:
+  explicit JackPeer(const std::string& client)
+      : m_out(RtMidi::UNIX_JACK, client + "-src"), m_in(RtMidi::UNIX_JACK, client + "-sink", 1024) {
+    m_out.openVirtualPort("src");
+    m_in.ignoreTypes(false, false, false);
+    m_in.setCallback(&JackPeer::Received, this);
+    m_in.openVirtualPort("sink");
+  }
+  void Send(const Bytes& message) { m_out.sendMessage(message.data(), message.size()); }
+  bool WaitForMessages(size_t count, int timeoutMs) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                         [&] { return m_received.size() >= count; });
+  }
+  std::vector<Bytes> Received() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+  }
+
+ private:
+  static void Received(double, std::vector<unsigned char>* message, void* self) {
+    auto* peer = static_cast<JackPeer*>(self);
+    {
+      std::lock_guard<std::mutex> lock(peer->m_mutex);
+      peer->m_received.emplace_back(message->begin(), message->end());
+    }
+    peer->m_cv.notify_all();
+  }
+
+  RtMidiOut m_out;
+  RtMidiIn m_in;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::vector<Bytes> m_received;
+};
+
+struct InBuffer {
+  explicit InBuffer(uint32_t size) : storage(size) {
+    hdr.lpData = storage.data();
+    hdr.dwBufferLength = size;
+  }
+  Bytes Recorded() const { return Bytes(storage.begin(), storage.begin() + hdr.dwBytesRecorded); }
+  Bytes storage;
+  MidiHdr hdr;
+};
+
+std::vector<std::string> Names(MidiServices& services, bool input) {
+  std::vector<std::string> names;
+  uint32_t count = input ? services.InGetNumDevs() : services.OutGetNumDevs();
+  for (uint32_t id = 0; id < count; ++id) {
+    std::string name;
+    EXPECT_EQ(MIDI_NOERROR,
+              input ? services.InGetDevName(id, name) : services.OutGetDevName(id, name));
+    names.push_back(name);
+  }
+  return names;
+}
+
+int32_t IndexOf(const std::vector<std::string>& names, const std::string& part) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].find(part) != std::string::npos)
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+const Bytes kAck = {0xF0, 0x44, 0x02, 0x00, 0x70, 0x72, 0xF7};
+const Bytes kEnd = {0xF0, 0x44, 0x02, 0x00, 0x70, 0x71, 0xF7};
+
+Bytes SysEx(size_t size, uint8_t seed) {
+  Bytes message(size);
+  message.front() = 0xF0;
+  for (size_t i = 1; i + 1 < size; ++i)
+    message[i] = static_cast<uint8_t>((seed + i) & 0x7F);
+  message.back() = 0xF7;
+  return message;
+}
+
+class JackBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(m_server.Start(error)) << error;
+    m_services = CreateRtMidiServices();
+  }
+
+  // Opens the input device whose name holds `part`, queues `buffers` and starts input.
+  void OpenInput(const std::string& part, std::vector<InBuffer*> buffers = {}) {
+    int32_t id = IndexOf(Names(*m_services, true), part);
+    ASSERT_GE(id, 0) << part;
+    ASSERT_EQ(MIDI_NOERROR, m_services->InOpen(id, m_in));
+    for (InBuffer* buffer : buffers)
+      Queue(*buffer);
+    ASSERT_EQ(MIDI_NOERROR, m_in->Start());
+  }
+  void Queue(InBuffer& buffer) {
+    ASSERT_EQ(MIDI_NOERROR, m_in->PrepareHeader(&buffer.hdr));
+    ASSERT_EQ(MIDI_NOERROR, m_in->AddBuffer(&buffer.hdr));
+  }
+  bool WaitDone(const MidiHdr& hdr, uint64_t ms = 5000) {
+    Clock& clock = DefaultSteadyClock();
+    return clock.WaitUntil(
+        m_services->DoneSignal(), [&] { return hdr.Done(); }, clock.NowMs() + ms);
+  }
+  void TearDown() override {
+    if (m_in) {
+      m_in->Reset();
+      m_in->Close();
+      m_in.reset();
+    }
+  }
+
+  JackServer m_server;
+  std::unique_ptr<MidiServices> m_services;
+  std::unique_ptr<MidiInDevice> m_in;
+};
+
+}  // namespace
+
+TEST(JackDevices, WithoutAServerThereAreNoJackDevicesNothingIsPrintedAndNoneIsStarted) {
+  setenv("JACK_DEFAULT_SERVER", UnusedJackServerName().c_str(), 1);
+  unsetenv("JACK_NO_START_SERVER");  // the backend itself must not start one
+  StderrCapture captured;
+  std::unique_ptr<MidiServices> services = CreateRtMidiServices();
+  ASSERT_NE(nullptr, services);
+  std::vector<std::string> in = Names(*services, true), out = Names(*services, false);
+  std::unique_ptr<MidiInDevice> inDevice;
+  std::unique_ptr<MidiOutDevice> outDevice;
+  EXPECT_EQ(MIDI_ERR_BADDEVICEID, services->InOpen(static_cast<int32_t>(in.size()), inDevice));
+  EXPECT_EQ(MIDI_ERR_BADDEVICEID, services->OutOpen(-1, outDevice));
+  bool serverStarted = JackServer::Answers();
+  EXPECT_EQ("", captured.Text());
+
+  for (const auto& names : {in, out}) {
+    for (const std::string& name : names) {
+      EXPECT_NE(0u, name.rfind("JACK ", 0)) << name;
+    }
+  }
+  EXPECT_FALSE(serverStarted);
+}
+
+TEST_F(JackBackend, ListsJackPortsUnderShortNamesAndPrintsNothing) {
+  JackPeer peer("peer");
+  JackPeer longNamed("a-client-with-a-very-long-name");
+  StderrCapture captured;
+  std::vector<std::string> in = Names(*m_services, true), out = Names(*m_services, false);
+  EXPECT_EQ("", captured.Text());
+
+  EXPECT_GE(IndexOf(in, "JACK peer-src:src"), 0);
+  EXPECT_GE(IndexOf(out, "JACK peer-sink:sink"), 0);
+  EXPECT_GE(IndexOf(in, "JACK a-client-with-a-very-long-"), 0);
+  EXPECT_EQ(-1, IndexOf(in, "peer-sink")) << "a sink is no input device";
+  for (const auto& names : {in, out}) {
+    for (const std::string& name : names) {
+      EXPECT_LE(name.size(), 31u) << name;
+    }
+  }
+}
+
+TEST_F(JackBackend, OnlySysExReachesTheBuffers) {
+  JackPeer peer("peer");
+  InBuffer a(300), b(300);
+  OpenInput("peer-src:src", {&a, &b});
+
+  peer.Send({0x90, 0x40, 0x7F});                                // note on
+  peer.Send({0xF8});                                            // clock
+  peer.Send({0xFE});                                            // active sensing
+  peer.Send({0xF0, 0x44, 0x02, 0xF8, 0x00, 0x70, 0x72, 0xF7});  // a clock byte inside
+  peer.Send({0xC0, 0x05});                                      // program change
+  peer.Send({0xF8});
+  peer.Send(kEnd);
+
+  ASSERT_TRUE(WaitDone(a.hdr));
+  ASSERT_TRUE(WaitDone(b.hdr));
+  EXPECT_EQ(kAck, a.Recorded()) << HexDump(a.Recorded());
+  EXPECT_EQ(kEnd, b.Recorded()) << HexDump(b.Recorded());
+}
+
+TEST_F(JackBackend, AMessageLongerThanABufferGoesOnInTheNext) {
+  JackPeer peer("peer");
+  InBuffer a(8), b(8), c(8), d(8);
+  OpenInput("peer-src:src", {&a, &b, &c, &d});
+  Bytes message = SysEx(20, 3);
+  peer.Send(message);
+  peer.Send(kAck);
+
+  for (InBuffer* buffer : {&a, &b, &c, &d})
+    ASSERT_TRUE(WaitDone(buffer->hdr));
+  Bytes joined = a.Recorded();
+  for (InBuffer* buffer : {&b, &c}) {
+    Bytes part = buffer->Recorded();
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(8u, a.hdr.dwBytesRecorded);
+  EXPECT_EQ(8u, b.hdr.dwBytesRecorded);
+  EXPECT_EQ(message, joined) << HexDump(joined);
+  EXPECT_EQ(kAck, d.Recorded()) << "a new message starts a new buffer\n" << HexDump(d.Recorded());
+}
+
+TEST_F(JackBackend, BytesThatComeWithNoBufferQueuedWaitAndComeInOrder) {
+  JackPeer peer("peer");
+  InBuffer a(300), b(300);
+  OpenInput("peer-src:src", {&a, &b});
+  std::vector<Bytes> sent = {SysEx(136, 1), kAck, SysEx(16, 2), SysEx(136, 4), kEnd};
+  for (const Bytes& message : sent)
+    peer.Send(message);
+
+  std::vector<Bytes> got;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    InBuffer& buffer = i % 2 ? b : a;
+    SCOPED_TRACE("message " + std::to_string(i));
+    ASSERT_TRUE(WaitDone(buffer.hdr));
+    got.push_back(buffer.Recorded());
+    if (i == 1) {
+      // Both buffers are back: what else comes meanwhile has to wait for them.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (i + 2 < sent.size()) {
+      ASSERT_EQ(MIDI_NOERROR, m_in->AddBuffer(&buffer.hdr));
+    }
+  }
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i], got[i]) << "message " << i << "\n" << HexDump(got[i]);
+  }
+}
+
+TEST_F(JackBackend, ALongMessageGoesOutAsItsSysExMessagesAndTheLastBeforeCloseArrives) {
+  JackPeer peer("peer");
+  int32_t id = IndexOf(Names(*m_services, false), "peer-sink:sink");
+  ASSERT_GE(id, 0);
+  std::unique_ptr<MidiOutDevice> out;
+  ASSERT_EQ(MIDI_NOERROR, m_services->OutOpen(id, out));
+
+  // Bytes of a failed send go out ahead of the next message, in one buffer.
+  Bytes twoMessages = SysEx(136, 9);
+  twoMessages.insert(twoMessages.end(), kAck.begin(), kAck.end());
+  MidiHdr hdr;
+  hdr.lpData = twoMessages.data();
+  hdr.dwBufferLength = static_cast<uint32_t>(twoMessages.size());
+  ASSERT_EQ(MIDI_NOERROR, out->PrepareHeader(&hdr));
+  ASSERT_EQ(MIDI_NOERROR, out->LongMsg(&hdr));
+  EXPECT_TRUE(hdr.Done());
+
+  Bytes end = kEnd;
+  hdr.lpData = end.data();
+  hdr.dwBufferLength = static_cast<uint32_t>(end.size());
+  ASSERT_EQ(MIDI_NOERROR, out->LongMsg(&hdr));
+  EXPECT_TRUE(hdr.Done());
+  out->Reset();
+  out->UnprepareHeader(&hdr);
+  EXPECT_EQ(MIDI_NOERROR, out->Close());
+  out.reset();
+
+  ASSERT_TRUE(peer.WaitForMessages(3, 5000)) << peer.Received().size() << " messages came";
+  std::vector<Bytes> got = peer.Received();
+  ASSERT_EQ(3u, got.size());
+  EXPECT_EQ(SysEx(136, 9), got[0]) << HexDump(got[0]);
+  EXPECT_EQ(kAck, got[1]) << HexDump(got[1]);
+  EXPECT_EQ(kEnd, got[2]) << HexDump(got[2]);
+}
+
+TEST_F(JackBackend, OpeningADeviceThatIsNoLongerThereFails) {
+  auto peer = std::make_unique<JackPeer>("peer");
+  int32_t inId = IndexOf(Names(*m_services, true), "peer-src:src");
+  int32_t outId = IndexOf(Names(*m_services, false), "peer-sink:sink");
+  ASSERT_GE(inId, 0);
+  ASSERT_GE(outId, 0);
+  std::unique_ptr<MidiInDevice> in;
+  std::unique_ptr<MidiOutDevice> out;
+  EXPECT_EQ(MIDI_ERR_BADDEVICEID, m_services->InOpen(-1, in));
+  EXPECT_EQ(MIDI_ERR_BADDEVICEID, m_services->OutOpen(outId + 1000, out));
+
+  peer.reset();
+  EXPECT_EQ(MIDI_ERR_GONE, m_services->InOpen(inId, in)) << "the port was closed";
+  m_server.Stop();
+  EXPECT_EQ(MIDI_ERR_GONE, m_services->InOpen(inId, in)) << "the server stopped";
+  EXPECT_EQ(MIDI_ERR_GONE, m_services->OutOpen(outId, out)) << "the server stopped";
+  EXPECT_EQ(nullptr, in);
+  EXPECT_EQ(nullptr, out);
+}
+
+TEST(ShortEventBridge, IsToldByTheBridgesName) {
+  struct Case {
+    const char* name;
+    bool bridge;
+  };
+  const Case cases[] = {
+      {"JACK a2j:UM-ONE [20] (capture):", true}, {"a2jmidid:port", true},
+      {"JACK A2J:Midi Through [14] (pla", true}, {"JACK fz1-sim:out", false},
+      {"UM-ONE:UM-ONE MIDI 1", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.bridge, IsShortEventBridge(c.name)) << c.name;
+  }
+}

@@ -1,0 +1,238 @@
+#include "tests/e2e/jack_fixture.h"
+
+#include <fcntl.h>
+#include <jack/jack.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+int MsLeft(Steady::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void IgnoreJackText(const char*) {}
+
+std::string UniqueName(const char* stem) {
+  static int counter = 0;
+  return std::string(stem) + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
+}  // namespace
+
+bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& stderrPath,
+                         std::string& error) {
+  if (argv.empty()) {
+    error = "no program";
+    return false;
+  }
+  // A child that has died must not kill us when we write to its standard input.
+  signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+    error = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  // Everything the child needs is made before fork: after it, only async-signal-safe calls.
+  std::vector<char*> args;
+  for (const std::string& arg : argv)
+    args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  const char* errPath = stderrPath.empty() ? "/dev/null" : stderrPath.c_str();
+  pid_t parent = getpid();
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    error = std::string("fork: ") + std::strerror(errno);
+    return false;
+  }
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+      _exit(126);
+    int err = open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || err < 0 || dup2(err, 2) < 0)
+      _exit(126);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  m_pid = pid;
+  m_stdin = in[1];
+  m_stdout = out[0];
+  m_pending.clear();
+  m_lines.clear();
+  m_nextLine = 0;
+  m_status = -1;
+  return true;
+}
+
+bool ChildProcess::Running() {
+  if (m_pid <= 0)
+    return false;
+  int status;
+  if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m_pid = -1;
+    return false;
+  }
+  return true;
+}
+
+bool ChildProcess::ReadMore(int timeoutMs) {
+  if (m_stdout < 0)
+    return false;
+  pollfd fd{m_stdout, POLLIN, 0};
+  if (poll(&fd, 1, timeoutMs) <= 0)
+    return false;
+  char chunk[4096];
+  ssize_t n = read(m_stdout, chunk, sizeof chunk);
+  if (n <= 0) {
+    close(m_stdout);
+    m_stdout = -1;
+    return false;
+  }
+  m_pending.append(chunk, static_cast<size_t>(n));
+  size_t newline;
+  while ((newline = m_pending.find('\n')) != std::string::npos) {
+    m_lines.push_back(m_pending.substr(0, newline));
+    m_pending.erase(0, newline + 1);
+  }
+  return true;
+}
+
+bool ChildProcess::WaitForLine(const std::string& prefix, int timeoutMs, std::string* line) {
+  Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    while (m_nextLine < m_lines.size()) {
+      const std::string& candidate = m_lines[m_nextLine++];
+      if (candidate.compare(0, prefix.size(), prefix) == 0) {
+        if (line)
+          *line = candidate;
+        return true;
+      }
+    }
+    int left = MsLeft(deadline);
+    if (left == 0 || !ReadMore(left))
+      return false;
+  }
+}
+
+bool ChildProcess::WriteLine(const std::string& line) {
+  if (m_stdin < 0)
+    return false;
+  std::string text = line + "\n";
+  return write(m_stdin, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+int ChildProcess::Stop(int graceMs) {
+  if (m_stdin >= 0) {
+    close(m_stdin);
+    m_stdin = -1;
+  }
+  if (Running()) {
+    kill(m_pid, SIGTERM);
+    Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(graceMs);
+    while (Running() && MsLeft(deadline) > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (Running()) {
+      kill(m_pid, SIGKILL);
+      int status;
+      waitpid(m_pid, &status, 0);
+      m_status = 128 + SIGKILL;
+      m_pid = -1;
+    }
+  }
+  if (m_stdout >= 0) {
+    close(m_stdout);
+    m_stdout = -1;
+  }
+  return m_status;
+}
+
+bool JackServer::Answers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    jack_set_error_function(IgnoreJackText);
+    jack_set_info_function(IgnoreJackText);
+  });
+  jack_status_t status;
+  jack_client_t* client = jack_client_open("tamblo-fixture", JackNoStartServer, &status);
+  if (!client)
+    return false;
+  jack_client_close(client);
+  return true;
+}
+
+bool JackServer::Start(std::string& error, unsigned periodFrames, int timeoutMs) {
+  Stop();
+  m_name = UniqueName("tamblo-test");
+  setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
+  setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+  setenv("JACK_NO_START_SERVER", "1", 1);
+  m_logPath = (std::filesystem::temp_directory_path() / (m_name + ".log")).string();
+  std::vector<std::string> argv = {"jackd", "--no-realtime",
+                                   "-n",    m_name,
+                                   "-d",    "dummy",
+                                   "-r",    "48000",
+                                   "-p",    std::to_string(periodFrames),
+                                   "-C",    "0",
+                                   "-P",    "0"};
+  if (!m_jackd.Start(argv, m_logPath, error))
+    return false;
+  Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
+  while (!Answers()) {
+    if (!m_jackd.Running() || MsLeft(deadline) == 0) {
+      error = "jackd did not start: " + ReadText(m_logPath);
+      Stop();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+void JackServer::Stop() {
+  m_jackd.Stop();
+  if (!m_logPath.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(m_logPath, ignored);
+    m_logPath.clear();
+  }
+  if (!m_name.empty()) {
+    unsetenv("JACK_DEFAULT_SERVER");
+    m_name.clear();
+  }
+}
+
+std::string UnusedJackServerName() {
+  return UniqueName("tamblo-none");
+}
+
+std::string Fz1SimPath() {
+  return TAMBLO_FZ1_SIM_PATH;
+}
