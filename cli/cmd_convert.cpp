@@ -1,5 +1,41 @@
-#include "cli/not_yet.h"
+// tamblo convert IN OUT: one transfer from a file to a file, under the naming rules of a Get.
+#include <cstdio>
+#include <string>
 
-void RegisterConvertCommand(CLI::App& app, const GlobalOptions&, int& exitStatus) {
-  RegisterNotYetCommand(app, "convert", "convert a file through the transfer engine", exitStatus);
+#include "cli/commands.h"
+#include "files/file_endpoint.h"
+#include "platform/ui/console_ui.h"
+#include "transfer/dump_transfer.h"
+
+namespace {
+
+int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
+  ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
+  UserInterface* previous = &CurrentUserInterface();
+  InstallUserInterface(&ui);
+
+  CFileEndpoint source(0);
+  CFileEndpoint destination(1);
+  CDumpTransfer transfer;
+  const DumpStatus status = transfer.DoTransfer(&source, &destination);
+  if (status == DUMP_OK)
+    std::printf("wrote %s\n", destination.Path().c_str());
+  std::fflush(stdout);
+  InstallUserInterface(previous);
+  return status == DUMP_OK ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void RegisterConvertCommand(CLI::App& app, const GlobalOptions& options, int& exitStatus) {
+  auto* sub = app.add_subcommand(
+      "convert",
+      "convert a file through the transfer engine (WAV to voice dump and back, old "
+      "style to new style)");
+  auto in = std::make_shared<std::string>();
+  auto out = std::make_shared<std::string>();
+  sub->add_option("IN", *in, "the file to read")->required();
+  sub->add_option("OUT", *out, "the file to write; its extension follows the dump's kind")
+      ->required();
+  sub->callback([&exitStatus, &options, in, out] { exitStatus = RunConvert(*in, *out, options); });
 }

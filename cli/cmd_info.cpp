@@ -1,5 +1,89 @@
-#include "cli/not_yet.h"
+// tamblo info FILE: what a dump file or WAV file holds, read by the same code as a Send reads it.
+#include <cstdio>
+#include <string>
+
+#include "cli/commands.h"
+#include "files/file_endpoint.h"
+#include "files/file_naming.h"
+#include "files/voice_params.h"
+#include "platform/ui/console_ui.h"
+#include "transfer/le_bytes.h"
+
+namespace {
+
+const char* KindName(uint8_t dataType) {
+  switch (dataType) {
+    case kDataTypeFull:
+      return "full dump";
+    case kDataTypeVoice:
+      return "voice";
+    case kDataTypeBank:
+      return "bank";
+    default:
+      return "effect";
+  }
+}
+
+void PrintVoice(const DumpBlock& params) {
+  const uint8_t* p = params.bytes.data();
+  const uint8_t rateCode = p[voice_offset::kRateCode];
+  std::string name;
+  for (size_t i = 0; i < kVoiceNameSize && p[voice_offset::kName + i] != 0; ++i)
+    name += static_cast<char>(p[voice_offset::kName + i]);
+  std::printf("voice frames:  %u\n", static_cast<unsigned>(LoadU32(p + voice_offset::kFrames)));
+  std::printf("voice end:     %u (the frames a WAV file of this voice declares)\n",
+              static_cast<unsigned>(LoadU32(p + voice_offset::kEnd)));
+  std::printf("rate code:     %u (%d Hz)\n", static_cast<unsigned>(rateCode),
+              static_cast<int>(SampleRateOfCode(rateCode)));
+  std::printf("voice name:    \"%s\"\n", name.c_str());
+}
+
+int RunInfo(const std::string& path) {
+  ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
+  UserInterface* previous = &CurrentUserInterface();
+  InstallUserInterface(&ui);
+
+  int status = kExitFailed;
+  CFileEndpoint file(0);
+  DumpHeader header{};
+  if (file.Open() == DUMP_OK && file.ReadHeader(&header) == DUMP_OK) {
+    std::printf("file:          %s\n", file.Path().c_str());
+    if (file.IsWav()) {
+      std::printf("kind:          WAV file, sent as a voice\n");
+      std::printf("formatTag:     %u\n", static_cast<unsigned>(file.FormatTag()));
+      std::printf("channels:      %u\n", static_cast<unsigned>(file.Channels()));
+      std::printf("sampleRate:    %d\n", static_cast<int>(file.SampleRate()));
+      std::printf("byteRate:      %d\n", static_cast<int>(file.ByteRate()));
+      std::printf("blockAlign:    %d\n", static_cast<int>(file.BlockAlign()));
+      std::printf("bitsPerSample: %d\n", static_cast<int>(file.BitsPerSample()));
+      std::printf("frames:        %d\n", static_cast<int>(file.Frames()));
+    } else {
+      std::printf("kind:          %s dump file, %s style\n", KindName(header.dataType),
+                  file.IsOldStyle() ? "old" : "new");
+    }
+    std::printf("dataType:      %u\n", static_cast<unsigned>(header.dataType));
+    std::printf("bankCount:     %u\n", static_cast<unsigned>(header.bankCount));
+    std::printf("voiceCount:    %u\n", static_cast<unsigned>(header.voiceCount));
+    std::printf("totalBlocks:   %u\n", static_cast<unsigned>(header.totalBlocks));
+    std::printf("waveBlocks:    %u\n", static_cast<unsigned>(header.waveBlocks));
+    // A voice dump begins with its parameter block (made up for a WAV file).
+    if (header.dataType == kDataTypeVoice && header.totalBlocks > 0) {
+      DumpBlock params{};
+      file.ReadBlock(&params);
+      PrintVoice(params);
+    }
+    status = kExitOk;
+  }
+  std::fflush(stdout);
+  InstallUserInterface(previous);
+  return status;
+}
+
+}  // namespace
 
 void RegisterInfoCommand(CLI::App& app, const GlobalOptions&, int& exitStatus) {
-  RegisterNotYetCommand(app, "info", "describe a dump file or WAV file", exitStatus);
+  auto* sub = app.add_subcommand("info", "describe a dump file or WAV file");
+  auto path = std::make_shared<std::string>();
+  sub->add_option("FILE", *path, "the dump file or WAV file")->required();
+  sub->callback([&exitStatus, path] { exitStatus = RunInfo(*path); });
 }

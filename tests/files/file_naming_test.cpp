@@ -1,0 +1,85 @@
+// The rules by which a path names the file: the extension read, the name written, the voice name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/file_naming.h"
+
+TEST(FileNaming, ReadingJudgesTheExtensionWithinTheFileName) {
+  struct Case {
+    const char* path;
+    const char* expectedPath;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"piano", "piano.fzb", "fzb"},
+      {"/home/me/piano.fzv", "/home/me/piano.fzv", "fzv"},
+      {"/home/me/my.samples/piano.fzv", "/home/me/my.samples/piano.fzv", "fzv"},
+      {"/home/me/my.samples/piano", "/home/me/my.samples/piano.fzb", "fzb"},
+      {"C:\\my.samples\\piano", "C:\\my.samples\\piano.fzb", "fzb"},
+      {"a.b.fzb", "a.b.fzb", "b.fzb"},
+      {"PIANO.FZB", "PIANO.FZB", "FZB"},
+      {"/tmp/x.", "/tmp/x.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const NameForReading name = NameToRead(c.path);
+    EXPECT_EQ(name.path, c.expectedPath);
+    EXPECT_EQ(name.extension, c.extension);
+  }
+}
+
+TEST(FileNaming, WritingTakesTheExtensionOfTheDumpsKind) {
+  struct Case {
+    const char* typed;
+    uint8_t dataType;
+    const char* expectedPath;  // "" when refused
+    bool wav;
+  };
+  const Case cases[] = {
+      {"x", 0, "x.fzf", false},
+      {"PIANO.WAV", 1, "PIANO.fzv", false},  // the comparison is case-sensitive
+      {"x.wav", 1, "x.wav", true},
+      {"a.b.wav", 1, "a.fzv", false},  // the typed extension is ".b.wav"
+      {"x.fzb", 1, "x.fzv", false},
+      {"x.wav", 2, "", false},
+      {"x.wav", 0, "", false},
+      {"x.fzv", 2, "x.fzb", false},
+      {"x.fzb", 3, "x.fze", false},
+      {"x", 5, "x.fzb", false},  // a kind above 3 keeps what was typed
+      {"x.abc", 200, "x.abc", false},
+      {"/home/me/my.samples/piano.wav", 1, "/home/me/my.samples/piano.wav", true},
+      {"/home/me/my.samples/piano", 3, "/home/me/my.samples/piano.fze", false},
+      {"C:\\my.dir\\v.fzf", 2, "C:\\my.dir\\v.fzb", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " dataType " + std::to_string(c.dataType));
+    const NameForWriting name = NameToWrite(c.typed, c.dataType);
+    EXPECT_EQ(name.refused, std::string(c.expectedPath).empty());
+    if (!name.refused) {
+      EXPECT_EQ(name.path, c.expectedPath);
+      EXPECT_EQ(name.wav, c.wav);
+    }
+  }
+}
+
+TEST(FileNaming, VoiceNameIsTheFileNameWithoutExtensionInTwelveBytes) {
+  struct Case {
+    const char* path;
+    std::string name;  // the 12 bytes, zeros included
+  };
+  const Case cases[] = {
+      {"/home/me/piano.wav", std::string("piano\0\0\0\0\0\0\0", 12)},
+      {"C:\\samples\\piano.wav", std::string("piano\0\0\0\0\0\0\0", 12)},
+      {"/home/me/my.samples/noext", std::string("noext\0\0\0\0\0\0\0", 12)},
+      {"a.b.wav", std::string("a.b\0\0\0\0\0\0\0\0\0", 12)},
+      {"fifteen_chars__.wav", "fifteen_char"},
+      {"twelve_chars.wav", "twelve_chars"},
+      {"/home/me/.wav", std::string(12, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto name = VoiceNameOf(c.path);
+    EXPECT_EQ(std::string(name.begin(), name.end()), c.name);
+  }
+}
