@@ -1,0 +1,119 @@
+// tamblo info and tamblo convert as a user runs them.
+#include <gtest/gtest.h>
+
+#include "tests/files/file_fixtures.h"
+#include "tests/files/run_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string Tamblo() {
+  return Quoted(TAMBLO_CLI_PATH);
+}
+
+CommandResult RunTamblo(const std::string& arguments) {
+  return RunCommand(Tamblo() + " " + arguments);
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(InfoCommand, DescribesEachKindOfFile) {
+  TempDir dir;
+  DumpFixture bank;
+  bank.dataType = kDataTypeBank;
+  bank.bankCount = 1;
+  bank.voiceCount = 6;
+  bank.totalBlocks = 3;
+  bank.waveBlocks = 0;
+  WriteWholeFile(dir.File("old.fzb"), OldStyleFile(bank, 3, 4));
+  WriteWholeFile(dir.File("piano.wav"), Mono16(22050, 1000));
+  ASSERT_EQ(ConvertFile(dir.File("piano.wav"), dir.File("piano")).status, DUMP_OK);
+
+  struct Case {
+    const char* file;
+    std::vector<std::string> lines;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"old.fzb",
+       {"kind:          bank dump file, old style", "bankCount:     1", "voiceCount:    6",
+        "totalBlocks:   3", "waveBlocks:    0"},
+       "reading old style file header\n"},
+      {"piano.fzv",
+       {"kind:          voice dump file, new style", "totalBlocks:   3", "waveBlocks:    2",
+        "voice frames:  1000", "rate code:     1 (18000 Hz)", "voice name:    \"piano\""},
+       ""},
+      {"piano.wav",
+       {"kind:          WAV file, sent as a voice", "channels:      1", "sampleRate:    22050",
+        "bitsPerSample: 16", "frames:        1000", "totalBlocks:   3", "voice name:    \"piano\""},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CommandResult r = RunTamblo("info " + Quoted(dir.File(c.file)));
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    for (const std::string& line : c.lines)
+      EXPECT_TRUE(Has(r.out, line + "\n")) << line << "\nin:\n" << r.out;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST(InfoCommand, RefusesWhatASendRefuses) {
+  TempDir dir;
+  WriteWholeFile(dir.File("x.fzp"), NewStyleFile({}));
+  WriteWholeFile(dir.File("stereo.wav"), RiffWave({PcmFmt(2, 8000, 16), DataChunk(Bytes(8))}));
+  const struct {
+    const char* file;
+    const char* err;
+  } cases[] = {
+      {"x.fzp", "Sorry, this program does not support this file type,use KELMIX \n"},
+      {"stereo.wav",
+       "Sorry, this program does not support this wave file. Convert this file to 16 bit mono, "
+       "uncompressed then try again\n"},
+      {"absent.fzv", "Could't open file \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CommandResult r = RunTamblo("info " + Quoted(dir.File(c.file)));
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(RunTamblo("info").exitStatus, 2);
+}
+
+TEST(ConvertCommand, WavToVoiceDumpAndBack) {
+  TempDir dir;
+  WriteWholeFile(dir.File("piano.wav"), Mono16(44100, 3000));
+  const CommandResult there = RunTamblo("convert --yes " + Quoted(dir.File("piano.wav")) + " " +
+                                        Quoted(dir.File("PIANO.WAV")));
+  EXPECT_EQ(there.exitStatus, 0) << there.err;
+  EXPECT_EQ(there.out, "wrote " + dir.File("PIANO.fzv") + "\n");
+  const CommandResult back = RunTamblo("convert --yes " + Quoted(dir.File("PIANO.fzv")) + " " +
+                                       Quoted(dir.File("back.wav")));
+  EXPECT_EQ(back.exitStatus, 0) << back.err;
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"PIANO.fzv", "back.wav", "piano.wav"}));
+  EXPECT_EQ(ReadWholeFile(dir.File("back.wav")).size(), 44 + 6 * 1024u);
+}
+
+TEST(ConvertCommand, ReplacesAnotherNameOnlyWithForce) {
+  TempDir dir;
+  WriteWholeFile(dir.File("piano.wav"), Mono16(8000, 100));
+  WriteWholeFile(dir.File("piano.fzv"), {'o', 'l', 'd'});
+  const std::string args = Quoted(dir.File("piano.wav")) + " " + Quoted(dir.File("piano.fzb"));
+
+  const CommandResult refused = RunTamblo("convert --yes " + args);
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_TRUE(Has(refused.err, "already exists. Replace it? No: give --force to allow it.\n"))
+      << refused.err;
+  EXPECT_EQ(ReadWholeFile(dir.File("piano.fzv")).size(), 3u);
+
+  const CommandResult forced = RunTamblo("convert --yes --force " + args);
+  EXPECT_EQ(forced.exitStatus, 0) << forced.err;
+  EXPECT_EQ(ReadWholeFile(dir.File("piano.fzv")).size(), 2 * 1024u);
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"piano.fzv", "piano.wav"}));
+}
