@@ -241,6 +241,12 @@ class LoopbackMidiServices::Impl {
     }
   }
 
+  void HandBackPartial() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_queue.empty() && m_queue.front()->dwBytesRecorded > 0)
+      HandBackFrontLocked();
+  }
+
   void Drain() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_drainedCv.wait(lock, [this] { return m_toHost.empty() && m_toPeer.empty() && !m_busy; });
@@ -442,6 +448,10 @@ void LoopbackMidiServices::SetPeer(LoopbackPeer* peer) {
 
 void LoopbackMidiServices::SendToHost(const uint8_t* data, size_t size) {
   m_impl->SendToHost(data, size);
+}
+
+void LoopbackMidiServices::HandBackPartialBuffer() {
+  m_impl->HandBackPartial();
 }
 
 void LoopbackMidiServices::FailCall(LoopbackCall call, MidiResult code, int nth) {

@@ -61,6 +61,10 @@ class LoopbackMidiServices : public MidiServices {
   void SendToHost(const uint8_t* data, size_t size);
   void SendToHost(const std::vector<uint8_t>& bytes) { SendToHost(bytes.data(), bytes.size()); }
 
+  // The buffer being filled goes back at once with what it holds, as when a service gives up on
+  // a message that never ends; nothing happens when it holds nothing. Unpaced use only.
+  void HandBackPartialBuffer();
+
   // Makes the n-th call (from 0) of `call` from now on fail with `code`; n < 0 makes every
   // later call fail. Only the result changes: a failing call does nothing.
   void FailCall(LoopbackCall call, MidiResult code, int nth = 0);
