@@ -1,0 +1,177 @@
+// A voice both ways between CMidiEndpoint on the RtMidi backend and fz1-sim, a separate process,
+// across a private JACK server; and one of fz1-sim's faults seen by the endpoint.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "midi/midi_endpoint.h"
+#include "midi/midi_timing.h"
+#include "platform/midi/rtmidi_backend.h"
+#include "platform/ui/scripted_ui.h"
+#include "settings/device_selection.h"
+#include "sim/simulated_sampler.h"
+#include "tests/e2e/jack_fixture.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kLineTimeoutMs = 20000;
+
+// "" when equal, else where they first differ with the bytes around it.
+std::string Difference(const uint8_t* got, size_t gotSize, const uint8_t* want, size_t wantSize) {
+  size_t size = std::min(gotSize, wantSize);
+  size_t at = static_cast<size_t>(std::mismatch(got, got + size, want).first - got);
+  if (at == size && gotSize == wantSize)
+    return "";
+  size_t from = at & ~size_t{15};
+  return "first difference at byte " + std::to_string(at) + " (sizes " + std::to_string(gotSize) +
+         ", " + std::to_string(wantSize) + ")\ngot:  " +
+         HexDump(got + std::min(from, gotSize),
+                 std::min<size_t>(32, gotSize - std::min(from, gotSize))) +
+         "\nwant: " +
+         HexDump(want + std::min(from, wantSize),
+                 std::min<size_t>(32, wantSize - std::min(from, wantSize)));
+}
+
+int32_t IndexOf(MidiServices& services, bool input, const std::string& part) {
+  uint32_t count = input ? services.InGetNumDevs() : services.OutGetNumDevs();
+  for (uint32_t id = 0; id < count; ++id) {
+    std::string name;
+    if (input ? services.InGetDevName(id, name) : services.OutGetDevName(id, name))
+      continue;
+    if (name.find(part) != std::string::npos)
+      return static_cast<int32_t>(id);
+  }
+  return -1;
+}
+
+class JackTransfer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(m_server.Start(error)) << error;
+    m_services = CreateRtMidiServices();
+    InstallMidiServices(m_services.get());
+    m_savedIn = g_nMidiInDev;
+    m_savedOut = g_nMidiOutDev;
+  }
+  void TearDown() override {
+    InstallMidiServices(nullptr);
+    g_nMidiInDev = m_savedIn;
+    g_nMidiOutDev = m_savedOut;
+  }
+
+  // Starts fz1-sim with `args`, waits for its ports and chooses them as the devices.
+  void StartSimulator(std::vector<std::string> args) {
+    args.insert(args.begin(), {Fz1SimPath(), "--name", "fz1-sim"});
+    std::string error;
+    ASSERT_TRUE(m_sim.Start(args, m_dir.File("fz1-sim.stderr"), error)) << error;
+    ASSERT_TRUE(m_sim.WaitForLine("ready", kLineTimeoutMs)) << SimulatorOutput();
+    int32_t in = IndexOf(*m_services, true, "fz1-sim:out");
+    int32_t out = IndexOf(*m_services, false, "fz1-sim:in");
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    g_nMidiInDev = static_cast<int16_t>(in);
+    g_nMidiOutDev = static_cast<int16_t>(out);
+  }
+
+  std::string SimulatorOutput() {
+    std::string text = "fz1-sim said:\n";
+    for (const std::string& line : m_sim.Lines())
+      text += "  " + line + "\n";
+    Bytes err = ReadWholeFile(m_dir.File("fz1-sim.stderr"));
+    return text + "stderr: " + std::string(err.begin(), err.end());
+  }
+
+  // The real clock runs the waits; only the limits are shortened, to keep a failure short.
+  ScopedMidiTiming m_timing{MidiTiming{5000, 100}};
+  ScopedScriptedUi m_ui;
+  TempDir m_dir;
+  JackServer m_server;
+  std::unique_ptr<MidiServices> m_services;
+  ChildProcess m_sim;
+  int16_t m_savedIn = 0;
+  int16_t m_savedOut = 0;
+};
+
+}  // namespace
+
+TEST_F(JackTransfer, GetReceivesTheVoiceTheSamplerHolds) {
+  SimDump voice = MakeVoiceDump(4);
+  std::string path = m_dir.File("voice.fzv");
+  ASSERT_TRUE(SaveDumpFile(path, voice));
+  std::string error;
+  ASSERT_TRUE(LoadDumpFile(path, voice, error)) << error;  // the voice as fz1-sim will hold it
+  StartSimulator({"--load", path, "--get-on-connect", "--once"});
+
+  {
+    CMidiEndpoint source(0);
+    ASSERT_EQ(DUMP_OK, source.Open());
+    DumpHeader header;
+    ASSERT_EQ(DUMP_OK, source.ReadHeader(&header)) << SimulatorOutput();
+    EXPECT_EQ(voice.header.dataType, header.dataType);
+    EXPECT_EQ(voice.header.voiceCount, header.voiceCount);
+    EXPECT_EQ(voice.header.waveBlocks, header.waveBlocks);
+    ASSERT_EQ(voice.blocks.size(), header.totalBlocks);
+    for (size_t b = 0; b < voice.blocks.size(); ++b) {
+      DumpBlock block;
+      ASSERT_EQ(DUMP_OK, source.ReadBlock(&block)) << "block " << b << "\n" << SimulatorOutput();
+      EXPECT_EQ("", Difference(block.bytes.data(), kDumpBlockSize, voice.blocks[b].bytes.data(),
+                               kDumpBlockSize))
+          << "block " << b;
+    }
+    EXPECT_EQ(DUMP_OK, source.Close());
+  }
+  EXPECT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs)) << SimulatorOutput();
+  EXPECT_EQ(std::vector<std::string>{kGetPromptText}, m_ui.Messages());
+}
+
+TEST_F(JackTransfer, SendDeliversTheVoiceTheSamplerSaves) {
+  std::string saveDir = m_dir.File("received");
+  std::filesystem::create_directory(saveDir);
+  StartSimulator({"--save-received", saveDir, "--once"});
+  SimDump voice = MakeVoiceDump(4, 1000.0);
+
+  {
+    CMidiEndpoint destination(1);
+    ASSERT_EQ(DUMP_OK, destination.Open());
+    ASSERT_EQ(DUMP_OK, destination.WriteHeader(voice.header)) << SimulatorOutput();
+    for (size_t b = 0; b < voice.blocks.size(); ++b) {
+      DumpBlock block = voice.blocks[b];
+      ASSERT_EQ(DUMP_OK, destination.WriteBlock(&block)) << "block " << b << "\n"
+                                                         << SimulatorOutput();
+    }
+    EXPECT_EQ(DUMP_OK, destination.Close());
+  }
+  std::string line;
+  ASSERT_TRUE(m_sim.WaitForLine("send done", kLineTimeoutMs, &line)) << SimulatorOutput();
+  size_t at = line.find("saved=");
+  ASSERT_NE(std::string::npos, at) << line;
+
+  std::string expectedPath = m_dir.File("expected.fzv");
+  ASSERT_TRUE(SaveDumpFile(expectedPath, voice));
+  Bytes saved = ReadWholeFile(line.substr(at + 6));
+  Bytes expected = ReadWholeFile(expectedPath);
+  EXPECT_EQ("", Difference(saved.data(), saved.size(), expected.data(), expected.size()));
+  EXPECT_EQ(std::vector<std::string>{kSendPromptText}, m_ui.Messages());
+}
+
+TEST_F(JackTransfer, AFaultOfTheSamplerReachesTheEndpoint) {
+  // Message 3 of a Get is the third data message of block 0.
+  StartSimulator({"--make", "voice", "--voice-blocks", "1", "--fault", "wrong-checksum",
+                  "--fault-at", "3", "--get-on-connect"});
+  CMidiEndpoint source(0);
+  ASSERT_EQ(DUMP_OK, source.Open());
+  DumpHeader header;
+  ASSERT_EQ(DUMP_OK, source.ReadHeader(&header)) << SimulatorOutput();
+  DumpBlock block;
+  EXPECT_EQ(DUMP_FAILED, source.ReadBlock(&block));
+  EXPECT_EQ((std::vector<std::string>{kGetPromptText, kChecksumErrorText}), m_ui.Messages());
+}
