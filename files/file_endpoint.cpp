@@ -1,5 +1,6 @@
 #include "files/file_endpoint.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "files/file_messages.h"
@@ -8,13 +9,21 @@
 #include "platform/ui/user_interface.h"
 
 namespace {
-// Large enough that a block is a copy in memory and the disk sees few large requests.
-constexpr size_t kStreamBufferSize = 64 * 1024;
+// Large enough that a block is a copy in memory and the system sees few large requests. The C
+// library takes a size only with a buffer of the caller's.
+constexpr size_t kStreamBufferSize = 256 * 1024;
+constexpr size_t kPageSize = 4096;
 
-std::FILE* OpenStream(const std::string& path, const char* mode) {
+std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<char>& buffer) {
   std::FILE* file = std::fopen(path.c_str(), mode);
-  if (file)
-    std::setvbuf(file, nullptr, _IOFBF, kStreamBufferSize);
+  if (file) {
+    // Page-aligned: the system copies into and out of an unaligned buffer at a fraction of the
+    // speed.
+    buffer.resize(kStreamBufferSize + kPageSize);
+    const auto address = reinterpret_cast<uintptr_t>(buffer.data());
+    char* aligned = buffer.data() + (kPageSize - address % kPageSize) % kPageSize;
+    std::setvbuf(file, aligned, _IOFBF, kStreamBufferSize);
+  }
   return file;
 }
 }  // namespace
@@ -59,7 +68,7 @@ DumpStatus CFileEndpoint::Close() {
 DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   const NameForReading name = NameToRead(m_szName);
   m_szName = name.path;
-  m_pFile = OpenStream(m_szName, "rb");
+  m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);
   if (!m_pFile) {
     ShowMessage(kCantOpenFileText);
     return DUMP_FAILED;
@@ -90,7 +99,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     }
   }
   m_szName = name.path;
-  m_pFile = OpenStream(PartialNameOf(m_szName), "wb");
+  m_pFile = OpenStream(PartialNameOf(m_szName), "wb", m_streamBuffer);
   if (!m_pFile) {
     ShowMessage(kFileErrorText);
     return DUMP_FAILED;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "transfer/dump_endpoint.h"
 
@@ -55,6 +56,8 @@ class CFileEndpoint : public CDumpEndpoint {
 
   // The open file. A destination writes it under PartialNameOf(m_szName) until Close.
   std::FILE* m_pFile = nullptr;
+  // The stream's buffer; it outlives the stream, which the destructor closes first.
+  std::vector<char> m_streamBuffer;
   int16_t m_bWav = 0;
   // Blocks handled since Open; the call that finds it at 0 handles the first block. Wide enough
   // that 65535 blocks never bring it back to 0.
