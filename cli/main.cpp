@@ -36,6 +36,13 @@ int main(int argc, char** argv) {
   RegisterInfoCommand(app, options, exitStatus);
   RegisterConvertCommand(app, options, exitStatus);
 
+  // A command takes no document: what is left over after a command's own arguments would
+  // otherwise land there and be silently dropped. Checked before any command runs.
+  app.parse_complete_callback([&app, &documentFile] {
+    if (!app.get_subcommands().empty() && !documentFile.empty())
+      throw CLI::ExtrasError(std::vector<std::string>{documentFile});
+  });
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -1,0 +1,217 @@
+// The tamblo program itself: its arguments, exit statuses and output, against the built-in
+// simulated sampler.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sim/simulated_sampler.h"
+#include "tests/cli/run_tamblo.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Joined(const Args& args) {
+  std::string s;
+  for (const auto& a : args)
+    s += (s.empty() ? "" : " ") + a;
+  return s;
+}
+
+class TambloCli : public ::testing::Test {
+ protected:
+  TambloRun Run(const Args& args, const std::vector<std::string>& env = {}) {
+    return RunTamblo(args, m_work.Path().string(), m_config.Path().string(), env);
+  }
+  std::string File(const std::string& name) const { return m_work.File(name); }
+  std::string DumpBytes(const SimDump& dump) {
+    const std::string path = m_config.File("expected");
+    EXPECT_TRUE(SaveDumpFile(path, dump));
+    return HexDump(ReadWholeFile(path));
+  }
+  void ExpectNoProfileWritten() {
+    EXPECT_FALSE(std::filesystem::exists(m_config.Path() / "tamblo"))
+        << "a run of the command line wrote the profile";
+  }
+
+  TempDir m_work;
+  TempDir m_config;
+};
+
+struct UsageCase {
+  Args args;
+  const char* errPart;
+};
+
+TEST_F(TambloCli, BadArgumentsGiveUsageAndStatus2) {
+  const UsageCase cases[] = {
+      {{"get"}, "FILE is required"},
+      {{"send"}, "FILE is required"},
+      {{"get", "a.fzv", "b.fzv"}, "not expected: b.fzv"},
+      {{"devices", "extra"}, "not expected: extra"},
+      {{"--bogus", "devices"}, "--bogus"},
+      {{"--simulator", "--in", "nosuch", "devices"},
+       "No MIDI input device is called \"nosuch\". The input devices are:\n  0  FZ-1 Simulator"},
+      {{"--simulator", "--out", "1", "devices"}, "There is no MIDI output device 1"},
+      {{"--simulator", "--sim-dump", "nonsense", "get", "x.fzv"}, "--sim-dump nonsense"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const TambloRun run = Run(c.args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_TRUE(m_work.List().empty());
+}
+
+TEST_F(TambloCli, HelpAndVersion) {
+  TambloRun run = Run({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "tamblo 0.3\n");
+  run = Run({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* part :
+       {"get", "send", "devices", "--in", "--out", "--yes", "--simulator", "--force", "--log"})
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+}
+
+TEST_F(TambloCli, DevicesListsTheSimulatorAndTakesInAndOutForTheRun) {
+  const std::string listing =
+      "MIDI input devices:\n  * 0  FZ-1 Simulator\nMIDI output devices:\n  * 0  FZ-1 Simulator\n";
+  for (const Args& args : {Args{"--simulator", "devices"},
+                           Args{"devices", "--simulator", "--in", "fz-1", "--out", "0"}}) {
+    SCOPED_TRACE(Joined(args));
+    const TambloRun run = Run(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, listing);
+  }
+  const TambloRun byEnvironment = Run({"devices"}, {"TAMBLO_SIMULATOR=1"});
+  EXPECT_EQ(byEnvironment.out, listing) << byEnvironment.err;
+  ExpectNoProfileWritten();
+}
+
+struct GetCase {
+  const char* simDump;
+  const char* typed;
+  const char* written;
+  SimDump (*make)();
+};
+
+SimDump DefaultVoice() {
+  return MakeVoiceDump();
+}
+
+TEST_F(TambloCli, GetWritesEachKindOfDumpUnderItsExtension) {
+  const GetCase cases[] = {
+      {"voice", "v.fzv", "v.fzv", DefaultVoice},
+      {"bank", "bank.fzv", "bank.fzb", MakeBankDump},
+      {"full", "all", "all.fzf", MakeFullDump},
+      {"effect", "e.fze", "e.fze", MakeEffectDump},
+  };
+  for (const GetCase& c : cases) {
+    SCOPED_TRACE(c.simDump);
+    const TambloRun run = Run({"--simulator", "--yes", "--sim-dump", c.simDump, "get", c.typed});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\n");
+    EXPECT_EQ(run.out, std::string("Received into ") + c.written + "\n");
+    EXPECT_EQ(HexDump(ReadWholeFile(File(c.written))), DumpBytes(c.make()));
+  }
+  ExpectNoProfileWritten();
+}
+
+TEST_F(TambloCli, GetWhatADumpFileHoldsAndSendItBack) {
+  ASSERT_TRUE(SaveDumpFile(File("held.fzb"), MakeBankDump()));
+  TambloRun run = Run({"--simulator", "--yes", "--sim-dump", File("held.fzb"), "get", "copy"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(HexDump(ReadWholeFile(File("copy.fzb"))), HexDump(ReadWholeFile(File("held.fzb"))));
+
+  run = Run({"--simulator", "--yes", "send", "copy.fzb"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n");
+  EXPECT_EQ(run.out,
+            "Sent copy.fzb\n"
+            "The simulated sampler received a bank: 6 blocks (1 bank, 2 voices, 4 wave blocks)\n");
+}
+
+TEST_F(TambloCli, AVoiceGoesToAWavFileAndBackAsAVoice) {
+  TambloRun run = Run({"--simulator", "--yes", "get", "sine.wav"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Received into sine.wav\n");
+  const auto wav = ReadWholeFile(File("sine.wav"));
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+
+  run = Run({"send", "sine.wav", "--simulator", "--yes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("The simulated sampler received a voice: 9 blocks"), std::string::npos)
+      << run.out;
+}
+
+TEST_F(TambloCli, AFailedTransferEndsWithStatus1) {
+  TambloRun run = Run({"--simulator", "--yes", "send", "missing.fzv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Could't open file \n");
+  EXPECT_EQ(run.out, "");
+
+  // A voice typed as a bank file lands in the voice's own name, which is there already: it is
+  // replaced only with --force.
+  WriteWholeFile(File("old.fzv"), {1, 2, 3});
+  run = Run({"--simulator", "--yes", "get", "old.fzb"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(ReadWholeFile(File("old.fzv")), (std::vector<uint8_t>{1, 2, 3}));
+  run = Run({"--simulator", "--yes", "--force", "get", "old.fzb"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(HexDump(ReadWholeFile(File("old.fzv"))), DumpBytes(MakeVoiceDump()));
+}
+
+TEST_F(TambloCli, LogHoldsEveryMessageWithItsTime) {
+  const TambloRun run =
+      Run({"--simulator", "--yes", "--sim-dump", "effect", "--log", "midi.log", "get", "fx.fze"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto bytes = ReadWholeFile(File("midi.log"));
+  const std::string log(bytes.begin(), bytes.end());
+
+  // An effect: the header, 16 data messages and the end come in; an acknowledgement goes out
+  // for the header and for each data message.
+  const std::regex line(
+      R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})  \+\d+\.\d{3} s  (in |out)  (\d+) bytes  (F0 44 02 00 70 ([0-9A-F]{2})[0-9A-F ]*F7)\n)");
+  std::vector<std::string> commands;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
+       ++it) {
+    const std::string direction = (*it)[2];
+    commands.push_back(direction.substr(0, direction.find(' ')) + ":" + (*it)[5].str());
+    EXPECT_EQ(std::stoul((*it)[3]) * 3 - 1, (*it)[4].length()) << (*it)[0];
+  }
+  std::vector<std::string> expected = {"in:70", "out:72"};
+  for (int i = 0; i < 16; ++i) {
+    expected.push_back("in:74");
+    expected.push_back("out:72");
+  }
+  expected.push_back("in:71");
+  EXPECT_EQ(commands, expected) << log;
+}
+
+TEST_F(TambloCli, ALogThatCannotBeWrittenStopsTheRun) {
+  const TambloRun run = Run({"--simulator", "--yes", "--log", "no/such/folder/x.log", "get", "v"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write the log no/such/folder/x.log"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(m_work.List().empty());
+}
+
+TEST_F(TambloCli, SystemDevicesAreListedWithoutNoiseFromTheLibraries) {
+  const TambloRun run = Run({"devices"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("MIDI input devices:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("MIDI output devices:"), std::string::npos) << run.out;
+  ExpectNoProfileWritten();
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Runs the built tamblo program as the user would, in a folder of the test's, with no terminal
+// and no input, and a configuration folder of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TambloRun {
+  int status = -1;  // the exit status, or -1 when it did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// `env` holds extra "NAME=value" settings. XDG_CONFIG_HOME is `configHome`.
+TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
+                    const std::string& configHome, const std::vector<std::string>& env = {});
