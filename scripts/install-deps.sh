@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libcli11-dev
   qt6-base-dev librtmidi-dev libasound2-dev jackd2 libjack-jackd2-dev
   xvfb xauth sox libsox-fmt-base libsndfile1-dev sndfile-programs valgrind
+  openbox  # a window manager on the virtual display, so screenshots show the window frames
 )
 
 missing=()

@@ -1,0 +1,48 @@
+#include "app/gui_simulator.h"
+
+#include "transfer/dump_transfer.h"
+
+namespace {
+// The longest a finished Send may take to reach the far end of a paced cable.
+constexpr uint64_t kSettleMs = 2000;
+}  // namespace
+
+GuiSimulator::GuiSimulator(SimulatorOptions options) : m_options(options), m_held(MakeVoiceDump()) {
+  StartSession();
+}
+
+GuiSimulator::~GuiSimulator() {
+  if (CurrentMidiServices() == &m_session->Services())
+    InstallMidiServices(nullptr);
+}
+
+void GuiSimulator::StartSession() {
+  if (m_session && CurrentMidiServices() == &m_session->Services())
+    InstallMidiServices(nullptr);
+  m_session.reset();
+  m_session = std::make_unique<SimulatorSession>(m_options);
+  m_session->Sampler().SetDumpToSend(m_held);
+  InstallMidiServices(&m_session->Services());
+}
+
+void GuiSimulator::BeforeTransfer(int16_t direction) {
+  // A transfer that was cancelled or failed part-way leaves the sampler in the middle of its
+  // exchange; a fresh one stands in, as after switching the sampler off and on.
+  if (!m_session->Sampler().Idle())
+    StartSession();
+  m_receivedBefore = m_session->Sampler().ReceivedDumps().size();
+  if (direction != kDirectionSend)
+    m_session->StartGetWhenHostListens();
+}
+
+void GuiSimulator::AfterTransfer(int16_t direction, DumpStatus result) {
+  if (direction != kDirectionSend || result != DUMP_OK)
+    return;
+  m_session->Sampler().WaitUntilIdle(kSettleMs);
+  const std::vector<SimDump> received = m_session->Sampler().ReceivedDumps();
+  // Like the sampler's memory: what it was sent last is what it sends next.
+  if (received.size() > m_receivedBefore) {
+    m_held = received.back();
+    m_session->Sampler().SetDumpToSend(m_held);
+  }
+}

@@ -1,0 +1,31 @@
+// The simulated sampler behind the GUI's --simulator: it holds a made-up voice for a Get, starts
+// its side of a Get when the program listens, and keeps what a Send gave it for the next Get.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "sim/simulator_session.h"
+#include "transfer/dump_status.h"
+
+class GuiSimulator {
+ public:
+  // Installs the simulator's MIDI services; the destructor takes them away again.
+  explicit GuiSimulator(SimulatorOptions options = {true});
+  ~GuiSimulator();
+  GuiSimulator(const GuiSimulator&) = delete;
+  GuiSimulator& operator=(const GuiSimulator&) = delete;
+
+  SimulatorSession& Session() { return *m_session; }
+
+  void BeforeTransfer(int16_t direction);
+  void AfterTransfer(int16_t direction, DumpStatus result);
+
+ private:
+  void StartSession();
+
+  SimulatorOptions m_options;
+  std::unique_ptr<SimulatorSession> m_session;
+  SimDump m_held;
+  size_t m_receivedBefore = 0;
+};

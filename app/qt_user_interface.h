@@ -1,0 +1,25 @@
+// The GUI's side of the user-interface seam: the message box captioned "tamblo" with one OK, the
+// file dialog with its three filters, the yes/no question and the "Dump Progress" window.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/ui/user_interface.h"
+
+class QtUserInterface : public UserInterface {
+ public:
+  // The boxes and dialogs are owned by `owner` (the main window), when there is one.
+  void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
+
+  void ShowMessage(const std::string& text) override;
+  bool ChooseFile(FileDialogKind kind, std::string& path) override;
+  bool AskYesNo(const std::string& question) override;
+  std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
+
+ private:
+  QPointer<QWidget> m_owner;
+};
+
+// The file dialog's filter list, "FZ Files (*.fz*)" and the rest, in order.
+QStringList FileDialogNameFilters();

@@ -1,0 +1,36 @@
+#include "app/single_doc_template.h"
+
+#include "app/main_frame.h"
+#include "app/tamblo_doc.h"
+
+CSingleDocTemplate::CSingleDocTemplate(CTambloApp& app) : m_app(app) {}
+
+CSingleDocTemplate::~CSingleDocTemplate() {
+  CloseAll();
+}
+
+CTambloDoc* CSingleDocTemplate::OpenDocumentFile(const std::optional<std::string>& path) {
+  const bool created = !m_document;
+  if (created) {
+    m_document = std::make_unique<CTambloDoc>(m_app);
+    m_frame = std::make_unique<CMainFrame>(m_app);
+    if (!m_frame->LoadFrame(*m_document)) {
+      CloseAll();
+      return nullptr;
+    }
+  }
+  const bool ok = path ? m_document->OnOpenDocument(*path) : m_document->OnNewDocument();
+  if (!ok) {
+    if (created)
+      CloseAll();
+    return nullptr;
+  }
+  if (created)
+    m_frame->show();
+  return m_document.get();
+}
+
+void CSingleDocTemplate::CloseAll() {
+  m_frame.reset();
+  m_document.reset();
+}

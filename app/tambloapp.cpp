@@ -1,0 +1,106 @@
+#include "app/tambloapp.h"
+
+#include "app/about_dlg.h"
+#include "app/command_ids.h"
+#include "app/document_file_dialog.h"
+#include "app/gui_simulator.h"
+#include "app/main_frame.h"
+#include "app/modal_dialog.h"
+#include "app/single_doc_template.h"
+#include "app/tamblo_doc.h"
+#include "app/transfer_scope.h"
+#include "platform/profile/profile.h"
+#include "settings/device_selection.h"
+#include "settings/midi_settings_dlg.h"
+
+CTambloApp theApp;
+
+CTambloApp::CTambloApp() = default;
+CTambloApp::~CTambloApp() = default;
+
+bool CTambloApp::InitInstance(const CCommandLineInfo& cmdInfo) {
+  m_recentFiles.ReadList(CurrentProfile());
+  m_pDocTemplate = std::make_unique<CSingleDocTemplate>(*this);
+  if (!m_pDocTemplate->OpenDocumentFile(cmdInfo.fileName))
+    return false;
+  EnumerateMidiDevices();
+  return true;
+}
+
+int CTambloApp::ExitInstance() {
+  if (m_pDocTemplate) {
+    m_recentFiles.WriteList(CurrentProfile());
+    m_pDocTemplate.reset();
+  }
+  return 0;
+}
+
+bool CTambloApp::OnCmdMsg(int id) {
+  // A command that arrives while a transfer runs (it could come only from an event processed
+  // while the transfer waits) is refused rather than started inside the transfer.
+  if (m_bTransferRunning)
+    return true;
+  static const MessageMapEntry<CTambloApp> kMessageMap[] = {
+      {ID_APP_ABOUT, &CTambloApp::OnAppAbout},
+      {ID_TRANSFER_GET, &CTambloApp::OnTransferGet},
+      {ID_TRANSFER_SEND, &CTambloApp::OnTransferSend},
+      {ID_TRANSFER_MIDI, &CTambloApp::OnTransferMidi},
+      {ID_FILE_NEW, &CTambloApp::OnFileNew},
+      {ID_FILE_OPEN, &CTambloApp::OnFileOpen},
+      // The standard commands behind the program's own.
+      {ID_APP_EXIT, &CTambloApp::OnAppExit},
+  };
+  return DispatchCommand(*this, kMessageMap, id);
+}
+
+void CTambloApp::OnAppAbout() {
+  CAboutDlg aboutDlg(MainWindow());
+  RunModal(aboutDlg);
+}
+
+void CTambloApp::OnTransferSend() {
+  RunTransfer(kDirectionSend);
+}
+
+void CTambloApp::OnTransferGet() {
+  RunTransfer(kDirectionGet);
+}
+
+void CTambloApp::RunTransfer(int16_t direction) {
+  CTransferScope scope(*this);
+  if (m_pSimulator)
+    m_pSimulator->BeforeTransfer(direction);
+  m_transfer.StartTransfer(direction);
+  if (m_pSimulator)
+    m_pSimulator->AfterTransfer(direction, m_transfer.LastResult());
+}
+
+void CTambloApp::OnTransferMidi() {
+  CMidiSettingsDlg dlg(MainWindow());
+  if (RunModal(dlg) == QDialog::Accepted)
+    ApplyMidiSettings(dlg.m_strMidiIn, dlg.m_strMidiOut);
+}
+
+void CTambloApp::OnFileNew() {
+  if (m_pDocTemplate)
+    m_pDocTemplate->OpenDocumentFile(std::nullopt);
+}
+
+void CTambloApp::OnFileOpen() {
+  std::string path;
+  if (m_pDocTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path))
+    m_pDocTemplate->OpenDocumentFile(path);
+}
+
+void CTambloApp::OnAppExit() {
+  if (CMainFrame* frame = MainFrame())
+    frame->close();
+}
+
+CMainFrame* CTambloApp::MainFrame() const {
+  return m_pDocTemplate ? m_pDocTemplate->Frame() : nullptr;
+}
+
+QWidget* CTambloApp::MainWindow() const {
+  return MainFrame();
+}

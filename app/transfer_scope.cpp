@@ -1,0 +1,115 @@
+#include "app/transfer_scope.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/main_frame.h"
+#include "app/tambloapp.h"
+#include "platform/clock/clock.h"
+
+namespace {
+
+constexpr const char* kNoInputProperty = "tamblo_takesNoInputDuringTransfer";
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The window whose input `receiver` would take: for a menu or a floating toolbar, the window it
+// belongs to.
+QWidget* OwningWindow(QObject* receiver) {
+  QWidget* widget = qobject_cast<QWidget*>(receiver);
+  if (!widget) {
+    if (auto* window = qobject_cast<QWindow*>(receiver)) {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window)
+          widget = top;
+    }
+  }
+  QWidget* top = widget ? widget->window() : nullptr;
+  while (top && (top->windowType() == Qt::Popup || top->windowType() == Qt::Tool) &&
+         top->parentWidget())
+    top = top->parentWidget()->window();
+  return top;
+}
+
+}  // namespace
+
+void SetTakesNoInputDuringTransfer(QWidget* window) {
+  window->setProperty(kNoInputProperty, true);
+}
+
+class CTransferScope::InputBlocker : public QObject {
+ public:
+  explicit InputBlocker(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!IsUserInput(event->type()))
+      return false;
+    QWidget* window = OwningWindow(receiver);
+    return window && (window == m_mainWindow || window->property(kNoInputProperty).toBool());
+  }
+
+ private:
+  QWidget* m_mainWindow;
+};
+
+CTransferScope::CTransferScope(CTambloApp& app) : m_app(app), m_blocker(nullptr) {
+  m_app.m_bTransferRunning = true;
+  CMainFrame* frame = m_app.MainFrame();
+  if (frame)
+    frame->EnableCommands(false);
+  if (QCoreApplication* qtApp = QCoreApplication::instance()) {
+    m_blocker = new InputBlocker(frame);
+    qtApp->installEventFilter(m_blocker);
+  }
+  // The MIDI waits sleep in the steady clock; from there only paint and timer events are
+  // processed, so a command can never start inside the transfer.
+  DefaultSteadyClock().SetIdleHook(
+      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
+      kRepaintIntervalMs);
+}
+
+CTransferScope::~CTransferScope() {
+  DefaultSteadyClock().SetIdleHook({}, 0);
+  if (m_blocker) {
+    // Input that came during the transfer has waited in the queue; it reaches the blocker now,
+    // not the windows once they take input again.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(m_blocker);
+    delete m_blocker;
+  }
+  if (CMainFrame* frame = m_app.MainFrame())
+    frame->EnableCommands(true);
+  m_app.m_bTransferRunning = false;
+}

@@ -1,0 +1,25 @@
+// While a transfer runs inside its command: the windows keep repainting from the MIDI waits,
+// the main window and the progress window take no input, and the main window will not close.
+#pragma once
+
+class CTambloApp;
+
+class CTransferScope {
+ public:
+  explicit CTransferScope(CTambloApp& app);
+  ~CTransferScope();
+  CTransferScope(const CTransferScope&) = delete;
+  CTransferScope& operator=(const CTransferScope&) = delete;
+
+  // How often the waits let the windows repaint.
+  static constexpr unsigned kRepaintIntervalMs = 30;
+
+ private:
+  CTambloApp& m_app;
+  class InputBlocker;
+  InputBlocker* m_blocker;
+};
+
+// Marks a window as one that takes no input while a transfer runs (the main window does
+// without being marked).
+void SetTakesNoInputDuringTransfer(class QWidget* window);

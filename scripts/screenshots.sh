@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Takes pictures of the main window and of each dialog on a virtual X display with a window
+# manager, into out/screenshots/ (or the folder given). They are for looking at, not for the
+# repository.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-out/screenshots}"
+build_dir="${BUILD_DIR:-build}"
+./scripts/install-deps.sh
+./scripts/build.sh >/dev/null
+cmake --build "$build_dir" --target tamblo_screenshots >/dev/null
+mkdir -p "$out"
+unset QT_QPA_PLATFORM
+xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+  "$0" "$1"
+  status=$?
+  kill $wm
+  exit $status' "$build_dir/tests/app/tamblo_screenshots" "$out"

@@ -1,0 +1,159 @@
+// Takes pictures of the main window and of every dialog, for a person to look at: each window is
+// shown, painted and saved as a PNG into the folder given. scripts/screenshots.sh runs it under
+// a virtual X display.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdio>
+
+#include "app/app_art.h"
+#include "app/command_ids.h"
+#include "app/dump_progress_window.h"
+#include "app/main_frame.h"
+#include "app/modal_dialog.h"
+#include "app/qt_user_interface.h"
+#include "app/tambloapp.h"
+#include "platform/profile/profile.h"
+#include "settings/device_selection.h"
+#include "settings/midi_settings_dlg.h"
+
+namespace {
+
+QString g_folder;
+
+void Settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void Save(const QPixmap& pixmap, const QString& name) {
+  const QString path = QDir(g_folder).filePath(name + ".png");
+  std::printf("%s %s\n", pixmap.save(path) ? "wrote" : "could not write", qPrintable(path));
+}
+
+void SaveScreen(const QString& name) {
+  Save(QGuiApplication::primaryScreen()->grabWindow(0), name);
+}
+
+QPixmap Enlarged(const QPixmap& pixmap, int factor) {
+  return pixmap.scaled(pixmap.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// Shows each modal dialog, takes its picture and ends it the way `answer` says.
+int PictureAndAnswer(QDialog& dialog, const QString& name, const std::function<int()>& answer) {
+  dialog.show();
+  Settle(300);
+  Save(dialog.grab(), name);
+  SaveScreen(name + "-screen");
+  const int result = answer();
+  dialog.hide();
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qtApp(argc, argv);
+  g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+  QDir().mkpath(g_folder);
+  QApplication::setWindowIcon(AppIcon());
+
+  MemoryProfile profile;
+  InstallProfile(&profile);
+  QtUserInterface ui;
+  InstallUserInterface(&ui);
+  if (!theApp.InitInstance({}))
+    return 1;
+  ui.SetOwnerWindow(theApp.MainWindow());
+  CMainFrame& frame = *theApp.MainFrame();
+  Settle(500);
+  Save(frame.grab(), "main-window");
+  SaveScreen("main-window-screen");
+  const QRect outer = frame.frameGeometry();
+  Save(Enlarged(QGuiApplication::primaryScreen()->grabWindow(0, outer.x(), outer.y(), outer.width(),
+                                                             outer.height()),
+                2),
+       "main-window-frame-x2");
+  std::printf("main window: frame %d,%d %dx%d\n", outer.x(), outer.y(), outer.width(),
+              outer.height());
+
+  Save(Enlarged(AppIconPixmap(), 8), "art-icon-x8");
+  QPixmap strip(3 * kToolbarButtonWidth, kToolbarButtonHeight);
+  strip.fill(QColor(0xC0, 0xC0, 0xC0));
+  {
+    QPainter painter(&strip);
+    for (int i = 0; i < 3; ++i)
+      painter.drawPixmap(i * kToolbarButtonWidth, 0,
+                         ToolbarButtonIcon(i).pixmap(kToolbarButtonWidth, kToolbarButtonHeight));
+  }
+  Save(Enlarged(strip, 8), "art-toolbar-x8");
+
+  // The device lists as a machine with a few interfaces would have them.
+  g_midiInNames = {"MPU-401", "Ext In A", "USB MIDI Interface Port 12", "a2j Midi Through"};
+  g_midiOutNames = {"Microsoft GS Wavetable", "Ext Out A"};
+  g_nMidiInDev = 1;
+  g_nMidiOutDev = 1;
+
+  SetModalDialogRunner([](QDialog& dialog) -> int {
+    if (auto* settings = dynamic_cast<CMidiSettingsDlg*>(&dialog)) {
+      return PictureAndAnswer(dialog, "midi-drivers", [settings] {
+        // A name over the limit: the warning, and the dialog stays open.
+        settings->m_comboMidiIn->setCurrentIndex(
+            settings->m_comboMidiIn->findText("USB MIDI Interface Port 12"));
+        settings->m_comboMidiIn->showPopup();
+        Settle(300);
+        SaveScreen("midi-drivers-list-screen");
+        settings->m_comboMidiIn->hidePopup();
+        settings->OkButton()->click();
+        return static_cast<int>(QDialog::Rejected);
+      });
+    }
+    const QString title = dialog.windowTitle();
+    if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+      static int count = 0;
+      return PictureAndAnswer(dialog, QStringLiteral("message-%1").arg(++count), [box] {
+        return static_cast<int>(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes
+                                                                          : QMessageBox::Ok);
+      });
+    }
+    QString name = dialog.objectName().isEmpty() ? title : dialog.objectName();
+    name.replace(' ', '-');
+    return PictureAndAnswer(dialog, name.toLower(), [] { return int(QDialog::Rejected); });
+  });
+
+  frame.OnCommand(ID_APP_ABOUT);
+  frame.OnCommand(ID_TRANSFER_MIDI);
+  ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
+  CurrentUserInterface().AskYesNo("Replace the existing file?");
+  std::string path;
+  CurrentUserInterface().ChooseFile(FileDialogKind::kSave, path);
+
+  {
+    auto progress = CurrentUserInterface().CreateProgressWindow();
+    progress->SetRange(9);
+    progress->Show();
+    progress->SetPos(4);
+    Settle(300);
+    Save(static_cast<QtProgressWindow*>(progress.get())->Window().grab(), "dump-progress");
+    SaveScreen("dump-progress-screen");
+  }
+
+  frame.ToolBar()->hide();
+  Settle(200);
+  Save(frame.grab(), "main-window-no-toolbar");
+
+  SetModalDialogRunner({});
+  theApp.ExitInstance();
+  InstallUserInterface(nullptr);
+  InstallProfile(nullptr);
+  return 0;
+}
