@@ -56,7 +56,9 @@ DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
       m_nBlockAlign = static_cast<int16_t>(LoadU16(fmt + fmt_offset::kBlockAlign));
       m_nBitsPerSample = static_cast<int16_t>(LoadU16(fmt + fmt_offset::kBitsPerSample));
       haveFmt = true;
-      SkipBytes(static_cast<int64_t>(size) - static_cast<int64_t>(fmt_offset::kSize) + (size & 1));
+      // The rest of a longer fmt chunk, then the pad byte of an odd one.
+      SkipBytes(static_cast<int64_t>(size) - static_cast<int64_t>(fmt_offset::kSize));
+      SkipBytes(size & 1);
       continue;
     }
     if (std::memcmp(id, "data", kChunkIdSize) == 0) {
