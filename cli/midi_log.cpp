@@ -14,13 +14,23 @@ std::string ResultText(MidiResult code) {
 
 // Input buffers are handed back on the backend's thread, so a watcher thread sleeps on the
 // services' done signal and logs each buffer as it comes back, before the program has read it.
-class LoggingInDevice : public MidiInDevice {
+class LoggingInDevice : public MidiInDevice, public LoggingMidiServices::InputFlusher {
  public:
-  LoggingInDevice(std::unique_ptr<MidiInDevice> inner, WakeSignal& signal, MidiLogFile& log)
-      : m_inner(std::move(inner)), m_signal(signal), m_log(log) {
+  LoggingInDevice(std::unique_ptr<MidiInDevice> inner, LoggingMidiServices& services,
+                  MidiLogFile& log)
+      : m_inner(std::move(inner)),
+        m_services(services),
+        m_signal(services.DoneSignal()),
+        m_log(log) {
+    m_services.AddInput(this);
     m_watcher = std::thread([this] { Watch(); });
   }
-  ~LoggingInDevice() override { StopWatching(); }
+  ~LoggingInDevice() override {
+    StopWatching();
+    m_services.RemoveInput(this);
+  }
+
+  void LogReturnedBuffers() override { LogDone(); }
 
   MidiResult PrepareHeader(MidiHdr* hdr) override { return m_inner->PrepareHeader(hdr); }
   MidiResult UnprepareHeader(MidiHdr* hdr) override {
@@ -110,6 +120,7 @@ class LoggingInDevice : public MidiInDevice {
   }
 
   std::unique_ptr<MidiInDevice> m_inner;
+  LoggingMidiServices& m_services;
   WakeSignal& m_signal;
   MidiLogFile& m_log;
   std::mutex m_queueMutex;
@@ -120,13 +131,16 @@ class LoggingInDevice : public MidiInDevice {
 
 class LoggingOutDevice : public MidiOutDevice {
  public:
-  LoggingOutDevice(std::unique_ptr<MidiOutDevice> inner, MidiLogFile& log)
-      : m_inner(std::move(inner)), m_log(log) {}
+  LoggingOutDevice(std::unique_ptr<MidiOutDevice> inner, LoggingMidiServices& services,
+                   MidiLogFile& log)
+      : m_inner(std::move(inner)), m_services(services), m_log(log) {}
 
   MidiResult PrepareHeader(MidiHdr* hdr) override { return m_inner->PrepareHeader(hdr); }
   MidiResult UnprepareHeader(MidiHdr* hdr) override { return m_inner->UnprepareHeader(hdr); }
   MidiResult LongMsg(MidiHdr* hdr) override {
-    // Logged before it goes, so that an answer that comes at once is logged after it.
+    // What came in before is logged first; the message is logged before it goes, so that an
+    // answer that comes at once is logged after it.
+    m_services.FlushInput();
     m_log.Message("out", hdr->lpData, hdr->dwBufferLength);
     const MidiResult result = m_inner->LongMsg(hdr);
     if (result != MIDI_NOERROR)
@@ -142,6 +156,7 @@ class LoggingOutDevice : public MidiOutDevice {
 
  private:
   std::unique_ptr<MidiOutDevice> m_inner;
+  LoggingMidiServices& m_services;
   MidiLogFile& m_log;
 };
 
@@ -192,7 +207,7 @@ MidiResult LoggingMidiServices::InOpen(int32_t id, std::unique_ptr<MidiInDevice>
   const MidiResult result = m_inner.InOpen(id, inner);
   m_log.Note("in   open device " + std::to_string(id) + ": " + ResultText(result));
   if (result == MIDI_NOERROR)
-    device = std::make_unique<LoggingInDevice>(std::move(inner), m_inner.DoneSignal(), m_log);
+    device = std::make_unique<LoggingInDevice>(std::move(inner), *this, m_log);
   return result;
 }
 
@@ -201,6 +216,22 @@ MidiResult LoggingMidiServices::OutOpen(int32_t id, std::unique_ptr<MidiOutDevic
   const MidiResult result = m_inner.OutOpen(id, inner);
   m_log.Note("out  open device " + std::to_string(id) + ": " + ResultText(result));
   if (result == MIDI_NOERROR)
-    device = std::make_unique<LoggingOutDevice>(std::move(inner), m_log);
+    device = std::make_unique<LoggingOutDevice>(std::move(inner), *this, m_log);
   return result;
+}
+
+void LoggingMidiServices::FlushInput() {
+  std::lock_guard<std::mutex> lock(m_inputsMutex);
+  for (InputFlusher* input : m_inputs)
+    input->LogReturnedBuffers();
+}
+
+void LoggingMidiServices::AddInput(InputFlusher* input) {
+  std::lock_guard<std::mutex> lock(m_inputsMutex);
+  m_inputs.push_back(input);
+}
+
+void LoggingMidiServices::RemoveInput(InputFlusher* input) {
+  std::lock_guard<std::mutex> lock(m_inputsMutex);
+  m_inputs.erase(std::remove(m_inputs.begin(), m_inputs.end(), input), m_inputs.end());
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/midi/midi_services.h"
 
@@ -51,7 +52,24 @@ class LoggingMidiServices : public MidiServices {
   }
   WakeSignal& DoneSignal() override { return m_inner.DoneSignal(); }
 
+  // Logs every input buffer that has come back and is not logged yet: called before a message
+  // goes out, so that the log keeps the order in which things happened.
+  void FlushInput();
+
+  // An open input device of these services, while it lives.
+  class InputFlusher {
+   public:
+    virtual void LogReturnedBuffers() = 0;
+
+   protected:
+    ~InputFlusher() = default;
+  };
+  void AddInput(InputFlusher* input);
+  void RemoveInput(InputFlusher* input);
+
  private:
   MidiServices& m_inner;
   MidiLogFile& m_log;
+  std::mutex m_inputsMutex;
+  std::vector<InputFlusher*> m_inputs;
 };

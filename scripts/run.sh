@@ -1,7 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds tamblo and runs the main job.
+# Installs what is missing, builds tamblo and runs the main job on the built-in simulated sampler,
+# paced as a real MIDI cable: a Get of a voice into a dump file, a Get of a voice into a WAV file
+# and a Send of that WAV file back, with what arrived described. Needs no input (--yes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
-./build/cli/tamblo --help
+tamblo="$PWD/build/cli/tamblo"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tamblo-run.XXXXXX")"
+cd "$work"
+step() { printf '\n== %s\n' "$*"; }
+
+step "tamblo get voice.fzv: a voice from the simulated sampler into a dump file"
+"$tamblo" --simulator --sim-paced --yes get voice.fzv
+"$tamblo" info voice.fzv
+
+step "tamblo get voice.wav: the same voice into a 16-bit mono WAV file"
+"$tamblo" --simulator --sim-paced --yes get voice.wav
+"$tamblo" info voice.wav
+
+step "tamblo send voice.wav: the WAV file back to the sampler as a voice"
+"$tamblo" --simulator --sim-paced --yes send voice.wav
+
+step "The files are in $work"
+ls -l "$work"
