@@ -82,6 +82,10 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
       kind == FileDialogKind::kOpen ? m_options.openPath : m_options.savePath;
   if (answer.empty())
     return false;
+  // The save dialog asks before an existing file is replaced; so does the command line.
+  if (kind == FileDialogKind::kSave && access(answer.c_str(), F_OK) == 0 &&
+      !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
+    return false;
   path = answer;
   return true;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/ui/console_ui.h"
 
 namespace {
@@ -53,4 +55,27 @@ TEST(ConsoleUi, ReplacingAFileNeedsForce) {
   EXPECT_EQ(Contents(err),
             "Replace x.fzv? No: give --force to allow it.\nReplace x.fzv? Yes (--force).\n");
   std::fclose(err);
+}
+
+TEST(ConsoleUi, SavingOverAnExistingFileAsksFirstAsTheSaveDialogDoes) {
+  char name[] = "/tmp/tamblo-console-XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  FILE* err = std::tmpfile();
+  std::string path = "untouched";
+  ConsoleUserInterface refuse({"", name, false, false}, err, nullptr);
+  EXPECT_FALSE(refuse.ChooseFile(FileDialogKind::kSave, path));
+  EXPECT_EQ(path, "untouched");
+  ConsoleUserInterface force({"", name, false, true}, err, nullptr);
+  EXPECT_TRUE(force.ChooseFile(FileDialogKind::kSave, path));
+  EXPECT_EQ(path, name);
+  // Opening an existing file asks nothing.
+  ConsoleUserInterface open({name, "", false, false}, err, nullptr);
+  EXPECT_TRUE(open.ChooseFile(FileDialogKind::kOpen, path));
+  EXPECT_EQ(Contents(err), std::string("\"") + name +
+                               "\" already exists. Replace it? No: give --force to allow it.\n\"" +
+                               name + "\" already exists. Replace it? Yes (--force).\n");
+  std::fclose(err);
+  std::remove(name);
 }
