@@ -71,3 +71,37 @@ write("wav_file", "data_before_fmt.wav", riff(chunk(b"data", ramp16(10)), fmt(1,
 write("wav_file", "no_data.wav", riff(fmt(1, 1, 9000, 16)))
 write("wav_file", "data_longer_than_file.wav",
       riff(fmt(1, 1, 18000, 16), chunk(b"data", ramp16(20), size=100000)))
+
+
+# The receiving side of a Get: the first byte says how the bytes arrive (pieces of (b & 0x3F) + 1
+# bytes; with 0x80 the unfinished buffer goes back after each piece), the rest is what the
+# sampler sends.
+def sysex(command, body=b""):
+    return bytes([0xF0, 0x44, 0x02, 0x00, 0x70, command]) + body + b"\xF7"
+
+
+def header_message(data_type, banks, voices, wave):
+    nibbles = bytes([(wave >> s) & 0x0F for s in (0, 4, 8, 12)])
+    return sysex(0x70, bytes([data_type, banks, voices]) + nibbles + b"\x7F\x7F")
+
+
+def data_messages(block, checksum_error=0):
+    out = b""
+    for m in range(16):
+        nibbles = b"".join(bytes([v & 0x0F, v >> 4]) for v in block[64 * m:64 * m + 64])
+        out += sysex(0x74, nibbles + bytes([((-sum(nibbles)) + checksum_error) & 0x7F]))
+    return out
+
+
+END = sysex(0x71)
+effect = header_message(3, 0, 0, 0) + data_messages(blocks(1)) + END
+voice = header_message(1, 0, 1, 1) + data_messages(blocks(1)) + data_messages(blocks(2)[BLOCK:]) + END
+write("midi_receive", "effect_whole.bin", b"\x3F" + effect)
+write("midi_receive", "effect_byte_by_byte.bin", b"\x80" + effect)
+write("midi_receive", "voice_stray_bytes.bin", b"\x10" + bytes(range(1, 40)) + voice)
+write("midi_receive", "checksum_error.bin", b"\x3F" + header_message(3, 0, 0, 0) +
+      data_messages(blocks(1), checksum_error=1))
+write("midi_receive", "unknown_command.bin", b"\x3F" + header_message(2, 1, 0, 0) + sysex(0x75))
+write("midi_receive", "header_cut_short.bin", b"\x07" + sysex(0x70, b"\x01\x00") + END)
+write("midi_receive", "other_maker.bin", b"\x3F" + bytes([0xF0, 0x43, 0x10, 0x4C, 0x00, 0x70]) +
+      effect[6:])
