@@ -249,7 +249,6 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
     // An announcement starts a new dump whatever came before.
     m_receiving = SimDump{};
     m_receiving.header.dataType = message.size() > 8 ? message[8] : 0;
-    m_announced = true;
     m_haveHeader = false;
     m_blockBytes.clear();
     m_sentIndex = 0;
@@ -331,7 +330,6 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       }
       m_received.push_back(std::move(m_receiving));
       m_receiving = SimDump{};
-      m_announced = false;
       m_haveHeader = false;
       SetState(SimState::kDone);
       return;

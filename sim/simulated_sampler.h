@@ -145,7 +145,6 @@ class SimulatedSampler {
 
   // Send.
   SimDump m_receiving;
-  bool m_announced = false;
   bool m_haveHeader = false;
   std::vector<uint8_t> m_blockBytes;
   std::vector<SimDump> m_received;

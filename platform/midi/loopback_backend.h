@@ -23,7 +23,8 @@ class LoopbackPeer {
 
 struct LoopbackOptions {
   // Paced: every byte takes its wire time in each direction, on a delivery thread and the real
-  // steady clock. Unpaced: everything happens at once on the caller's thread.
+  // steady clock (so the program must wait on the real clock too). Unpaced: everything happens
+  // at once on the caller's thread, which suits a fake clock.
   bool paced = false;
   uint32_t bytesPerSecond = 3125;  // 31250 baud, 10 bits a byte
 };
