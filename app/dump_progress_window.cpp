@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QProgressBar>
-#include <QScreen>
 
 #include "app/dialog_units.h"
 #include "app/transfer_scope.h"
@@ -41,11 +39,7 @@ void QtProgressWindow::SetRange(uint16_t upper) {
 }
 
 void QtProgressWindow::Show() {
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = m_window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    m_window.move(frame.topLeft());
-  }
+  // A dialog with no parent centres itself on the screen as it is first shown.
   m_window.show();
   // The transfer keeps the thread from here on; let the window appear at once.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -33,7 +33,7 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
   if (options.simulator) {
     // The stored choice names the system's devices: a simulated run neither reads nor changes it.
     profile = std::make_unique<MemoryProfile>();
-    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{true});
+    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced});
   } else {
     profile = std::make_unique<QSettingsProfile>();
 #ifdef TAMBLO_HAVE_RTMIDI

@@ -25,6 +25,11 @@ void GuiSimulator::StartSession() {
   InstallMidiServices(&m_session->Services());
 }
 
+void GuiSimulator::SetDumpToSend(SimDump dump) {
+  m_held = std::move(dump);
+  m_session->Sampler().SetDumpToSend(m_held);
+}
+
 void GuiSimulator::BeforeTransfer(int16_t direction) {
   // A transfer that was cancelled or failed part-way leaves the sampler in the middle of its
   // exchange; a fresh one stands in, as after switching the sampler off and on.
@@ -41,8 +46,6 @@ void GuiSimulator::AfterTransfer(int16_t direction, DumpStatus result) {
   m_session->Sampler().WaitUntilIdle(kSettleMs);
   const std::vector<SimDump> received = m_session->Sampler().ReceivedDumps();
   // Like the sampler's memory: what it was sent last is what it sends next.
-  if (received.size() > m_receivedBefore) {
-    m_held = received.back();
-    m_session->Sampler().SetDumpToSend(m_held);
-  }
+  if (received.size() > m_receivedBefore)
+    SetDumpToSend(received.back());
 }

@@ -11,12 +11,14 @@
 class GuiSimulator {
  public:
   // Installs the simulator's MIDI services; the destructor takes them away again.
-  explicit GuiSimulator(SimulatorOptions options = {true});
+  explicit GuiSimulator(SimulatorOptions options = {});
   ~GuiSimulator();
   GuiSimulator(const GuiSimulator&) = delete;
   GuiSimulator& operator=(const GuiSimulator&) = delete;
 
   SimulatorSession& Session() { return *m_session; }
+  // What the sampler sends at the next Get (a made-up voice to begin with).
+  void SetDumpToSend(SimDump dump);
 
   void BeforeTransfer(int16_t direction);
   void AfterTransfer(int16_t direction, DumpStatus result);

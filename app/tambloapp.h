@@ -43,6 +43,7 @@ class CTambloApp : public CCmdTarget {
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
   void SetSimulator(GuiSimulator* simulator) { m_pSimulator = simulator; }
+  GuiSimulator* Simulator() const { return m_pSimulator; }
 
   CMainFrame* MainFrame() const;
   QWidget* MainWindow() const;

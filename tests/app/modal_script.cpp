@@ -1,5 +1,6 @@
 #include "tests/app/modal_script.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -47,6 +48,9 @@ int ModalScript::Run(QDialog& dialog) {
   seen.title = dialog.windowTitle().toStdString();
   if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
     seen.text = box->text().toStdString();
+    seen.plainText = box->textFormat() == Qt::PlainText;
+    for (QAbstractButton* button : box->buttons())
+      seen.buttons.push_back(button->text().toStdString());
     const bool question = box->standardButtons() & QMessageBox::Yes;
     seen.kind = question ? "question" : box->icon() == QMessageBox::Warning ? "warning" : "message";
     m_seen.push_back(seen);

@@ -15,6 +15,8 @@ struct SeenDialog {
   std::string title;
   std::string text;                  // a message box's text
   std::vector<std::string> filters;  // a file dialog's filters
+  std::vector<std::string> buttons;  // a message box's buttons, as their texts
+  bool plainText = false;            // a message box's text is never read as markup
 };
 
 class ModalScript {

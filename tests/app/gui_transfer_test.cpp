@@ -1,0 +1,177 @@
+// Send and Get driven through the GUI against the simulated sampler, the dialogs answered by
+// script: what reaches the file and the sampler, and how the windows behave while it runs.
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/command_ids.h"
+#include "app/dump_progress_window.h"
+#include "app/gui_simulator.h"
+#include "app/tamblo_view.h"
+#include "cli/commands.h"
+#include "midi/midi_endpoint.h"
+#include "tests/app/gui_fixture.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Counts what happens to the progress windows and the view while a transfer runs.
+class WindowWatch : public QObject {
+ public:
+  WindowWatch() { QCoreApplication::instance()->installEventFilter(this); }
+  ~WindowWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int progressShown = 0;
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::Show && dynamic_cast<CDumpProgressWindow*>(receiver))
+      ++progressShown;
+    if (event->type() == QEvent::Paint &&
+        (dynamic_cast<QProgressBar*>(receiver) || dynamic_cast<CTambloView*>(receiver)))
+      ++paints;
+    return false;
+  }
+};
+
+bool AnyProgressWindowLeft() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (dynamic_cast<CDumpProgressWindow*>(top))
+      return true;
+  return false;
+}
+
+void ClickToolbarButton(CMainFrame& frame, int id) {
+  static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.CommandAction(id)))->click();
+}
+
+std::vector<uint8_t> DumpFileBytes(const SimDump& dump, const TempDir& dir) {
+  const std::string path = dir.File("expected.bin");
+  EXPECT_TRUE(SaveDumpFile(path, dump));
+  return ReadWholeFile(path);
+}
+
+class GuiTransferTest : public GuiFixture {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(GuiTransferTest, GetThenSendAVoiceThroughTheToolbar) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  const SimDump voice = MakeVoiceDump(3);
+  simulator.SetDumpToSend(voice);
+  WindowWatch watch;
+
+  script.ThenFile(dir.File("got"));
+  ClickToolbarButton(frame, ID_TRANSFER_GET);
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
+  EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kGetPromptText});
+  const std::string got = dir.File("got.fzv");
+  const std::vector<uint8_t> expected = DumpFileBytes(voice, dir);
+  const std::vector<uint8_t> written = ReadWholeFile(got);
+  EXPECT_EQ(written, expected) << HexDump(written);
+  EXPECT_EQ(watch.progressShown, 1);
+  EXPECT_FALSE(AnyProgressWindowLeft());
+
+  ModalScript send;
+  send.ThenFile(got);
+  ClickToolbarButton(frame, ID_TRANSFER_SEND);
+  EXPECT_EQ(send.Kinds(), (std::vector<std::string>{"file-open", "message"}));
+  EXPECT_EQ(send.MessageTexts(), std::vector<std::string>{kSendPromptText});
+  const std::vector<SimDump> received = simulator.Session().Sampler().ReceivedDumps();
+  ASSERT_EQ(received.size(), 1u);
+  const std::vector<uint8_t> arrived = DumpFileBytes(received[0], dir);
+  EXPECT_EQ(arrived, expected) << HexDump(arrived);
+  EXPECT_EQ(watch.progressShown, 2);
+  EXPECT_FALSE(AnyProgressWindowLeft());
+}
+
+TEST_F(GuiTransferTest, CancelledGetLeavesTheSimulatorReadyForTheNext) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  simulator.SetDumpToSend(MakeVoiceDump(1));
+  script.ThenFile(std::nullopt);
+  ClickToolbarButton(frame, ID_TRANSFER_GET);
+  script.ThenFile(dir.File("second"));
+  ClickToolbarButton(frame, ID_TRANSFER_GET);
+  // The simulated sampler began at once, so the first port went with its data unread.
+  EXPECT_EQ(script.Kinds(),
+            (std::vector<std::string>{"file-save", "message", "file-save", "message"}));
+  EXPECT_EQ(script.MessageTexts(),
+            (std::vector<std::string>{"MIDI in DATA Waiting!", kGetPromptText}));
+  EXPECT_EQ(ReadWholeFile(dir.File("second.fzv")), DumpFileBytes(MakeVoiceDump(1), dir));
+}
+
+TEST_F(GuiTransferTest, WhileATransferRunsWindowsPaintTakeNoInputAndTheMainWindowStays) {
+  GuiSimulator simulator(SimulatorOptions{true});  // at the wire rate: the Get takes a while
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  simulator.SetDumpToSend(MakeVoiceDump(1));
+  WindowWatch watch;
+
+  int ticks = 0, closesRefused = 0, progressSeen = 0;
+  bool commandsOff = true;
+  QTimer during;
+  during.setInterval(20);
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (!theApp.IsTransferRunning())
+      return;
+    ++ticks;
+    if (!frame.close())
+      ++closesRefused;
+    if (AnyProgressWindowLeft())
+      ++progressSeen;
+    commandsOff = commandsOff && !frame.CommandAction(ID_TRANSFER_SEND)->isEnabled();
+    // A click and a key that would each open a dialog at once if they were taken.
+    QWidget* send = frame.ToolBar()->widgetForAction(frame.CommandAction(ID_TRANSFER_SEND));
+    QTest::mouseClick(send, Qt::LeftButton);
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    frame.View()->update();
+  });
+  during.start();
+  script.ThenFile(dir.File("slow"));
+  ClickToolbarButton(frame, ID_TRANSFER_GET);
+  during.stop();
+
+  EXPECT_GT(ticks, 5);
+  EXPECT_EQ(closesRefused, ticks);
+  EXPECT_GT(progressSeen, 0);
+  EXPECT_TRUE(commandsOff);
+  EXPECT_GT(watch.paints, 0);
+  // Nothing that was clicked or typed meanwhile ran, then or afterwards.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
+  EXPECT_EQ(ReadWholeFile(dir.File("slow.fzv")), DumpFileBytes(MakeVoiceDump(1), dir));
+  EXPECT_TRUE(frame.CommandAction(ID_TRANSFER_SEND)->isEnabled());
+  EXPECT_TRUE(frame.close());
+}
+
+TEST(RunGui, WithTheSimulatorAGetWorksAndClosingTheWindowEndsTheRun) {
+  TempDir dir;
+  ModalScript script;
+  script.ThenFile(dir.File("voice"));
+  QTimer::singleShot(0, [] {
+    CMainFrame* frame = theApp.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    ClickToolbarButton(*frame, ID_TRANSFER_GET);
+    frame->close();
+  });
+  GlobalOptions options;
+  options.simulator = true;
+  char name[] = "tamblo";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(RunGui(1, argv, options, ""), kExitOk);
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
+  EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv")), DumpFileBytes(MakeVoiceDump(), dir));
+  EXPECT_EQ(CurrentMidiServices(), nullptr);
+}
+
+}  // namespace
