@@ -2,18 +2,30 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProgressBar>
 
 #include "app/dialog_units.h"
 #include "app/transfer_scope.h"
 
 namespace {
+
 constexpr int kIdcProgress = 1002;
+
+// A caption and no buttons. On X11 a window that asks for no button at all is given every window
+// manager function, the close box with them; asking for a maximise box, which a fixed-size window
+// cannot use, leaves the close box out.
+Qt::WindowFlags ProgressWindowFlags() {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
 }
 
+}  // namespace
+
 CDumpProgressWindow::CDumpProgressWindow()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_progress(new QProgressBar(this)) {
+    : QDialog(nullptr, ProgressWindowFlags()), m_progress(new QProgressBar(this)) {
   setWindowTitle(QStringLiteral("Dump Progress"));
   setModal(false);
   SetTakesNoInputDuringTransfer(this);
