@@ -1,0 +1,190 @@
+// The tamblo program against fz1-sim, a separate process, across a private JACK server: the
+// devices it lists, and get and send of every kind of dump with --in and --out by name, the
+// files compared byte for byte with what the sampler holds or saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sim/simulated_sampler.h"
+#include "tests/cli/run_tamblo.h"
+#include "tests/e2e/jack_fixture.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int kLineTimeoutMs = 30000;
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class CliOverJack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(m_server.Start(error)) << error;
+  }
+
+  // Starts fz1-sim with `args` and waits until its ports are there.
+  void StartSimulator(std::vector<std::string> args) {
+    args.insert(args.begin(), {Fz1SimPath(), "--name", "fz1-sim", "--once"});
+    std::string error;
+    ASSERT_TRUE(m_sim.Start(args, m_dir.File("fz1-sim.stderr"), error)) << error;
+    ASSERT_TRUE(m_sim.WaitForLine("ready", kLineTimeoutMs)) << SimulatorOutput();
+  }
+  std::string SimulatorOutput() {
+    std::string text = "fz1-sim said:\n";
+    for (const std::string& line : m_sim.Lines())
+      text += "  " + line + "\n";
+    return text + "stderr: " + Text(ReadWholeFile(m_dir.File("fz1-sim.stderr")));
+  }
+  TambloRun Tamblo(std::vector<std::string> args) {
+    return RunTamblo(args, m_work.Path().string(), m_config.Path().string());
+  }
+  // The bytes of the dump file tamblo's simulated sampler run writes for the same Get: the
+  // reference for a WAV file.
+  std::string ReferenceGet(const std::string& simDump, const std::string& name) {
+    TempDir dir;
+    const TambloRun run = RunTamblo({"--simulator", "--yes", "--sim-dump", simDump, "get", name},
+                                    dir.Path().string(), m_config.Path().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    return HexDump(ReadWholeFile(dir.File(name)));
+  }
+  std::string DumpFileBytes(const SimDump& dump) {
+    const std::string path = m_dir.File("reference");
+    EXPECT_TRUE(SaveDumpFile(path, dump));
+    return HexDump(ReadWholeFile(path));
+  }
+
+  JackServer m_server;
+  ChildProcess m_sim;
+  TempDir m_dir;     // fz1-sim's files
+  TempDir m_work;    // tamblo's files
+  TempDir m_config;  // tamblo's profile
+};
+
+// The line of the device marked as chosen in one section of tamblo devices' listing.
+std::string MarkedLine(const std::string& section) {
+  const size_t mark = section.find("\n  * ");
+  if (mark == std::string::npos)
+    return "";
+  return section.substr(mark + 1, section.find('\n', mark + 1) - mark - 1);
+}
+
+struct Listing {
+  std::string in, out;
+};
+Listing SplitListing(const std::string& text) {
+  const size_t outAt = text.find("MIDI output devices:");
+  return {text.substr(0, outAt), outAt == std::string::npos ? "" : text.substr(outAt)};
+}
+
+TEST_F(CliOverJack, DevicesListsTheSimulatorsPortsAndMarksThoseChosenByName) {
+  StartSimulator({});
+  const TambloRun run = Tamblo({"devices", "--in", "fz1-sim", "--out", "fz1-sim"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const Listing listing = SplitListing(run.out);
+  EXPECT_NE(MarkedLine(listing.in).find("fz1-sim:out"), std::string::npos) << run.out;
+  EXPECT_NE(MarkedLine(listing.out).find("fz1-sim:in"), std::string::npos) << run.out;
+}
+
+struct Kind {
+  const char* make;  // fz1-sim's --make and tamblo's --sim-dump
+  const char* file;
+  SimDump (*dump)();
+};
+
+SimDump EightBlockVoice() {
+  return MakeVoiceDump(8);
+}
+
+const Kind kKinds[] = {
+    {"voice", "voice.fzv", EightBlockVoice},  {"voice", "voice.wav", EightBlockVoice},
+    {"bank", "bank.fzb", MakeBankDump},       {"full", "full.fzf", MakeFullDump},
+    {"effect", "effect.fze", MakeEffectDump},
+};
+
+class CliOverJackKinds : public CliOverJack, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(CliOverJackKinds, GetWritesWhatTheSamplerHolds) {
+  const Kind& kind = GetParam();
+  StartSimulator({"--make", kind.make, "--get-on-connect"});
+  const TambloRun run = Tamblo({"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "get", kind.file});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
+  EXPECT_EQ(run.out, std::string("Received into ") + kind.file + "\n");
+  EXPECT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs)) << SimulatorOutput();
+
+  const std::string got = HexDump(ReadWholeFile(m_work.File(kind.file)));
+  if (std::string(kind.file).ends_with(".wav"))
+    EXPECT_EQ(got, ReferenceGet(kind.make, kind.file));
+  else
+    EXPECT_EQ(got, DumpFileBytes(kind.dump()));
+}
+
+TEST_P(CliOverJackKinds, SendDeliversTheFileToTheSampler) {
+  const Kind& kind = GetParam();
+  const std::string wav = std::string(kind.file).ends_with(".wav") ? kind.file : "";
+  // A dump file as tamblo writes it; a WAV file as tamblo writes it, which the sampler must
+  // receive as the voice that tamblo convert makes of it.
+  std::string expected;
+  if (wav.empty()) {
+    ASSERT_TRUE(SaveDumpFile(m_work.File(kind.file), kind.dump()));
+    expected = HexDump(ReadWholeFile(m_work.File(kind.file)));
+  } else {
+    TambloRun run = Tamblo({"--simulator", "--yes", "get", wav});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Tamblo({"--yes", "convert", wav, "converted.fzv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expected = HexDump(ReadWholeFile(m_work.File("converted.fzv")));
+  }
+  const std::string saveDir = m_dir.File("received");
+  std::filesystem::create_directory(saveDir);
+  StartSimulator({"--save-received", saveDir});
+
+  const TambloRun run = Tamblo({"send", kind.file, "--yes", "--in", "fz1-sim", "--out", "fz1-sim"});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
+  EXPECT_EQ(run.err, "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n");
+  std::string line;
+  ASSERT_TRUE(m_sim.WaitForLine("send done", kLineTimeoutMs, &line)) << SimulatorOutput();
+  const size_t at = line.find("saved=");
+  ASSERT_NE(at, std::string::npos) << line;
+  EXPECT_EQ(HexDump(ReadWholeFile(line.substr(at + 6))), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CliOverJackKinds, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           name[name.find('.')] = '_';
+                           return name;
+                         });
+
+// The profile as the GUI leaves it, with the devices since come back at other indices: the
+// stored names find them, and the stored choice is used without --in and --out.
+TEST_F(CliOverJack, GetUsesTheStoredDevicesFoundAgainByName) {
+  StartSimulator({"--make", "effect", "--get-on-connect"});
+  const TambloRun listing = Tamblo({"devices", "--in", "fz1-sim", "--out", "fz1-sim"});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  // "  * 3  JACK fz1-sim:out": the name follows the index.
+  const auto nameOf = [](const std::string& line) {
+    const size_t start = line.find("  ", 4) + 2;
+    return line.substr(start);
+  };
+  const Listing marked = SplitListing(listing.out);
+  const std::string ini =
+      "[TAMBLO]\nMIDIINDEV=40\nMIDIOUTDEV=41\nMIDIINNAME=" + nameOf(MarkedLine(marked.in)) +
+      "\nMIDIOUTNAME=" + nameOf(MarkedLine(marked.out)) + "\n";
+  std::filesystem::create_directories(m_config.Path() / "tamblo");
+  WriteWholeFile(m_config.File("tamblo/tamblo.ini"), {ini.begin(), ini.end()});
+
+  const TambloRun run = Tamblo({"--yes", "get", "fx.fze"});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << ini << SimulatorOutput();
+  EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
+  EXPECT_EQ(Text(ReadWholeFile(m_config.File("tamblo/tamblo.ini"))), ini)
+      << "a command line run leaves the stored choice as it was";
+}
+
+}  // namespace
