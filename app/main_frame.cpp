@@ -201,13 +201,6 @@ QAction* CMainFrame::CommandAction(int id) const {
   return found == m_actions.end() ? nullptr : found->second;
 }
 
-std::vector<QAction*> CMainFrame::CommandActions() const {
-  std::vector<QAction*> actions;
-  for (const auto& [id, action] : m_actions)
-    actions.push_back(action);
-  return actions;
-}
-
 void CMainFrame::EnableCommands(bool enable) {
   for (const auto& [id, action] : m_actions)
     action->setEnabled(enable);

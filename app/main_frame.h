@@ -39,7 +39,6 @@ class CMainFrame : public QMainWindow, public CCmdTarget {
 
   // The one action that carries command `id` (in the menu, on the toolbar, on its keys).
   QAction* CommandAction(int id) const;
-  std::vector<QAction*> CommandActions() const;
   // While a transfer runs, no command can be given.
   void EnableCommands(bool enable);
 

@@ -53,7 +53,3 @@ std::string CommandPrompt(int id) {
 std::string CommandTooltip(int id) {
   return Part(LoadResString(id), 1);
 }
-
-std::string DocStringPart(int n) {
-  return Part(LoadResString(IDR_MAINFRAME), n);
-}

@@ -10,5 +10,3 @@ std::string LoadResString(int id);
 std::string CommandPrompt(int id);
 // The part after the newline: the tooltip; empty when the command has none.
 std::string CommandTooltip(int id);
-// The n-th newline-separated part of the document string (0: the window title).
-std::string DocStringPart(int n);

@@ -14,7 +14,6 @@ class CArchive {
  public:
   CArchive(QFile& file, bool storing) : m_file(file), m_bStoring(storing) {}
   bool IsStoring() const { return m_bStoring; }
-  bool IsLoading() const { return !m_bStoring; }
   QFile& File() { return m_file; }
 
  private:
