@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -177,24 +176,8 @@ TEST_F(TambloCli, LogHoldsEveryMessageWithItsTime) {
   const auto bytes = ReadWholeFile(File("midi.log"));
   const std::string log(bytes.begin(), bytes.end());
 
-  // An effect: the header, 16 data messages and the end come in; an acknowledgement goes out
-  // for the header and for each data message.
-  const std::regex line(
-      R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})  \+\d+\.\d{3} s  (in |out)  (\d+) bytes  (F0 44 02 00 70 ([0-9A-F]{2})[0-9A-F ]*F7)\n)");
-  std::vector<std::string> commands;
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
-       ++it) {
-    const std::string direction = (*it)[2];
-    commands.push_back(direction.substr(0, direction.find(' ')) + ":" + (*it)[5].str());
-    EXPECT_EQ(std::stoul((*it)[3]) * 3 - 1, (*it)[4].length()) << (*it)[0];
-  }
-  std::vector<std::string> expected = {"in:70", "out:72"};
-  for (int i = 0; i < 16; ++i) {
-    expected.push_back("in:74");
-    expected.push_back("out:72");
-  }
-  expected.push_back("in:71");
-  EXPECT_EQ(commands, expected) << log;
+  // An effect is one block.
+  EXPECT_EQ(LoggedCommands(log), GetCommands(1)) << log;
 }
 
 TEST_F(TambloCli, ALogThatCannotBeWrittenStopsTheRun) {

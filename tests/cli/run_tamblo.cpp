@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <regex>
 #include <stdexcept>
 
 #include "tests/support/temp_dir.h"
@@ -66,4 +67,28 @@ TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& fol
   run.out = Slurp(outPath);
   run.err = Slurp(errPath);
   return run;
+}
+
+std::vector<std::string> LoggedCommands(const std::string& logText) {
+  const std::regex line(
+      R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})  \+\d+\.\d{3} s  (in |out)  (\d+) bytes  (F0 44 02 00 70 ([0-9A-F]{2})[0-9A-F ]*F7)\n)");
+  std::vector<std::string> commands;
+  for (auto it = std::sregex_iterator(logText.begin(), logText.end(), line);
+       it != std::sregex_iterator(); ++it) {
+    const std::string direction = (*it)[2];
+    commands.push_back(direction.substr(0, direction.find(' ')) + ":" + (*it)[5].str());
+    if (std::stoul((*it)[3]) * 3 - 1 != (*it)[4].str().size())
+      commands.push_back("bad line: " + (*it)[0].str());
+  }
+  return commands;
+}
+
+std::vector<std::string> GetCommands(size_t blocks) {
+  std::vector<std::string> commands = {"in:70", "out:72"};
+  for (size_t i = 0; i < 16 * blocks; ++i) {
+    commands.push_back("in:74");
+    commands.push_back("out:72");
+  }
+  commands.push_back("in:71");
+  return commands;
 }

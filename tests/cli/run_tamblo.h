@@ -14,3 +14,11 @@ struct TambloRun {
 // `env` holds extra "NAME=value" settings. XDG_CONFIG_HOME is `configHome`.
 TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
                     const std::string& configHome, const std::vector<std::string>& env = {});
+
+// The messages of a --log file in order, each as its direction and command byte: "in:70",
+// "out:72". Every line of a message must give the byte count it has, or "bad line" is put in.
+std::vector<std::string> LoggedCommands(const std::string& logText);
+
+// What a Get of a dump of `blocks` blocks logs: the header and each data message come in and are
+// acknowledged, then the end comes in.
+std::vector<std::string> GetCommands(size_t blocks);

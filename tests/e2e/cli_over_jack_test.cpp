@@ -113,10 +113,15 @@ class CliOverJackKinds : public CliOverJack, public ::testing::WithParamInterfac
 TEST_P(CliOverJackKinds, GetWritesWhatTheSamplerHolds) {
   const Kind& kind = GetParam();
   StartSimulator({"--make", kind.make, "--get-on-connect"});
-  const TambloRun run = Tamblo({"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "get", kind.file});
+  const TambloRun run = Tamblo(
+      {"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "--log", "midi.log", "get", kind.file});
   ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
   EXPECT_EQ(run.out, std::string("Received into ") + kind.file + "\n");
   EXPECT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs)) << SimulatorOutput();
+
+  // The log is written from the backend's thread as each message comes in.
+  const std::string log = Text(ReadWholeFile(m_work.File("midi.log")));
+  EXPECT_EQ(LoggedCommands(log), GetCommands(kind.dump().blocks.size())) << log;
 
   const std::string got = HexDump(ReadWholeFile(m_work.File(kind.file)));
   if (std::string(kind.file).ends_with(".wav"))
