@@ -44,14 +44,15 @@ bool IsEndpointSize(size_t size) {
 
 }  // namespace
 
-void* operator new(size_t size) {
+// Every form of new and delete is replaced, so that all of them meet the same malloc and free.
+namespace {
+
+void* Allocate(size_t size) noexcept {
   size_t expected = size;
   if (size != 0 && g_failSize.compare_exchange_strong(expected, 0))
-    throw std::bad_alloc();
+    return nullptr;
   void* p = std::malloc(size ? size : 1);
-  if (!p)
-    throw std::bad_alloc();
-  if (IsEndpointSize(size)) {
+  if (p && IsEndpointSize(size)) {
     std::lock_guard<std::mutex> lock(g_liveMutex);
     if (g_watching) {
       ++g_endpointAllocations;
@@ -65,7 +66,7 @@ void* operator new(size_t size) {
   return p;
 }
 
-void operator delete(void* p) noexcept {
+void Free(void* p) noexcept {
   if (p) {
     std::lock_guard<std::mutex> lock(g_liveMutex);
     for (void*& slot : g_liveEndpoints)
@@ -75,8 +76,44 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 
+void* AllocateOrThrow(size_t size) {
+  void* p = Allocate(size);
+  if (!p)
+    throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+  return AllocateOrThrow(size);
+}
+void* operator new[](size_t size) {
+  return AllocateOrThrow(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  Free(p);
+}
+void operator delete[](void* p) noexcept {
+  Free(p);
+}
 void operator delete(void* p, size_t) noexcept {
-  operator delete(p);
+  Free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  Free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  Free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  Free(p);
 }
 
 namespace {
