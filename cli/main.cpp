@@ -15,15 +15,20 @@ int main(int argc, char** argv) {
   GlobalOptions options;
   const char* simulatorEnv = std::getenv("TAMBLO_SIMULATOR");
   options.simulator = simulatorEnv && std::strcmp(simulatorEnv, "1") == 0;
-  app.add_option("--in", options.in, "MIDI input device, by index or a unique part of its name");
-  app.add_option("--out", options.out, "MIDI output device, by index or a unique part of its name");
+  app.add_option("--in", options.in, "MIDI input device, by index or a unique part of its name")
+      ->type_name("DEV");
+  app.add_option("--out", options.out, "MIDI output device, by index or a unique part of its name")
+      ->type_name("DEV");
   app.add_flag("--yes,-y", options.yes, "do not wait for Enter at messages");
-  app.add_flag("--simulator", options.simulator, "use the built-in simulated sampler");
+  app.add_flag("--simulator", options.simulator,
+               "use the built-in simulated sampler (also TAMBLO_SIMULATOR=1)");
   app.add_flag("--force", options.force, "replace an existing file without asking");
-  app.add_option("--log", options.log, "write a timestamped hex log of every MIDI message");
+  app.add_option("--log", options.log, "write a timestamped hex log of every MIDI message")
+      ->type_name("FILE");
   app.add_option("--sim-dump", options.simDump,
                  "with --simulator: what the sampler holds for a get: voice (the default), bank, "
-                 "full, effect, or a dump file");
+                 "full, effect, or a dump file")
+      ->type_name("KIND|FILE");
   app.add_flag("--sim-paced", options.simPaced,
                "with --simulator: run the simulated cable at the MIDI wire rate");
   std::string documentFile;

@@ -4,6 +4,7 @@
 
 #include "cli/command_session.h"
 #include "cli/sim_dump_choice.h"
+#include "settings/device_selection.h"
 #include "sim/simulator_session.h"
 #include "transfer/dump_transfer.h"
 
@@ -40,8 +41,14 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
 
   CDumpTransfer transfer;
   transfer.StartTransfer(direction);
-  if (transfer.LastResult() != DUMP_OK)
+  if (transfer.LastResult() != DUMP_OK) {
+    // The device error alone does not say why there was nothing to open.
+    if (g_midiInNames.empty() || g_midiOutNames.empty())
+      PrintCliError(
+          "no MIDI input or output device was found (see tamblo devices); --simulator runs "
+          "against the built-in simulated sampler.");
     return kExitFailed;
+  }
 
   // A file dialog never cancels here (the path is given), but an empty name would say nothing.
   if (!transfer.LastFilePath().empty())
