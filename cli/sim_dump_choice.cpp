@@ -1,16 +1,16 @@
 #include "cli/sim_dump_choice.h"
 
-bool ChooseSimDump(const std::string& spec, SimDump& dump, std::string& error) {
-  if (spec.empty() || spec == "voice")
+bool ChooseSimDump(const std::string& choice, SimDump& dump, std::string& error) {
+  if (choice.empty() || choice == "voice")
     dump = MakeVoiceDump();
-  else if (spec == "bank")
+  else if (choice == "bank")
     dump = MakeBankDump();
-  else if (spec == "full")
+  else if (choice == "full")
     dump = MakeFullDump();
-  else if (spec == "effect")
+  else if (choice == "effect")
     dump = MakeEffectDump();
-  else if (!LoadDumpFile(spec, dump, error)) {
-    error = "--sim-dump " + spec + ": not voice, bank, full or effect, and not a dump file (" +
+  else if (!LoadDumpFile(choice, dump, error)) {
+    error = "--sim-dump " + choice + ": not voice, bank, full or effect, and not a dump file (" +
             error + ")";
     return false;
   }

@@ -6,9 +6,9 @@
 
 #include "sim/simulated_sampler.h"
 
-// KIND is voice (also when `spec` is empty), bank, full or effect; anything else is read as a
+// KIND is voice (also when `choice` is empty), bank, full or effect; anything else is read as a
 // dump file. False with the reason in `error`.
-bool ChooseSimDump(const std::string& spec, SimDump& dump, std::string& error);
+bool ChooseSimDump(const std::string& choice, SimDump& dump, std::string& error);
 
 // "a voice: 9 blocks (1 voice, 8 wave blocks)": what a dump holds, in a few words.
 std::string DescribeDump(const DumpHeader& header);
