@@ -98,11 +98,13 @@ class JackSoak : public ::testing::Test {
     m_sim.Stop();
   }
 
+  // What fz1-sim printed on both its outputs, for the message of a failure.
   std::string ReadSimLog() {
-    std::string text;
+    std::string text = "fz1-sim printed:\n";
     for (const std::string& line : m_sim.Lines())
       text += line + "\n";
-    return text;
+    const std::vector<uint8_t> errors = ReadWholeFile(m_dir.File("fz1-sim.log"));
+    return text + "and on stderr:\n" + std::string(errors.begin(), errors.end());
   }
 
   // One transfer, and the sampler's word that its side ended well.
@@ -116,7 +118,10 @@ class JackSoak : public ::testing::Test {
     EXPECT_EQ(transfer.LastResult(), DUMP_OK);
     std::string line;
     do {
-      EXPECT_TRUE(m_sim.WaitForLine("", kSimLineMs, &line)) << ReadSimLog();
+      if (!m_sim.WaitForLine("", kSimLineMs, &line)) {
+        ADD_FAILURE() << "fz1-sim said nothing more\n" << ReadSimLog();
+        return false;
+      }
     } while (line == "get started");
     const char* said = direction == kDirectionGet ? "get done" : "send done blocks=2";
     EXPECT_EQ(line.rfind(said, 0), 0u) << line << "\n" << ReadSimLog();
