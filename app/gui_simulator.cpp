@@ -37,10 +37,11 @@ void GuiSimulator::BeforeTransfer(int16_t direction) {
     StartSession();
   m_receivedBefore = m_session->Sampler().ReceivedDumps().size();
   if (direction != kDirectionSend)
-    m_session->StartGetWhenHostListens();
+    m_panel = std::make_unique<SimulatedPanelUser>(m_session->Sampler());
 }
 
 void GuiSimulator::AfterTransfer(int16_t direction, DumpStatus result) {
+  m_panel.reset();
   if (direction != kDirectionSend || result != DUMP_OK)
     return;
   m_session->Sampler().WaitUntilIdle(kSettleMs);

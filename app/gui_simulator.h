@@ -1,10 +1,12 @@
 // The simulated sampler behind the GUI's --simulator: it holds a made-up voice for a Get, starts
-// its side of a Get when the program listens, and keeps what a Send gave it for the next Get.
+// its side of a Get once the prompt has been answered, and keeps what a Send gave it for the next
+// Get.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
 #include "transfer/dump_status.h"
 
@@ -28,6 +30,8 @@ class GuiSimulator {
 
   SimulatorOptions m_options;
   std::unique_ptr<SimulatorSession> m_session;
+  // Starts the sampler's side of a Get once its prompt has been answered; one Get long.
+  std::unique_ptr<SimulatedPanelUser> m_panel;
   SimDump m_held;
   size_t m_receivedBefore = 0;
 };

@@ -1,10 +1,12 @@
 #include "cli/transfer_command.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "cli/command_session.h"
 #include "cli/sim_dump_choice.h"
 #include "settings/device_selection.h"
+#include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
 #include "transfer/dump_transfer.h"
 
@@ -34,9 +36,11 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   CommandSession session(options, console);
   if (const int status = session.Begin(); status != kExitOk)
     return status;
+  // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
+  std::optional<SimulatedPanelUser> panel;
   if (SimulatorSession* sim = session.Simulator(); sim && get) {
     sim->Sampler().SetDumpToSend(std::move(simDump));
-    sim->StartGetWhenHostListens();
+    panel.emplace(sim->Sampler());
   }
 
   CDumpTransfer transfer;

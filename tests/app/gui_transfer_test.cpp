@@ -100,11 +100,10 @@ TEST_F(GuiTransferTest, CancelledGetLeavesTheSimulatorReadyForTheNext) {
   ClickToolbarButton(frame, ID_TRANSFER_GET);
   script.ThenFile(dir.File("second"));
   ClickToolbarButton(frame, ID_TRANSFER_GET);
-  // The simulated sampler began at once, so the first port went with its data unread.
-  EXPECT_EQ(script.Kinds(),
-            (std::vector<std::string>{"file-save", "message", "file-save", "message"}));
-  EXPECT_EQ(script.MessageTexts(),
-            (std::vector<std::string>{"MIDI in DATA Waiting!", kGetPromptText}));
+  // The sampler's user starts the dump only after the prompt, so the cancelled Get leaves nothing
+  // unread behind and says nothing.
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "file-save", "message"}));
+  EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{kGetPromptText}));
   EXPECT_EQ(ReadWholeFile(dir.File("second.fzv")), DumpFileBytes(MakeVoiceDump(1), dir));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/clock/clock.h"
 #include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
+#include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
 #include "tests/support/hex_dump.h"
@@ -76,6 +77,25 @@ TEST_F(StartTransferTest, GetWritesWhatTheSamplerHolds) {
   EXPECT_EQ(m_counting.Opened(), 2);
   ASSERT_EQ(m_dir.List(), std::vector<std::string>{"PIANO.fzv"});
   EXPECT_EQ(HexDump(ReadWholeFile(m_dir.File("PIANO.fzv"))), Dumped(voice));
+}
+
+TEST_F(StartTransferTest, TheSimulatedPanelStartsTheGetOnlyOnceThePromptIsAnswered) {
+  const SimDump voice = MakeVoiceDump(3);
+  m_sim.Sampler().SetDumpToSend(voice);
+  {
+    // Cancelled at the save dialog: the sampler's user never got the prompt, so nothing was sent
+    // and nothing is left unread ("MIDI in DATA Waiting!" would say so).
+    SimulatedPanelUser panel(m_sim.Sampler());
+    m_ui.AddFileAnswer(std::nullopt);
+    EXPECT_EQ(Run(kDirectionGet), DUMP_OK);
+    EXPECT_EQ(Join(m_ui.Messages()), "");
+    EXPECT_TRUE(m_sim.Sampler().Idle());
+  }
+  SimulatedPanelUser panel(m_sim.Sampler());
+  m_ui.AddFileAnswer(m_dir.File("V.fzv"));
+  EXPECT_EQ(Run(kDirectionGet), DUMP_OK);
+  EXPECT_EQ(Join(m_ui.Messages()), kGetPromptText);
+  EXPECT_EQ(HexDump(ReadWholeFile(m_dir.File("V.fzv"))), Dumped(voice));
 }
 
 TEST_F(StartTransferTest, SendDeliversTheFileToTheSampler) {

@@ -1,0 +1,27 @@
+// Plays the user at the simulated sampler's front panel during one Get: once the program's prompt
+// to start the dump on the sampler has been dismissed, it starts the sampler's side of the Get,
+// as a user pressing SAVE EXEC would. Until then the sampler sends nothing, so a Get that ends
+// before the prompt (its save dialog cancelled, say) leaves nothing unread behind.
+#pragma once
+
+#include "platform/ui/user_interface.h"
+#include "sim/simulated_sampler.h"
+
+class SimulatedPanelUser : public UserInterface {
+ public:
+  // Stands in front of the user interface installed now, for the life of the object.
+  explicit SimulatedPanelUser(SimulatedSampler& sampler);
+  ~SimulatedPanelUser() override;
+  SimulatedPanelUser(const SimulatedPanelUser&) = delete;
+  SimulatedPanelUser& operator=(const SimulatedPanelUser&) = delete;
+
+  void ShowMessage(const std::string& text) override;
+  bool ChooseFile(FileDialogKind kind, std::string& path) override;
+  bool AskYesNo(const std::string& question) override;
+  std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
+
+ private:
+  SimulatedSampler& m_sampler;
+  UserInterface* m_inner;
+  bool m_started = false;
+};
