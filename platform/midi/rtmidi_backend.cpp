@@ -2,17 +2,17 @@
 
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
-#include <jack/jack.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstring>
-#include <deque>
 #include <mutex>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "platform/midi/jack_midi_devices.h"
+#include "platform/midi/sysex_inbox.h"
 
 namespace {
 
@@ -22,38 +22,16 @@ constexpr unsigned kRtMidiQueueSize = 1024;
 // SysEx buffers of RtMidi's WinMM build; they too count only when set before a port opens.
 constexpr unsigned kSysexBufferSize = 2048;
 constexpr unsigned kSysexBufferCount = 8;
-// Bytes held while no buffer is queued. The sampler waits for an acknowledgement after every
-// message, so a few hundred bytes is the most that ever waits; the limit only keeps a runaway
-// sender from filling memory.
-constexpr size_t kFifoLimit = size_t{1} << 20;
 constexpr size_t kMaxNameLength = 31;
-constexpr const char* kClientName = "tamblo";
 constexpr const char* kJackPrefix = "JACK ";
 
-void IgnoreJackText(const char*) {}
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// The JACK client library reports a missing server on stderr, and ALSA a missing sequencer.
-void SilenceLibraries() {
+// RtMidi prints, and throws, when the ALSA sequencer is missing, before an error callback can be
+// set, and ALSA itself prints too; so the sequencer is probed quietly first.
+bool AlsaSequencerAvailable() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    jack_set_error_function(IgnoreJackText);
-    jack_set_info_function(IgnoreJackText);
-    snd_lib_error_set_handler(IgnoreAlsaError);
-  });
-}
-
-// RtMidi prints (and for ALSA throws) when its system is missing, before an error callback can
-// be set, so each system is probed quietly first. JackNoStartServer: asking must never start one.
-bool SystemAvailable(RtMidi::Api api) {
-  if (api == RtMidi::UNIX_JACK) {
-    jack_status_t status;
-    jack_client_t* client = jack_client_open("tamblo-probe", JackNoStartServer, &status);
-    if (!client)
-      return false;
-    jack_client_close(client);
-    return true;
-  }
+  std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
   snd_seq_t* seq = nullptr;
   if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
     return false;
@@ -101,9 +79,11 @@ class ErrorLatch {
   std::atomic<int> m_type{kClear};
 };
 
+enum class PortSystem { kAlsa, kJack };
+
 struct PortEntry {
-  RtMidi::Api api;
-  std::string systemName;  // as RtMidi lists it; the port is found again by it when opened
+  PortSystem system;
+  std::string systemName;  // as the system lists it; the port is found again by it when opened
   std::string shownName;
 };
 
@@ -116,8 +96,9 @@ std::string AlsaShownName(const std::string& systemName) {
     std::string tail = name.substr(space + 1);
     size_t colon = tail.find(':');
     bool numbers = colon != std::string::npos && colon > 0 && colon + 1 < tail.size() &&
-                   std::all_of(tail.begin(), tail.end(),
-                               [](char c) { return c == ':' || std::isdigit((unsigned char)c); });
+                   std::all_of(tail.begin(), tail.end(), [](char c) {
+                     return c == ':' || std::isdigit(static_cast<unsigned char>(c));
+                   });
     if (numbers)
       name.erase(space);
   }
@@ -127,39 +108,34 @@ std::string AlsaShownName(const std::string& systemName) {
   return name.substr(0, kMaxNameLength);
 }
 
-std::string ShownName(RtMidi::Api api, const std::string& systemName) {
-  if (api == RtMidi::UNIX_JACK)
-    return (kJackPrefix + systemName).substr(0, kMaxNameLength);
-  return AlsaShownName(systemName);
-}
-
 template <class RtPort>
-void ListPorts(RtMidi::Api api, std::vector<PortEntry>& ports) {
-  if (!SystemAvailable(api))
+void ListAlsaPorts(std::vector<PortEntry>& ports) {
+  if (!AlsaSequencerAvailable())
     return;
   try {
-    RtPort lister(api, kClientName);
+    RtPort lister(RtMidi::LINUX_ALSA, UniqueClientName("list"));
     ErrorLatch latch;
     lister.setErrorCallback(&ErrorLatch::Callback, &latch);
     unsigned count = lister.getPortCount();
     for (unsigned i = 0; i < count && !latch.Failed(); ++i) {
       std::string name = lister.getPortName(i);
       if (!name.empty())
-        ports.push_back({api, name, ShownName(api, name)});
+        ports.push_back({PortSystem::kAlsa, name, AlsaShownName(name)});
     }
   } catch (...) {
     // A system that fails while being listed lists what it gave before.
   }
 }
 
+// Input devices are ports that send, output devices ports that receive.
 std::vector<PortEntry> ListAllPorts(bool input) {
   std::vector<PortEntry> ports;
-  for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
-    if (input)
-      ListPorts<RtMidiIn>(api, ports);
-    else
-      ListPorts<RtMidiOut>(api, ports);
-  }
+  if (input)
+    ListAlsaPorts<RtMidiIn>(ports);
+  else
+    ListAlsaPorts<RtMidiOut>(ports);
+  for (const std::string& name : ListJackMidiPorts(input))
+    ports.push_back({PortSystem::kJack, name, (kJackPrefix + name).substr(0, kMaxNameLength)});
   return ports;
 }
 
@@ -182,30 +158,22 @@ MidiResult OpenPort(RtPort& port, ErrorLatch& latch, const PortEntry& entry, con
   return port.isPortOpen() ? MIDI_NOERROR : MIDI_ERR_NOTENABLED;
 }
 
-MidiResult CheckHeader(MidiHdr* hdr) {
-  if (!hdr || !hdr->lpData || hdr->dwBufferLength == 0)
-    return MIDI_ERR_INVALPARAM;
-  return MIDI_NOERROR;
-}
-
-// Input. RtMidi calls OnMessage on its own thread; the bytes go into a FIFO under the mutex and
-// from there into the queued buffers, in the order they were queued. A buffer is handed back
-// when it is full, when a SysEx message ends in it, or when one is cut off by another status
-// byte; bytes that come while no buffer is queued wait in the FIFO.
-class RtMidiInDevice : public MidiInDevice {
+// ALSA input through RtMidi, whose callback runs on RtMidi's own thread.
+class AlsaInDevice : public MidiInDevice {
  public:
-  explicit RtMidiInDevice(WakeSignal& done) : m_done(done) {}
-  ~RtMidiInDevice() override { Release(); }
+  explicit AlsaInDevice(WakeSignal& done) : m_inbox(done) {}
+  ~AlsaInDevice() override { Release(); }
 
   MidiResult Open(const PortEntry& entry) {
-    if (!SystemAvailable(entry.api))
+    if (!AlsaSequencerAvailable())
       return MIDI_ERR_GONE;
     try {
-      m_port = std::make_unique<RtMidiIn>(entry.api, kClientName, kRtMidiQueueSize);
+      m_port =
+          std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, UniqueClientName("in"), kRtMidiQueueSize);
       m_port->setErrorCallback(&ErrorLatch::Callback, &m_latch);
       m_port->ignoreTypes(false, true, true);
       m_port->setBufferSize(kSysexBufferSize, kSysexBufferCount);
-      m_port->setCallback(&RtMidiInDevice::OnMessage, this);
+      m_port->setCallback(&AlsaInDevice::OnMessage, this);
       return OpenPort(*m_port, m_latch, entry, "in");
     } catch (const RtMidiError& error) {
       return ResultOf(error.getType());
@@ -216,229 +184,83 @@ class RtMidiInDevice : public MidiInDevice {
     }
   }
 
-  MidiResult PrepareHeader(MidiHdr* hdr) override {
-    if (MidiResult result = CheckHeader(hdr))
-      return result;
-    hdr->dwFlags.fetch_or(MHDR_PREPARED);
-    return MIDI_NOERROR;
-  }
-
-  MidiResult UnprepareHeader(MidiHdr* hdr) override {
-    if (!hdr)
-      return MIDI_ERR_INVALPARAM;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (hdr->dwFlags.load() & MHDR_INQUEUE)
-      return MIDI_ERR_STILLPLAYING;
-    hdr->dwFlags.fetch_and(~MHDR_PREPARED);
-    return MIDI_NOERROR;
-  }
-
+  MidiResult PrepareHeader(MidiHdr* hdr) override { return SysExInbox::PrepareHeader(hdr); }
+  MidiResult UnprepareHeader(MidiHdr* hdr) override { return m_inbox.UnprepareHeader(hdr); }
   MidiResult AddBuffer(MidiHdr* hdr) override {
-    if (MidiResult result = CheckHeader(hdr))
-      return result;
-    bool handedBack = false;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_port)
-        return MIDI_ERR_INVALHANDLE;
-      uint32_t flags = hdr->dwFlags.load();
-      if (!(flags & MHDR_PREPARED))
-        return MIDI_ERR_UNPREPARED;
-      if (flags & MHDR_INQUEUE)
-        return MIDI_ERR_STILLPLAYING;
-      hdr->dwBytesRecorded = 0;
-      hdr->dwFlags.store((flags & ~MHDR_DONE) | MHDR_INQUEUE, std::memory_order_release);
-      m_queue.push_back(hdr);
-      handedBack = FillBuffers();
-    }
-    if (handedBack)
-      m_done.Notify();
-    return MIDI_NOERROR;
+    return m_port ? m_inbox.AddBuffer(hdr) : MIDI_ERR_INVALHANDLE;
   }
-
   MidiResult Start() override {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    return Do([&] { m_inbox.Start(); });
+  }
+  MidiResult Stop() override {
+    return Do([&] { m_inbox.Stop(); });
+  }
+  MidiResult Reset() override {
+    return Do([&] { m_inbox.Reset(); });
+  }
+  MidiResult Close() override {
     if (!m_port)
       return MIDI_ERR_INVALHANDLE;
-    m_started = true;
-    m_inSysex = false;
-    return MIDI_NOERROR;
-  }
-
-  MidiResult Stop() override {
-    bool handedBack = false;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_port)
-        return MIDI_ERR_INVALHANDLE;
-      m_started = false;
-      m_inSysex = false;
-      // What the buffer being filled holds so far comes back; empty buffers stay queued.
-      if (m_fifo.empty() && !m_queue.empty() && m_queue.front()->dwBytesRecorded > 0) {
-        HandBack(m_queue.front());
-        m_queue.pop_front();
-        handedBack = true;
-      }
-    }
-    if (handedBack)
-      m_done.Notify();
-    return MIDI_NOERROR;
-  }
-
-  MidiResult Reset() override {
-    bool handedBack = false;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_port)
-        return MIDI_ERR_INVALHANDLE;
-      m_started = false;
-      m_inSysex = false;
-      m_fifo.clear();
-      handedBack = !m_queue.empty();
-      for (MidiHdr* hdr : m_queue)
-        HandBack(hdr);
-      m_queue.clear();
-    }
-    if (handedBack)
-      m_done.Notify();
-    return MIDI_NOERROR;
-  }
-
-  MidiResult Close() override {
-    bool stillQueued;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_port)
-        return MIDI_ERR_INVALHANDLE;
-      stillQueued = !m_queue.empty();
-    }
+    bool stillQueued = m_inbox.AnyQueued();
     MidiResult result = Release();
     return stillQueued ? MIDI_ERR_STILLPLAYING : result;
   }
 
  private:
-  static constexpr uint16_t kCut = 0x100;  // in the FIFO: a SysEx message ended without F7
+  template <class Action>
+  MidiResult Do(Action action) {
+    if (!m_port)
+      return MIDI_ERR_INVALHANDLE;
+    action();
+    return MIDI_NOERROR;
+  }
 
   static void OnMessage(double, std::vector<unsigned char>* message, void* self) noexcept {
     try {
       if (message)
-        static_cast<RtMidiInDevice*>(self)->Receive(message->data(), message->size());
+        static_cast<AlsaInDevice*>(self)->m_inbox.Receive(message->data(), message->size());
     } catch (...) {
       // Nothing may leave RtMidi's thread; a byte that could not be kept is lost.
     }
   }
 
-  // Keeps the SysEx bytes only. RtMidi already drops most else (ignoreTypes), but its backends
-  // differ in how they split and join messages, so the bytes are filtered one by one here.
-  void Receive(const unsigned char* data, size_t size) {
-    bool handedBack = false;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_started)
-        return;
-      for (size_t i = 0; i < size; ++i) {
-        uint8_t byte = data[i];
-        if (byte >= 0xF8)
-          continue;  // realtime bytes may come anywhere, even inside a SysEx message
-        if (byte == 0xF0) {
-          if (m_inSysex)
-            Keep(kCut);
-          m_inSysex = true;
-          Keep(byte);
-        } else if (byte & 0x80) {
-          if (m_inSysex)
-            Keep(byte == 0xF7 ? uint16_t{0xF7} : kCut);
-          m_inSysex = false;
-        } else if (m_inSysex) {
-          Keep(byte);
-        }
-      }
-      handedBack = FillBuffers();
-    }
-    if (handedBack)
-      m_done.Notify();
-  }
-
-  void Keep(uint16_t item) {
-    if (m_fifo.size() < kFifoLimit)
-      m_fifo.push_back(item);
-  }
-
-  // Moves FIFO bytes into the queued buffers; true when a buffer was handed back. Mutex held.
-  bool FillBuffers() {
-    bool handedBack = false;
-    while (!m_queue.empty() && !m_fifo.empty()) {
-      MidiHdr* hdr = m_queue.front();
-      uint16_t item = m_fifo.front();
-      m_fifo.pop_front();
-      bool complete;
-      if (item == kCut) {
-        complete = hdr->dwBytesRecorded > 0;
-      } else {
-        hdr->lpData[hdr->dwBytesRecorded++] = static_cast<uint8_t>(item);
-        complete = item == 0xF7 || hdr->dwBytesRecorded >= hdr->dwBufferLength;
-      }
-      if (complete) {
-        HandBack(hdr);
-        m_queue.pop_front();
-        handedBack = true;
-      }
-    }
-    return handedBack;
-  }
-
-  static void HandBack(MidiHdr* hdr) {
-    uint32_t flags = hdr->dwFlags.load(std::memory_order_relaxed);
-    hdr->dwFlags.store((flags & ~MHDR_INQUEUE) | MHDR_DONE, std::memory_order_release);
-  }
-
-  // Detaches the buffers first, so that a callback still running touches none of them, then
-  // closes the port, which waits for RtMidi's thread to finish.
+  // The buffers are detached first, so that a callback still running touches none of them;
+  // closing the port then waits for RtMidi's thread to finish.
   MidiResult Release() {
-    std::unique_ptr<RtMidiIn> port;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_started = false;
-      for (MidiHdr* hdr : m_queue)
-        hdr->dwFlags.fetch_and(~MHDR_INQUEUE);
-      m_queue.clear();
-      m_fifo.clear();
-      port = std::move(m_port);
-    }
-    if (!port)
+    m_inbox.DetachAll();
+    if (!m_port)
       return MIDI_NOERROR;
+    MidiResult result = MIDI_NOERROR;
     try {
       m_latch.Clear();
-      port->closePort();
-      port.reset();
+      m_port->closePort();
+      result = m_latch.Result();
+      m_port.reset();
     } catch (...) {
-      return MIDI_ERR_ERROR;
+      result = MIDI_ERR_ERROR;
     }
-    return m_latch.Result();
+    m_port.reset();
+    return result;
   }
 
-  WakeSignal& m_done;
+  SysExInbox m_inbox;
   ErrorLatch m_latch;
   std::unique_ptr<RtMidiIn> m_port;
-  std::mutex m_mutex;
-  std::deque<uint16_t> m_fifo;
-  std::deque<MidiHdr*> m_queue;
-  bool m_started = false;
-  bool m_inSysex = false;
 };
 
-// Output. A long message is handed to RtMidi one SysEx message at a time: bytes left over from a
-// failed send go out ahead of the next message, and RtMidi's ALSA encoder takes one event a call.
-class RtMidiOutDevice : public MidiOutDevice {
+// ALSA output through RtMidi. A long message is handed over one SysEx message at a time: bytes
+// left over from a failed send go out ahead of the next message, and RtMidi's ALSA encoder
+// takes one event a call.
+class AlsaOutDevice : public MidiOutDevice {
  public:
-  explicit RtMidiOutDevice(WakeSignal& done) : m_done(done) {}
-  ~RtMidiOutDevice() override { Close(); }
+  explicit AlsaOutDevice(WakeSignal& done) : m_done(done) {}
+  ~AlsaOutDevice() override { Close(); }
 
   MidiResult Open(const PortEntry& entry) {
-    if (!SystemAvailable(entry.api))
+    if (!AlsaSequencerAvailable())
       return MIDI_ERR_GONE;
     try {
-      m_port = std::make_unique<RtMidiOut>(entry.api, kClientName);
+      m_port = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, UniqueClientName("out"));
       m_port->setErrorCallback(&ErrorLatch::Callback, &m_latch);
       return OpenPort(*m_port, m_latch, entry, "out");
     } catch (const RtMidiError& error) {
@@ -450,13 +272,7 @@ class RtMidiOutDevice : public MidiOutDevice {
     }
   }
 
-  MidiResult PrepareHeader(MidiHdr* hdr) override {
-    if (MidiResult result = CheckHeader(hdr))
-      return result;
-    hdr->dwFlags.fetch_or(MHDR_PREPARED);
-    return MIDI_NOERROR;
-  }
-
+  MidiResult PrepareHeader(MidiHdr* hdr) override { return SysExInbox::PrepareHeader(hdr); }
   MidiResult UnprepareHeader(MidiHdr* hdr) override {
     if (!hdr)
       return MIDI_ERR_INVALPARAM;
@@ -465,8 +281,8 @@ class RtMidiOutDevice : public MidiOutDevice {
   }
 
   MidiResult LongMsg(MidiHdr* hdr) override {
-    if (MidiResult result = CheckHeader(hdr))
-      return result;
+    if (!hdr || !hdr->lpData || hdr->dwBufferLength == 0)
+      return MIDI_ERR_INVALPARAM;
     if (!(hdr->dwFlags.load() & MHDR_PREPARED))
       return MIDI_ERR_UNPREPARED;
     if (!m_port)
@@ -498,15 +314,17 @@ class RtMidiOutDevice : public MidiOutDevice {
   MidiResult Close() override {
     if (!m_port)
       return MIDI_ERR_INVALHANDLE;
+    MidiResult result = MIDI_NOERROR;
     try {
       m_latch.Clear();
       m_port->closePort();
+      result = m_latch.Result();
       m_port.reset();
     } catch (...) {
-      m_port.reset();
-      return MIDI_ERR_ERROR;
+      result = MIDI_ERR_ERROR;
     }
-    return m_latch.Result();
+    m_port.reset();
+    return result;
   }
 
  private:
@@ -519,8 +337,6 @@ class RtMidiOutDevice : public MidiOutDevice {
 // to that list, so an index means the device the user was shown even if others came meanwhile.
 class RtMidiServices : public MidiServices {
  public:
-  RtMidiServices() { SilenceLibraries(); }
-
   uint32_t InGetNumDevs() override {
     m_in = ListAllPorts(true);
     m_inListed = true;
@@ -543,8 +359,11 @@ class RtMidiServices : public MidiServices {
     const std::vector<PortEntry>& ports = InPorts();
     if (id < 0 || static_cast<size_t>(id) >= ports.size())
       return MIDI_ERR_BADDEVICEID;
-    auto opened = std::make_unique<RtMidiInDevice>(m_done);
-    if (MidiResult result = opened->Open(ports[id]))
+    const PortEntry& entry = ports[static_cast<size_t>(id)];
+    if (entry.system == PortSystem::kJack)
+      return OpenJackMidiIn(entry.systemName, m_done, device);
+    auto opened = std::make_unique<AlsaInDevice>(m_done);
+    if (MidiResult result = opened->Open(entry))
       return result;
     device = std::move(opened);
     return MIDI_NOERROR;
@@ -554,8 +373,11 @@ class RtMidiServices : public MidiServices {
     const std::vector<PortEntry>& ports = OutPorts();
     if (id < 0 || static_cast<size_t>(id) >= ports.size())
       return MIDI_ERR_BADDEVICEID;
-    auto opened = std::make_unique<RtMidiOutDevice>(m_done);
-    if (MidiResult result = opened->Open(ports[id]))
+    const PortEntry& entry = ports[static_cast<size_t>(id)];
+    if (entry.system == PortSystem::kJack)
+      return OpenJackMidiOut(entry.systemName, m_done, device);
+    auto opened = std::make_unique<AlsaOutDevice>(m_done);
+    if (MidiResult result = opened->Open(entry))
       return result;
     device = std::move(opened);
     return MIDI_NOERROR;

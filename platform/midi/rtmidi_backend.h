@@ -1,5 +1,5 @@
-// MIDI services over RtMidi: the ALSA sequencer and JACK, each listed where it is available
-// (ALSA ports first, then JACK ports, whose names start with "JACK ").
+// MIDI services for ALSA and JACK: the ALSA sequencer through RtMidi, JACK through libjack, each
+// listed where it is available (ALSA ports first, then JACK ports, named "JACK client:port").
 #pragma once
 
 #include <memory>

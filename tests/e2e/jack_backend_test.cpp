@@ -1,8 +1,10 @@
 // The RtMidi backend against a private JACK server: device lists, SysEx-only input, buffers
 // filled in order across message boundaries, sends, and opening devices that went away.
-#include <RtMidi.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -55,18 +57,34 @@ class StderrCapture {
 };
 
 // A JACK client of the test's own: what it sends from "src" reaches an input device under test,
-// and what reaches "sink" from an output device under test is kept, message by message.
+// and what reaches "sink" from an output device under test is kept, event by event.
 class JackPeer {
  public:
-  explicit JackPeer(const std::string& client)
-      : m_out(RtMidi::UNIX_JACK, client + "-src"), m_in(RtMidi::UNIX_JACK, client + "-sink", 1024) {
-    m_out.openVirtualPort("src");
-    m_in.ignoreTypes(false, false, false);
-    m_in.setCallback(&JackPeer::Received, this);
-    m_in.openVirtualPort("sink");
+  explicit JackPeer(const std::string& name) {
+    m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    EXPECT_NE(nullptr, m_client) << name;
+    if (!m_client)
+      return;
+    m_src = jack_port_register(m_client, "src", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    m_sink = jack_port_register(m_client, "sink", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    m_toSend = jack_ringbuffer_create(1 << 16);
+    jack_set_process_callback(m_client, &JackPeer::Process, this);
+    jack_activate(m_client);
   }
-  void Send(const Bytes& message) { m_out.sendMessage(message.data(), message.size()); }
-  bool WaitForMessages(size_t count, int timeoutMs) {
+  ~JackPeer() {
+    if (m_client) {
+      jack_deactivate(m_client);
+      jack_client_close(m_client);
+      jack_ringbuffer_free(m_toSend);
+    }
+  }
+  // One JACK event.
+  void Send(const Bytes& event) {
+    uint32_t size = static_cast<uint32_t>(event.size());
+    jack_ringbuffer_write(m_toSend, reinterpret_cast<const char*>(&size), sizeof size);
+    jack_ringbuffer_write(m_toSend, reinterpret_cast<const char*>(event.data()), size);
+  }
+  bool WaitForEvents(size_t count, int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                          [&] { return m_received.size() >= count; });
@@ -77,17 +95,40 @@ class JackPeer {
   }
 
  private:
-  static void Received(double, std::vector<unsigned char>* message, void* self) {
+  static int Process(jack_nframes_t frames, void* self) {
     auto* peer = static_cast<JackPeer*>(self);
+    void* out = jack_port_get_buffer(peer->m_src, frames);
+    jack_midi_clear_buffer(out);
+    uint32_t size;
+    while (jack_ringbuffer_peek(peer->m_toSend, reinterpret_cast<char*>(&size), sizeof size) ==
+               sizeof size &&
+           jack_ringbuffer_read_space(peer->m_toSend) >= sizeof size + size) {
+      jack_midi_data_t* event = jack_midi_event_reserve(out, 0, size);
+      if (!event)
+        break;
+      jack_ringbuffer_read_advance(peer->m_toSend, sizeof size);
+      jack_ringbuffer_read(peer->m_toSend, reinterpret_cast<char*>(event), size);
+    }
+    void* in = jack_port_get_buffer(peer->m_sink, frames);
+    uint32_t count = jack_midi_get_event_count(in);
+    if (count == 0)
+      return 0;
     {
       std::lock_guard<std::mutex> lock(peer->m_mutex);
-      peer->m_received.emplace_back(message->begin(), message->end());
+      for (uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, in, i) == 0)
+          peer->m_received.emplace_back(event.buffer, event.buffer + event.size);
+      }
     }
     peer->m_cv.notify_all();
+    return 0;
   }
 
-  RtMidiOut m_out;
-  RtMidiIn m_in;
+  jack_client_t* m_client = nullptr;
+  jack_port_t* m_src = nullptr;
+  jack_port_t* m_sink = nullptr;
+  jack_ringbuffer_t* m_toSend = nullptr;
   std::mutex m_mutex;
   std::condition_variable m_cv;
   std::vector<Bytes> m_received;
@@ -205,10 +246,10 @@ TEST_F(JackBackend, ListsJackPortsUnderShortNamesAndPrintsNothing) {
   std::vector<std::string> in = Names(*m_services, true), out = Names(*m_services, false);
   EXPECT_EQ("", captured.Text());
 
-  EXPECT_GE(IndexOf(in, "JACK peer-src:src"), 0);
-  EXPECT_GE(IndexOf(out, "JACK peer-sink:sink"), 0);
+  EXPECT_GE(IndexOf(in, "JACK peer:src"), 0);
+  EXPECT_GE(IndexOf(out, "JACK peer:sink"), 0);
   EXPECT_GE(IndexOf(in, "JACK a-client-with-a-very-long-"), 0);
-  EXPECT_EQ(-1, IndexOf(in, "peer-sink")) << "a sink is no input device";
+  EXPECT_EQ(-1, IndexOf(in, "peer:sink")) << "a sink is no input device";
   for (const auto& names : {in, out}) {
     for (const std::string& name : names) {
       EXPECT_LE(name.size(), 31u) << name;
@@ -218,27 +259,32 @@ TEST_F(JackBackend, ListsJackPortsUnderShortNamesAndPrintsNothing) {
 
 TEST_F(JackBackend, OnlySysExReachesTheBuffers) {
   JackPeer peer("peer");
-  InBuffer a(300), b(300);
-  OpenInput("peer-src:src", {&a, &b});
+  InBuffer a(300), b(300), c(300);
+  OpenInput("peer:src", {&a, &b, &c});
 
   peer.Send({0x90, 0x40, 0x7F});                                // note on
   peer.Send({0xF8});                                            // clock
   peer.Send({0xFE});                                            // active sensing
   peer.Send({0xF0, 0x44, 0x02, 0xF8, 0x00, 0x70, 0x72, 0xF7});  // a clock byte inside
   peer.Send({0xC0, 0x05});                                      // program change
+  peer.Send({0xF0, 0x44, 0x02, 0x00, 0x90, 0x40, 0x7F});        // cut off by a note on
+  peer.Send({0xF0, 0x44, 0x02});                                // one message in three events
   peer.Send({0xF8});
-  peer.Send(kEnd);
+  peer.Send({0x00, 0x70, 0x71, 0xF7});
 
-  ASSERT_TRUE(WaitDone(a.hdr));
-  ASSERT_TRUE(WaitDone(b.hdr));
+  for (InBuffer* buffer : {&a, &b, &c})
+    ASSERT_TRUE(WaitDone(buffer->hdr));
   EXPECT_EQ(kAck, a.Recorded()) << HexDump(a.Recorded());
-  EXPECT_EQ(kEnd, b.Recorded()) << HexDump(b.Recorded());
+  EXPECT_EQ(FromHex("F0 44 02 00"), b.Recorded())
+      << "a message cut off comes back as far as it got\n"
+      << HexDump(b.Recorded());
+  EXPECT_EQ(kEnd, c.Recorded()) << HexDump(c.Recorded());
 }
 
 TEST_F(JackBackend, AMessageLongerThanABufferGoesOnInTheNext) {
   JackPeer peer("peer");
   InBuffer a(8), b(8), c(8), d(8);
-  OpenInput("peer-src:src", {&a, &b, &c, &d});
+  OpenInput("peer:src", {&a, &b, &c, &d});
   Bytes message = SysEx(20, 3);
   peer.Send(message);
   peer.Send(kAck);
@@ -259,7 +305,7 @@ TEST_F(JackBackend, AMessageLongerThanABufferGoesOnInTheNext) {
 TEST_F(JackBackend, BytesThatComeWithNoBufferQueuedWaitAndComeInOrder) {
   JackPeer peer("peer");
   InBuffer a(300), b(300);
-  OpenInput("peer-src:src", {&a, &b});
+  OpenInput("peer:src", {&a, &b});
   std::vector<Bytes> sent = {SysEx(136, 1), kAck, SysEx(16, 2), SysEx(136, 4), kEnd};
   for (const Bytes& message : sent)
     peer.Send(message);
@@ -285,7 +331,7 @@ TEST_F(JackBackend, BytesThatComeWithNoBufferQueuedWaitAndComeInOrder) {
 
 TEST_F(JackBackend, ALongMessageGoesOutAsItsSysExMessagesAndTheLastBeforeCloseArrives) {
   JackPeer peer("peer");
-  int32_t id = IndexOf(Names(*m_services, false), "peer-sink:sink");
+  int32_t id = IndexOf(Names(*m_services, false), "peer:sink");
   ASSERT_GE(id, 0);
   std::unique_ptr<MidiOutDevice> out;
   ASSERT_EQ(MIDI_NOERROR, m_services->OutOpen(id, out));
@@ -310,7 +356,7 @@ TEST_F(JackBackend, ALongMessageGoesOutAsItsSysExMessagesAndTheLastBeforeCloseAr
   EXPECT_EQ(MIDI_NOERROR, out->Close());
   out.reset();
 
-  ASSERT_TRUE(peer.WaitForMessages(3, 5000)) << peer.Received().size() << " messages came";
+  ASSERT_TRUE(peer.WaitForEvents(3, 5000)) << peer.Received().size() << " messages came";
   std::vector<Bytes> got = peer.Received();
   ASSERT_EQ(3u, got.size());
   EXPECT_EQ(SysEx(136, 9), got[0]) << HexDump(got[0]);
@@ -320,8 +366,8 @@ TEST_F(JackBackend, ALongMessageGoesOutAsItsSysExMessagesAndTheLastBeforeCloseAr
 
 TEST_F(JackBackend, OpeningADeviceThatIsNoLongerThereFails) {
   auto peer = std::make_unique<JackPeer>("peer");
-  int32_t inId = IndexOf(Names(*m_services, true), "peer-src:src");
-  int32_t outId = IndexOf(Names(*m_services, false), "peer-sink:sink");
+  int32_t inId = IndexOf(Names(*m_services, true), "peer:src");
+  int32_t outId = IndexOf(Names(*m_services, false), "peer:sink");
   ASSERT_GE(inId, 0);
   ASSERT_GE(outId, 0);
   std::unique_ptr<MidiInDevice> in;

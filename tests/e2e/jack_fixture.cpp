@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -37,7 +38,7 @@ std::string ReadText(const std::string& path) {
 void IgnoreJackText(const char*) {}
 
 std::string UniqueName(const char* stem) {
-  static int counter = 0;
+  static std::atomic<int> counter{0};
   return std::string(stem) + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
 }
 
@@ -70,7 +71,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
     return false;
   }
   if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent)
       _exit(126);
     int err = open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -181,7 +182,9 @@ bool JackServer::Answers() {
     jack_set_info_function(IgnoreJackText);
   });
   jack_status_t status;
-  jack_client_t* client = jack_client_open("tamblo-fixture", JackNoStartServer, &status);
+  // A name of its own each time: a server asked again for a name it has just let go of may refuse.
+  jack_client_t* client =
+      jack_client_open(UniqueName("tamblo-fixture").c_str(), JackNoStartServer, &status);
   if (!client)
     return false;
   jack_client_close(client);
@@ -202,22 +205,28 @@ bool JackServer::Start(std::string& error, unsigned periodFrames, int timeoutMs)
                                    "-p",    std::to_string(periodFrames),
                                    "-C",    "0",
                                    "-P",    "0"};
-  if (!m_jackd.Start(argv, m_logPath, error))
-    return false;
   Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
-  while (!Answers()) {
-    if (!m_jackd.Running() || MsLeft(deadline) == 0) {
-      error = "jackd did not start: " + ReadText(m_logPath);
+  for (;;) {
+    if (!m_jackd.Start(argv, m_logPath, error))
+      return false;
+    while (!Answers() && m_jackd.Running() && MsLeft(deadline) > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (m_jackd.Running() && Answers())
+      return true;
+    std::string log = ReadText(m_logPath);
+    bool machineFull = log.find("Too many servers") != std::string::npos;
+    if (!machineFull || MsLeft(deadline) == 0) {
+      error = "jackd did not start: " + log;
       Stop();
       return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_jackd.Stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
-  return true;
 }
 
 void JackServer::Stop() {
-  m_jackd.Stop();
+  m_jackd.Stop(5000);
   if (!m_logPath.empty()) {
     std::error_code ignored;
     std::filesystem::remove(m_logPath, ignored);

@@ -1,6 +1,9 @@
 // A private JACK server for a test or benchmark (jackd on the dummy driver, under a name no other
 // run uses) and child programs such as fz1-sim whose standard output is read line by line.
-// Children die with the process that started them, so nothing outlives a crashed test.
+// Children are sent SIGTERM when the process that started them dies, so nothing outlives a
+// crashed test. (SIGTERM, not SIGKILL: a jackd killed outright leaves its entry in the machine's
+// JACK registry, which holds only 8 servers.) Tests using a server take the ctest resource lock
+// "jackd", so that one ctest run never starts more than one at a time.
 #pragma once
 
 #include <sys/types.h>
@@ -51,9 +54,10 @@ class JackServer {
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
 
-  // Waits until the server answers a client, at most `timeoutMs`. periodFrames at 48 kHz sets the
-  // latency of every hop through the server.
-  bool Start(std::string& error, unsigned periodFrames = 128, int timeoutMs = 15000);
+  // Waits until the server answers a client, at most `timeoutMs`; while the machine has as many
+  // servers as JACK allows (other runs), it waits for one of them to end. periodFrames at 48 kHz
+  // sets the latency of every hop through the server.
+  bool Start(std::string& error, unsigned periodFrames = 128, int timeoutMs = 60000);
   void Stop();
   const std::string& Name() const { return m_name; }
   // True when a client can connect to the server JACK_DEFAULT_SERVER names right now (never

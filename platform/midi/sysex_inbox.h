@@ -1,0 +1,50 @@
+// What a MIDI input device does with the bytes it receives: keeps the System Exclusive ones and
+// puts them into the buffers queued for input, in the order those were queued. Shared by the
+// ALSA (RtMidi) and JACK input devices.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "platform/midi/midi_services.h"
+
+// Bytes may be received on any thread (the MIDI system's own); everything else is called on the
+// program's thread. A buffer is handed back (MHDR_DONE set with release, the services' signal
+// notified) when it is full, when a SysEx message ends in it, or when one is cut off by another
+// status byte; a longer message goes on in the next buffer. Bytes that come while no buffer is
+// queued wait; nothing is recorded before Start or after Stop.
+class SysExInbox {
+ public:
+  explicit SysExInbox(WakeSignal& done) : m_done(done) {}
+  SysExInbox(const SysExInbox&) = delete;
+  SysExInbox& operator=(const SysExInbox&) = delete;
+
+  void Receive(const uint8_t* data, size_t size);
+
+  static MidiResult PrepareHeader(MidiHdr* hdr);
+  MidiResult UnprepareHeader(MidiHdr* hdr);
+  MidiResult AddBuffer(MidiHdr* hdr);
+  void Start();
+  // Hands back what the buffer being filled holds so far; empty buffers stay queued.
+  void Stop();
+  // Stops and hands back every queued buffer; bytes waiting are dropped.
+  void Reset();
+  bool AnyQueued();
+  // Forgets every queued buffer and waiting byte, handing nothing back: after it returns no
+  // buffer is touched again. For a device that is going away.
+  void DetachAll();
+
+ private:
+  void Keep(uint16_t item);
+  bool FillBuffers();
+  static void HandBack(MidiHdr* hdr);
+
+  WakeSignal& m_done;
+  std::mutex m_mutex;
+  std::deque<uint16_t> m_fifo;  // bytes, and kCut where a message ended without F7
+  std::deque<MidiHdr*> m_queue;
+  bool m_started = false;
+  bool m_inSysex = false;
+};
