@@ -3,11 +3,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "files/dump_file_layout.h"
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
 #include "platform/ui/scripted_ui.h"
@@ -72,7 +75,23 @@ std::string AcceptedWavFault(const CFileEndpoint& endpoint, const DumpHeader& he
   return "";
 }
 
-std::string ReadFile(const std::string& path, const std::string& extension) {
+// A dump file's block i is the file's 1024 bytes from its start (after the 16-byte header of an
+// old-style file) on; past the end of the file the block keeps what it held before.
+std::string DumpBlockFault(const std::vector<uint8_t>& file, size_t start, int32_t index,
+                           const DumpBlock& before, const DumpBlock& after) {
+  const size_t offset = start + static_cast<size_t>(index) * kDumpBlockSize;
+  const size_t inFile = offset < file.size() ? std::min(kDumpBlockSize, file.size() - offset) : 0;
+  // Compared a range at a time: blocks past the end of the file can number tens of thousands.
+  if (inFile > 0 && std::memcmp(after.bytes.data(), file.data() + offset, inFile) != 0)
+    return "block " + std::to_string(index) + " is not the file's bytes";
+  if (std::memcmp(after.bytes.data() + inFile, before.bytes.data() + inFile,
+                  kDumpBlockSize - inFile) != 0)
+    return "block " + std::to_string(index) + " changed past the end of the file";
+  return "";
+}
+
+std::string ReadFile(const std::string& path, const std::vector<uint8_t>& file,
+                     const std::string& extension) {
   ScopedScriptedUi ui;
   ui.AddFileAnswer(path);
   auto endpoint = std::make_unique<CFileEndpoint>(0);
@@ -100,13 +119,28 @@ std::string ReadFile(const std::string& path, const std::string& extension) {
     return "a dump file of dataType " + std::to_string(header.dataType) + " was accepted";
   }
 
+  const size_t start = endpoint->IsOldStyle() ? kOldStyleHeaderSize : 0;
+  // Every block from the file is checked, and two past its end: the ones after those read
+  // nothing more, and checking tens of thousands of them would only slow the fuzzer down.
+  const int32_t checked = static_cast<int32_t>(file.size() / kDumpBlockSize) + 2;
   DumpBlock block;
   for (int32_t i = 0; i < header.totalBlocks; ++i) {
+    if (i >= checked) {
+      if (endpoint->ReadBlock(&block) != DUMP_OK)
+        return "ReadBlock " + std::to_string(i) + " failed";
+      continue;
+    }
+    // A pattern of its own in every block, so that bytes left alone can be told apart.
+    block.bytes.fill(static_cast<uint8_t>(0xA5 ^ i));
+    const DumpBlock before = block;
     if (endpoint->ReadBlock(&block) != DUMP_OK)
       return "ReadBlock " + std::to_string(i) + " failed";
-    if (i == 0 && endpoint->IsWav() &&
-        static_cast<int32_t>(LoadU32(block.bytes.data() + 4)) != endpoint->Frames())
-      return "the made-up parameter block does not carry the frame count";
+    if (endpoint->IsWav()) {
+      if (i == 0 && static_cast<int32_t>(LoadU32(block.bytes.data() + 4)) != endpoint->Frames())
+        return "the made-up parameter block does not carry the frame count";
+    } else if (std::string fault = DumpBlockFault(file, start, i, before, block); !fault.empty()) {
+      return fault;
+    }
   }
   if (endpoint->Close() != DUMP_OK)
     return "Close of a source failed";
@@ -125,7 +159,7 @@ std::string ReadThroughFileEndpoint(const uint8_t* data, size_t size,
     return "the input file could not be written";
 
   const int freeBefore = LowestFreeDescriptor();
-  std::string fault = ReadFile(path, extension);
+  std::string fault = ReadFile(path, std::vector<uint8_t>(data, data + size), extension);
   if (fault.empty() && LowestFreeDescriptor() != freeBefore)
     fault = "a file descriptor stayed open after the endpoint was deleted";
   return fault;
