@@ -36,8 +36,9 @@ enum class Place { kFirst, kMiddle, kLast };
 // How one case ends.
 struct Outcome {
   DumpStatus result;
-  Messages messages;  // after the prompt
-  int blocksKept;     // Get: whole blocks that had arrived when it failed
+  Messages messages;                      // after the prompt
+  int blocksKept;                         // Get: whole blocks that had arrived when it failed
+  bool samplerHasIt = result == DUMP_OK;  // Send: the sampler received the whole dump
 };
 
 const Outcome kWhole{DUMP_OK, {}, kTotalBlocks};
@@ -45,7 +46,7 @@ const Outcome kWhole{DUMP_OK, {}, kTotalBlocks};
 struct FaultRow {
   const char* name;
   bool get;
-  SimFault fault;
+  SimFault fault;  // kNone: the program's own send fails instead
   Outcome first, middle, last;
 };
 
@@ -100,6 +101,23 @@ const FaultRow kRows[] = {
     {"Silence", kSend, kSilence,
      {DUMP_FAILED, {kTimeOut}, 0}, {DUMP_FAILED, {kTimeOut}, 0}, {DUMP_FAILED, {kTimeOut}, 0}},
 };
+
+// A send of the program's that fails shows the device's text; the transfer goes on and fails at
+// the wait for the answer that then does not come. Get: the first send acknowledges the header,
+// the middle one a data message of block 1, the last one the last data message. Send: the
+// announcement, a data message of block 1 and the end message, which nothing answers, so the
+// Send ends well for the program while the sampler never hears the end.
+const std::string kSendFailedText = MidiResultText(MIDI_ERR_SENDFAILED);
+const FaultRow kSendFailureRows[] = {
+    {"OwnSendFails", kGet, kNone,
+     {DUMP_FAILED, {kSendFailedText, kTimeOut, kTransferProblemText}, 0},
+     {DUMP_FAILED, {kSendFailedText, kTimeOut, kTransferProblemText}, 1},
+     {DUMP_FAILED, {kSendFailedText, kTimeOut, kSendDataErrorText}, 3}},
+    {"OwnSendFails", kSend, kNone,
+     {DUMP_FAILED, {kSendFailedText, kTimeOut}, 0},
+     {DUMP_FAILED, {kSendFailedText, kTimeOut}, 0},
+     {DUMP_OK, {kSendFailedText}, 0, false}},
+};
 // clang-format on
 
 struct FaultCase {
@@ -116,7 +134,9 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
 
 std::vector<FaultCase> AllCases() {
   std::vector<FaultCase> cases;
-  for (const FaultRow& row : kRows) {
+  std::vector<FaultRow> rows(std::begin(kRows), std::end(kRows));
+  rows.insert(rows.end(), std::begin(kSendFailureRows), std::end(kSendFailureRows));
+  for (const FaultRow& row : rows) {
     const std::string prefix = std::string(row.get ? "Get" : "Send") + row.name;
     cases.push_back({prefix + "AtFirst", row.get, row.fault, Place::kFirst, row.first});
     cases.push_back({prefix + "InTheMiddle", row.get, row.fault, Place::kMiddle, row.middle});
@@ -151,11 +171,18 @@ class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
 TEST_P(FaultMatrix, EndsAsTheProtocolSaysAndLosesNothing) {
   const FaultCase& c = GetParam();
   const SimDump voice = MakeVoiceDump(kWaveBlocks);
-  const int count = SimulatedSampler::MessageCount(kTotalBlocks);
+  // The sampler sends 50 messages either way; the program sends 49 in a Get (the header's and
+  // the data messages' acknowledgements) and 51 in a Send (announcement, header, data, end).
+  const int count = c.fault != kNone ? SimulatedSampler::MessageCount(kTotalBlocks)
+                    : c.get          ? 1 + 16 * kTotalBlocks
+                                     : 3 + 16 * kTotalBlocks;
   const int index = c.place == Place::kFirst    ? 0
                     : c.place == Place::kMiddle ? count / 2
                                                 : count - 1;
-  m_sim.Sampler().SetFault(c.fault, index);
+  if (c.fault != kNone)
+    m_sim.Sampler().SetFault(c.fault, index);
+  else
+    m_sim.Loopback().FailCall(LoopbackCall::kOutLongMsg, MIDI_ERR_SENDFAILED, index);
 
   // The file of the chosen name exists already: in a Get it holds an older voice, in a Send it
   // is the voice sent.
@@ -204,8 +231,8 @@ TEST_P(FaultMatrix, EndsAsTheProtocolSaysAndLosesNothing) {
 
   if (!c.get) {
     const std::vector<SimDump> received = m_sim.Sampler().ReceivedDumps();
-    ASSERT_EQ(received.size(), whole ? 1u : 0u);
-    if (whole) {
+    ASSERT_EQ(received.size(), c.outcome.samplerHasIt ? 1u : 0u);
+    if (c.outcome.samplerHasIt) {
       EXPECT_EQ(DumpFileBytes(received[0], m_dir), newVoice);
     }
   }
