@@ -1,10 +1,12 @@
-// Every fault the simulated sampler can play, at its first, a middle and its last message, in
-// both directions, through the whole Send and Get (StartTransfer with the real endpoints): what
-// the user is told, the result the command line turns into its exit status, that nothing stays
-// open, and that no file is lost (a file of the chosen name stays as it was, what arrived stays
-// beside it as NAME.partial).
+// Every fault the simulated sampler can play, and a failing send of the program's own, at the
+// first, a middle and the last message, in both directions, through the whole Send and Get
+// (StartTransfer with the real endpoints): what the user is told, the result the command line
+// turns into its exit status, that nothing stays open, and that no file is lost (a file of the
+// chosen name stays as it was, what arrived stays beside it as NAME.partial).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,7 +225,7 @@ TEST_P(FaultMatrix, EndsAsTheProtocolSaysAndLosesNothing) {
   if (c.get && !whole && keptBytes > 0) {
     files.push_back("VOICE.fzv.partial");
     const Bytes partial = ReadWholeFile(path + ".partial");
-    EXPECT_EQ(partial.size(), keptBytes);
+    ASSERT_EQ(partial.size(), keptBytes);
     EXPECT_TRUE(std::equal(partial.begin(), partial.end(), newVoice.begin()))
         << "what arrived is not what was kept";
   }
