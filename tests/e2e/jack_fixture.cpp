@@ -198,13 +198,26 @@ bool JackServer::Start(std::string& error, unsigned periodFrames, int timeoutMs)
   setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
   setenv("JACK_NO_START_SERVER", "1", 1);
   m_logPath = (std::filesystem::temp_directory_path() / (m_name + ".log")).string();
-  std::vector<std::string> argv = {"jackd", "--no-realtime",
-                                   "-n",    m_name,
-                                   "-d",    "dummy",
-                                   "-r",    "48000",
-                                   "-p",    std::to_string(periodFrames),
-                                   "-C",    "0",
-                                   "-P",    "0"};
+  // --sync: each cycle waits for every client to finish. Without it a client that runs late on
+  // a loaded machine (nothing runs in realtime here) misses a cycle, and the MIDI events written
+  // in that cycle are lost.
+  std::vector<std::string> argv = {"jackd",
+                                   "--no-realtime",
+                                   "--sync",
+                                   "--timeout",
+                                   "5000",
+                                   "-n",
+                                   m_name,
+                                   "-d",
+                                   "dummy",
+                                   "-r",
+                                   "48000",
+                                   "-p",
+                                   std::to_string(periodFrames),
+                                   "-C",
+                                   "0",
+                                   "-P",
+                                   "0"};
   Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (!m_jackd.Start(argv, m_logPath, error))
