@@ -87,27 +87,6 @@ struct PortEntry {
   std::string shownName;
 };
 
-// ALSA ports come as "client:port 20:0"; the numbers change from boot to boot and say nothing to
-// the user. The port name alone serves when client and port do not fit together.
-std::string AlsaShownName(const std::string& systemName) {
-  std::string name = systemName;
-  size_t space = name.find_last_of(' ');
-  if (space != std::string::npos) {
-    std::string tail = name.substr(space + 1);
-    size_t colon = tail.find(':');
-    bool numbers = colon != std::string::npos && colon > 0 && colon + 1 < tail.size() &&
-                   std::all_of(tail.begin(), tail.end(), [](char c) {
-                     return c == ':' || std::isdigit(static_cast<unsigned char>(c));
-                   });
-    if (numbers)
-      name.erase(space);
-  }
-  size_t colon = name.find(':');
-  if (name.size() > kMaxNameLength && colon != std::string::npos)
-    name.erase(0, colon + 1);
-  return name.substr(0, kMaxNameLength);
-}
-
 template <class RtPort>
 void ListAlsaPorts(std::vector<PortEntry>& ports) {
   if (!AlsaSequencerAvailable())
@@ -120,7 +99,7 @@ void ListAlsaPorts(std::vector<PortEntry>& ports) {
     for (unsigned i = 0; i < count && !latch.Failed(); ++i) {
       std::string name = lister.getPortName(i);
       if (!name.empty())
-        ports.push_back({PortSystem::kAlsa, name, AlsaShownName(name)});
+        ports.push_back({PortSystem::kAlsa, name, AlsaDeviceName(name)});
     }
   } catch (...) {
     // A system that fails while being listed lists what it gave before.
@@ -410,6 +389,25 @@ class RtMidiServices : public MidiServices {
 };
 
 }  // namespace
+
+std::string AlsaDeviceName(const std::string& rtMidiPortName) {
+  std::string name = rtMidiPortName;
+  size_t space = name.find_last_of(' ');
+  if (space != std::string::npos) {
+    std::string tail = name.substr(space + 1);
+    size_t colon = tail.find(':');
+    bool numbers = colon != std::string::npos && colon > 0 && colon + 1 < tail.size() &&
+                   std::all_of(tail.begin(), tail.end(), [](char c) {
+                     return c == ':' || std::isdigit(static_cast<unsigned char>(c));
+                   });
+    if (numbers)
+      name.erase(space);
+  }
+  size_t colon = name.find(':');
+  if (name.size() > kMaxNameLength && colon != std::string::npos)
+    name.erase(0, colon + 1);
+  return name.substr(0, kMaxNameLength);
+}
 
 std::unique_ptr<MidiServices> CreateRtMidiServices() {
   return std::make_unique<RtMidiServices>();

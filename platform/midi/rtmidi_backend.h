@@ -14,3 +14,7 @@ std::unique_ptr<MidiServices> CreateRtMidiServices();
 // True for a device behind a bridge known to pass no event longer than 16 bytes (a2jmidid): the
 // sampler's 136-byte data messages never get through it, so a transfer fails at the first one.
 bool IsShortEventBridge(const std::string& deviceName);
+
+// The name an ALSA port is shown under: RtMidi's "client:port 20:0" without the numbers, which
+// change from boot to boot; the port name alone when client and port do not fit in 31 characters.
+std::string AlsaDeviceName(const std::string& rtMidiPortName);

@@ -384,6 +384,24 @@ TEST_F(JackBackend, OpeningADeviceThatIsNoLongerThereFails) {
   EXPECT_EQ(nullptr, out);
 }
 
+TEST(AlsaDeviceName, DropsTheNumbersAndFitsIn31Characters) {
+  struct Case {
+    const char* rtMidiName;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"UM-ONE:UM-ONE MIDI 1 20:0", "UM-ONE:UM-ONE MIDI 1"},
+      {"fz1-sim:in 128:0", "fz1-sim:in"},
+      {"Midi Through:Midi Through Port-0 14:0", "Midi Through Port-0"},  // 32 with the client
+      {"Synth:Port A", "Synth:Port A"},
+      {"Synth:Port 2 B", "Synth:Port 2 B"},  // a last word that is no client:port pair
+      {"X:A port name far too long to be shown whole 24:0", "A port name far too long to be "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.shown, AlsaDeviceName(c.rtMidiName)) << c.rtMidiName;
+  }
+}
+
 TEST(ShortEventBridge, IsToldByTheBridgesName) {
   struct Case {
     const char* name;
