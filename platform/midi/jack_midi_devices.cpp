@@ -245,6 +245,7 @@ class JackMidiOutDevice : public MidiOutDevice, private JackPortClient {
       jack_ringbuffer_write(m_ring, reinterpret_cast<const char*>(begin), size);
       begin = next;
     }
+    m_sentAny = true;
     hdr->dwFlags.fetch_or(MHDR_DONE, std::memory_order_release);
     m_done.Notify();
     return MIDI_NOERROR;
@@ -258,12 +259,12 @@ class JackMidiOutDevice : public MidiOutDevice, private JackPortClient {
     if (!IsOpen())
       return MIDI_ERR_INVALHANDLE;
     auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
-    while (!Gone() && jack_ringbuffer_read_space(m_ring) > 0 &&
+    while (m_sentAny && !Gone() && jack_ringbuffer_read_space(m_ring) > 0 &&
            std::chrono::steady_clock::now() < deadline) {
       if (!Cycles().Wait(1, kCycleWaitLimit))
         break;
     }
-    if (!Gone())
+    if (m_sentAny && !Gone())
       Cycles().Wait(kSettleCycles, kCycleWaitLimit);
     Shut();
     return MIDI_NOERROR;
@@ -293,6 +294,7 @@ class JackMidiOutDevice : public MidiOutDevice, private JackPortClient {
 
   WakeSignal& m_done;
   jack_ringbuffer_t* m_ring = nullptr;
+  bool m_sentAny = false;
 };
 
 }  // namespace
@@ -301,14 +303,6 @@ std::string UniqueClientName(const char* role) {
   static std::atomic<unsigned> counter{0};
   return std::string("tamblo-") + role + "-" + std::to_string(getpid()) + "-" +
          std::to_string(++counter);
-}
-
-bool JackServerRunning() {
-  jack_client_t* client = OpenClient("probe");
-  if (!client)
-    return false;
-  jack_client_close(client);
-  return true;
 }
 
 std::vector<std::string> ListJackMidiPorts(bool sources) {

@@ -14,10 +14,8 @@
 // asked for a name it let go of a moment before sometimes refuses it, or stops answering.
 std::string UniqueClientName(const char* role);
 
-// Whether a JACK server answers, asking it only (never starting one); silent either way.
-bool JackServerRunning();
 // Full names ("fz1-sim:out") of the JACK MIDI ports that send (sources) or receive; empty when
-// no server runs.
+// no server runs. Asks the server only, never starting one, and prints nothing either way.
 std::vector<std::string> ListJackMidiPorts(bool sources);
 
 // Opens a device connected to the named port. MIDI_ERR_GONE when the server or the port is no
