@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets into build-fuzz/ (clang, sanitizers) and runs each for a set time
 # from its seed corpus, then reports executions and findings per target.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 seconds, every target)
-# A finding is left in build-fuzz/fuzz-findings/TARGET/; once fixed, keep the input as a
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 seconds, every target;
+#                                                         a TARGET is e.g. wav_file)
+# A finding is left in build-fuzz/fuzz-findings/TARGET/RUN/; once fixed, keep the input as a
 # regression: fuzz/regressions/TARGET/WHAT-IS-WRONG/NAME (the normal tests replay every file).
 # The figures also go to build-fuzz/fuzz-report.tsv (target, executions, seconds, findings).
 # Exit status: 0 when no target found anything, 1 otherwise.
@@ -17,7 +18,10 @@ cmake -S . -B "$build_dir" -G Ninja -DTAMBLO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang+
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBLO_GUI=OFF -DTAMBLO_TESTS=OFF >/dev/null
 mapfile -t all_targets < <(ninja -C "$build_dir" -t targets all |
   sed -n 's|^\(.*/\)\{0,1\}\(fuzz_[a-z0-9_]*\): CXX_EXECUTABLE_LINKER.*|\2|p' | sort -u)
-targets=("$@")
+targets=()
+for wanted in "$@"; do
+  targets+=("fuzz_${wanted#fuzz_}") # dump_file and fuzz_dump_file name the same target
+done
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 ninja -C "$build_dir" -j"$(nproc)" "${targets[@]}" >/dev/null
 
@@ -31,7 +35,7 @@ for target in "${targets[@]}"; do
   name="${target#fuzz_}"
   binary="$(find "$build_dir/fuzz" -type f -name "$target" -perm -u+x | head -n 1)"
   work="$build_dir/fuzz-work/$name"        # what the fuzzer adds; the seeds stay as they are
-  findings="$build_dir/fuzz-findings/$name"
+  findings="$build_dir/fuzz-findings/$name/$(date +%Y%m%d-%H%M%S)" # this run's only
   log="$build_dir/fuzz-logs/$name.log"
   mkdir -p "$work" "$findings" "$(dirname "$log")"
   seeds=()
