@@ -207,6 +207,9 @@ TEST(PacedSimTransfer, BothWaysTakeAtLeastTheWireTimeAndArriveWhole) {
     CMidiEndpoint destination(1);
     EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination), DUMP_OK);
   }
+  // The end message of the Send may still be on its way to the sampler (the cable is slower than
+  // the host, more so on a loaded machine); a Get starts on a sampler that has finished.
+  ASSERT_TRUE(session.Sampler().WaitUntilIdle(5000));
   session.Sampler().SetDumpToSend(dump);
   session.StartGetWhenHostListens();
   MemoryEndpoint destination(1);
