@@ -214,9 +214,12 @@ DumpStatus CMidiEndpoint::WriteBlock(DumpBlock* block) {
 
 DumpStatus CMidiEndpoint::Close() {
   if (m_bDestination) {
-    // Nothing comes back for the end message, so a failed send of it cannot fail the transfer.
-    m_port.PutMessage(kEndMessage);
-    return DUMP_OK;
+    // Nothing comes back for the end message, so a wait cannot notice that it failed to go out:
+    // the send's own result says so. A dump the sampler never saw end is not a dump sent.
+    uint16_t sendStatus = 0;
+    for (const uint16_t* value = kEndMessage; *value != kTemplateEnd; ++value)
+      sendStatus = m_port.PutByte(*value);
+    return sendStatus == 0 ? DUMP_OK : DUMP_FAILED;
   }
   return WaitForMessage() == kCommandEnd ? DUMP_OK : DUMP_FAILED;
 }

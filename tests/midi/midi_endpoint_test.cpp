@@ -418,7 +418,7 @@ TEST_F(SendTest, ABlockStopsAtTheFirstReplyThatIsNotAnAcknowledgement) {
   }
 }
 
-TEST_F(SendTest, CloseAsDestinationSendsTheEndAndSucceedsEvenIfThatFails) {
+TEST_F(SendTest, CloseAsDestinationSendsTheEndAndFailsWhenItDidNotGoOut) {
   {
     CMidiEndpoint endpoint(1);
     ASSERT_EQ(endpoint.Open(), DUMP_OK);
@@ -428,7 +428,7 @@ TEST_F(SendTest, CloseAsDestinationSendsTheEndAndSucceedsEvenIfThatFails) {
   CMidiEndpoint endpoint(1);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   cable.FailCall(LoopbackCall::kOutLongMsg, MIDI_ERR_GONE);
-  EXPECT_EQ(endpoint.Close(), DUMP_OK);
+  EXPECT_EQ(endpoint.Close(), DUMP_FAILED);
   EXPECT_EQ(ui.Messages(), Messages{OutErrorText(MIDI_ERR_GONE)});
 }
 

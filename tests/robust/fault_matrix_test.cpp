@@ -107,8 +107,8 @@ const FaultRow kRows[] = {
 // A send of the program's that fails shows the device's text; the transfer goes on and fails at
 // the wait for the answer that then does not come. Get: the first send acknowledges the header,
 // the middle one a data message of block 1, the last one the last data message. Send: the
-// announcement, a data message of block 1 and the end message, which nothing answers, so the
-// Send ends well for the program while the sampler never hears the end.
+// announcement, a data message of block 1 and the end message, which nothing answers: its
+// failed send fails the Send, as the sampler never heard the dump end.
 const std::string kSendFailedText = MidiResultText(MIDI_ERR_SENDFAILED);
 const FaultRow kSendFailureRows[] = {
     {"OwnSendFails", kGet, kNone,
@@ -118,7 +118,7 @@ const FaultRow kSendFailureRows[] = {
     {"OwnSendFails", kSend, kNone,
      {DUMP_FAILED, {kSendFailedText, kTimeOut}, 0},
      {DUMP_FAILED, {kSendFailedText, kTimeOut}, 0},
-     {DUMP_OK, {kSendFailedText}, 0, false}},
+     {DUMP_FAILED, {kSendFailedText}, 0, false}},
 };
 // clang-format on
 
