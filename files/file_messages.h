@@ -2,8 +2,9 @@
 #pragma once
 
 inline constexpr const char* kCantOpenFileText = "Could't open file ";
+// ".fzp" files are another program's business; the refusal says so without naming one.
 inline constexpr const char* kFzpNotSupportedText =
-    "Sorry, this program does not support this file type,use KELMIX ";
+    "Sorry, this program does not support this file type,use another program ";
 inline constexpr const char* kTypeNotSupportedText =
     "Sorry, this program does not support this file type ";
 inline constexpr const char* kCantReadFileHeaderText = "Can't read file header";

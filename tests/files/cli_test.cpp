@@ -70,7 +70,7 @@ TEST(InfoCommand, RefusesWhatASendRefuses) {
     const char* file;
     const char* err;
   } cases[] = {
-      {"x.fzp", "Sorry, this program does not support this file type,use KELMIX \n"},
+      {"x.fzp", "Sorry, this program does not support this file type,use another program \n"},
       {"stereo.wav",
        "Sorry, this program does not support this wave file. Convert this file to 16 bit mono, "
        "uncompressed then try again\n"},

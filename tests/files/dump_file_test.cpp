@@ -43,7 +43,7 @@ TEST(DumpFileRead, RefusalsShowTheirMessage) {
       {"program-file",
        "x.fzp",
        NewStyleFile({}),
-       {"Sorry, this program does not support this file type,use KELMIX "}},
+       {"Sorry, this program does not support this file type,use another program "}},
       {"other-extension",
        "x.txt",
        NewStyleFile({}),

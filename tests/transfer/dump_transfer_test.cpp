@@ -123,7 +123,9 @@ struct FailureCase {
   const char* lastCall;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DoTransferFailure : public ::testing::TestWithParam<FailureCase> {};
 
