@@ -14,11 +14,11 @@ std::string ResultText(MidiResult code) {
 
 // Input buffers are handed back on the backend's thread, so a watcher thread sleeps on the
 // services' done signal and logs each buffer as it comes back, before the program has read it.
-class LoggingInDevice : public MidiInDevice, public LoggingMidiServices::InputFlusher {
+class LoggingInDevice : public ForwardingMidiInDevice, public LoggingMidiServices::InputFlusher {
  public:
   LoggingInDevice(std::unique_ptr<MidiInDevice> inner, LoggingMidiServices& services,
                   MidiLogFile& log)
-      : m_inner(std::move(inner)),
+      : ForwardingMidiInDevice(std::move(inner)),
         m_services(services),
         m_signal(services.DoneSignal()),
         m_log(log) {
@@ -32,7 +32,6 @@ class LoggingInDevice : public MidiInDevice, public LoggingMidiServices::InputFl
 
   void LogReturnedBuffers() override { LogDone(); }
 
-  MidiResult PrepareHeader(MidiHdr* hdr) override { return m_inner->PrepareHeader(hdr); }
   MidiResult UnprepareHeader(MidiHdr* hdr) override {
     Forget(hdr);
     return m_inner->UnprepareHeader(hdr);
@@ -119,7 +118,6 @@ class LoggingInDevice : public MidiInDevice, public LoggingMidiServices::InputFl
     LogDone();
   }
 
-  std::unique_ptr<MidiInDevice> m_inner;
   LoggingMidiServices& m_services;
   WakeSignal& m_signal;
   MidiLogFile& m_log;
@@ -129,14 +127,12 @@ class LoggingInDevice : public MidiInDevice, public LoggingMidiServices::InputFl
   std::thread m_watcher;
 };
 
-class LoggingOutDevice : public MidiOutDevice {
+class LoggingOutDevice : public ForwardingMidiOutDevice {
  public:
   LoggingOutDevice(std::unique_ptr<MidiOutDevice> inner, LoggingMidiServices& services,
                    MidiLogFile& log)
-      : m_inner(std::move(inner)), m_services(services), m_log(log) {}
+      : ForwardingMidiOutDevice(std::move(inner)), m_services(services), m_log(log) {}
 
-  MidiResult PrepareHeader(MidiHdr* hdr) override { return m_inner->PrepareHeader(hdr); }
-  MidiResult UnprepareHeader(MidiHdr* hdr) override { return m_inner->UnprepareHeader(hdr); }
   MidiResult LongMsg(MidiHdr* hdr) override {
     // What came in before is logged first; the message is logged before it goes, so that an
     // answer that comes at once is logged after it.
@@ -147,7 +143,6 @@ class LoggingOutDevice : public MidiOutDevice {
       m_log.Note("out  send: " + ResultText(result));
     return result;
   }
-  MidiResult Reset() override { return m_inner->Reset(); }
   MidiResult Close() override {
     const MidiResult result = m_inner->Close();
     m_log.Note("out  close: " + ResultText(result));
@@ -155,7 +150,6 @@ class LoggingOutDevice : public MidiOutDevice {
   }
 
  private:
-  std::unique_ptr<MidiOutDevice> m_inner;
   LoggingMidiServices& m_services;
   MidiLogFile& m_log;
 };
@@ -200,7 +194,7 @@ void MidiLogFile::Note(const std::string& text) {
 }
 
 LoggingMidiServices::LoggingMidiServices(MidiServices& inner, MidiLogFile& log)
-    : m_inner(inner), m_log(log) {}
+    : ForwardingMidiServices(inner), m_log(log) {}
 
 MidiResult LoggingMidiServices::InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) {
   std::unique_ptr<MidiInDevice> inner;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi/midi_services.h"
+#include "platform/midi/forwarding_midi.h"
 
 // Lines come from the program's thread and from the input watchers, so writing is serialised.
 class MidiLogFile {
@@ -29,28 +29,13 @@ class MidiLogFile {
   std::chrono::steady_clock::time_point m_start;
 };
 
-class LoggingMidiServices : public MidiServices {
+class LoggingMidiServices : public ForwardingMidiServices {
  public:
   // Neither is owned.
   LoggingMidiServices(MidiServices& inner, MidiLogFile& log);
 
-  uint32_t InGetNumDevs() override { return m_inner.InGetNumDevs(); }
-  uint32_t OutGetNumDevs() override { return m_inner.OutGetNumDevs(); }
-  MidiResult InGetDevName(uint32_t id, std::string& name) override {
-    return m_inner.InGetDevName(id, name);
-  }
-  MidiResult OutGetDevName(uint32_t id, std::string& name) override {
-    return m_inner.OutGetDevName(id, name);
-  }
   MidiResult InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) override;
   MidiResult OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) override;
-  MidiResult InGetErrorText(MidiResult code, char* text, uint32_t size) override {
-    return m_inner.InGetErrorText(code, text, size);
-  }
-  MidiResult OutGetErrorText(MidiResult code, char* text, uint32_t size) override {
-    return m_inner.OutGetErrorText(code, text, size);
-  }
-  WakeSignal& DoneSignal() override { return m_inner.DoneSignal(); }
 
   // Logs every input buffer that has come back and is not logged yet: called before a message
   // goes out, so that the log keeps the order in which things happened.
@@ -68,7 +53,6 @@ class LoggingMidiServices : public MidiServices {
   void RemoveInput(InputFlusher* input);
 
  private:
-  MidiServices& m_inner;
   MidiLogFile& m_log;
   std::mutex m_inputsMutex;
   std::vector<InputFlusher*> m_inputs;

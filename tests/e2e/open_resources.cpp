@@ -17,51 +17,26 @@ std::set<std::string> OpenFileDescriptors() {
   return fds;
 }
 
-class CountedInDevice : public MidiInDevice {
+// One device of either kind, counted from its opening to its destruction.
+template <typename Forwarding, typename Device>
+class Counted : public Forwarding {
  public:
-  CountedInDevice(std::unique_ptr<MidiInDevice> inner, CountingMidiServices& counts)
-      : m_inner(std::move(inner)), m_counts(counts) {
+  Counted(std::unique_ptr<Device> inner, CountingMidiServices& counts)
+      : Forwarding(std::move(inner)), m_counts(counts) {
     ++m_counts.m_opened;
     ++m_counts.m_live;
   }
-  ~CountedInDevice() override { --m_counts.m_live; }
-  MidiResult PrepareHeader(MidiHdr* hdr) override { return m_inner->PrepareHeader(hdr); }
-  MidiResult UnprepareHeader(MidiHdr* hdr) override { return m_inner->UnprepareHeader(hdr); }
-  MidiResult AddBuffer(MidiHdr* hdr) override { return m_inner->AddBuffer(hdr); }
-  MidiResult Start() override { return m_inner->Start(); }
-  MidiResult Stop() override { return m_inner->Stop(); }
-  MidiResult Reset() override { return m_inner->Reset(); }
+  ~Counted() override { --m_counts.m_live; }
   MidiResult Close() override {
     ++m_counts.m_closed;
-    return m_inner->Close();
+    return this->m_inner->Close();
   }
 
  private:
-  std::unique_ptr<MidiInDevice> m_inner;
   CountingMidiServices& m_counts;
 };
-
-class CountedOutDevice : public MidiOutDevice {
- public:
-  CountedOutDevice(std::unique_ptr<MidiOutDevice> inner, CountingMidiServices& counts)
-      : m_inner(std::move(inner)), m_counts(counts) {
-    ++m_counts.m_opened;
-    ++m_counts.m_live;
-  }
-  ~CountedOutDevice() override { --m_counts.m_live; }
-  MidiResult PrepareHeader(MidiHdr* hdr) override { return m_inner->PrepareHeader(hdr); }
-  MidiResult UnprepareHeader(MidiHdr* hdr) override { return m_inner->UnprepareHeader(hdr); }
-  MidiResult LongMsg(MidiHdr* hdr) override { return m_inner->LongMsg(hdr); }
-  MidiResult Reset() override { return m_inner->Reset(); }
-  MidiResult Close() override {
-    ++m_counts.m_closed;
-    return m_inner->Close();
-  }
-
- private:
-  std::unique_ptr<MidiOutDevice> m_inner;
-  CountingMidiServices& m_counts;
-};
+using CountedInDevice = Counted<ForwardingMidiInDevice, MidiInDevice>;
+using CountedOutDevice = Counted<ForwardingMidiOutDevice, MidiOutDevice>;
 
 MidiResult CountingMidiServices::InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) {
   std::unique_ptr<MidiInDevice> inner;

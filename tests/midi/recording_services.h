@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi/midi_services.h"
+#include "platform/midi/forwarding_midi.h"
 
 // The texts a port shows for `code`, as fetched through these services.
 std::string InErrorText(MidiResult code);
 std::string OutErrorText(MidiResult code);
 
-class RecordingMidiServices : public MidiServices {
+class RecordingMidiServices : public ForwardingMidiServices {
  public:
-  explicit RecordingMidiServices(MidiServices& inner) : m_inner(inner) {}
+  explicit RecordingMidiServices(MidiServices& inner) : ForwardingMidiServices(inner) {}
 
   // "out.open", "in.open", "in.prepare", "in.add", "in.start", "out.prepare", "out.send",
   // "in.stop", "in.reset", "in.unprepare", "in.close", "out.reset", "out.unprepare",
@@ -29,21 +29,11 @@ class RecordingMidiServices : public MidiServices {
     m_log.push_back(result == MIDI_NOERROR ? call : call + "!");
   }
 
-  uint32_t InGetNumDevs() override { return m_inner.InGetNumDevs(); }
-  uint32_t OutGetNumDevs() override { return m_inner.OutGetNumDevs(); }
-  MidiResult InGetDevName(uint32_t id, std::string& name) override {
-    return m_inner.InGetDevName(id, name);
-  }
-  MidiResult OutGetDevName(uint32_t id, std::string& name) override {
-    return m_inner.OutGetDevName(id, name);
-  }
   MidiResult InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) override;
   MidiResult OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) override;
   MidiResult InGetErrorText(MidiResult code, char* text, uint32_t size) override;
   MidiResult OutGetErrorText(MidiResult code, char* text, uint32_t size) override;
-  WakeSignal& DoneSignal() override { return m_inner.DoneSignal(); }
 
  private:
-  MidiServices& m_inner;
   std::vector<std::string> m_log;
 };
