@@ -3,6 +3,8 @@
 // files compared byte for byte with what the sampler holds or saved.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,6 +99,11 @@ struct Kind {
   const char* file;
   SimDump (*dump)();
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Kind& c, std::ostream* os) {
+  *os << c.make;
+}
 
 SimDump EightBlockVoice() {
   return MakeVoiceDump(8);

@@ -2,6 +2,8 @@
 // accepts, and what the user is told when the sampler's side goes wrong.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "midi/midi_endpoint.h"
@@ -58,6 +60,11 @@ struct ReceiveCase {
   Messages messages;  // after the prompt, for a header
   int acks;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ReceiveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReceiveTest : public MidiFixture, public ::testing::WithParamInterface<ReceiveCase> {};
 
@@ -252,6 +259,11 @@ struct HeaderBodyCase {
   uint8_t nb, nv;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const HeaderBodyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class HeaderBodyTest : public MidiFixture, public ::testing::WithParamInterface<HeaderBodyCase> {};
 
 TEST_P(HeaderBodyTest, FillsTheFieldsAndCountsTheBlocks) {
@@ -335,6 +347,11 @@ struct AckCase {
   Messages messages;  // after the prompt
   size_t sent;        // messages that went out: the announcement, and the header if it got there
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const AckCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AckTest : public MidiFixture, public ::testing::WithParamInterface<AckCase> {};
 

@@ -2,6 +2,8 @@
 // collecting and sending messages, and what is opened, shown and released when calls fail.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "midi/midi_port.h"
@@ -88,6 +90,11 @@ struct PutCase {
   std::vector<Put> puts;
   std::vector<Bytes> sent;  // each LongMsg, in order
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PutTest : public MidiFixture, public ::testing::WithParamInterface<PutCase> {};
 
@@ -177,6 +184,11 @@ struct OpenFailureCase {
   std::string openLog;  // the calls up to the failure
   std::string releaseLog;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const OpenFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OpenFailureTest : public MidiFixture,
                         public ::testing::WithParamInterface<OpenFailureCase> {};

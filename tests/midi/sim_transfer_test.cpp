@@ -2,6 +2,8 @@
 // both ways, and what each of the sampler's faults does to a transfer.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 
 #include "midi/midi_endpoint.h"
@@ -127,6 +129,11 @@ struct FaultCase {
   DumpStatus status;
   Messages messages;  // after the prompt
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SimFaultTest : public SimTransferTest, public ::testing::WithParamInterface<FaultCase> {};
 
