@@ -212,12 +212,7 @@ class JackMidiOutDevice : public MidiOutDevice, private JackPortClient {
   }
 
   MidiResult PrepareHeader(MidiHdr* hdr) override { return SysExInbox::PrepareHeader(hdr); }
-  MidiResult UnprepareHeader(MidiHdr* hdr) override {
-    if (!hdr)
-      return MIDI_ERR_INVALPARAM;
-    hdr->dwFlags.fetch_and(~MHDR_PREPARED);
-    return MIDI_NOERROR;
-  }
+  MidiResult UnprepareHeader(MidiHdr* hdr) override { return SysExInbox::UnprepareSendHeader(hdr); }
 
   // Each SysEx message of the buffer is one JACK event: bytes left over from a failed send go
   // out ahead of the next message in the same buffer.

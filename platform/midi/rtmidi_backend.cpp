@@ -118,6 +118,21 @@ std::vector<PortEntry> ListAllPorts(bool input) {
   return ports;
 }
 
+// Closes and destroys an open port, with what RtMidi reported while it closed.
+template <class RtPort>
+MidiResult ClosePort(std::unique_ptr<RtPort>& port, ErrorLatch& latch) {
+  MidiResult result = MIDI_NOERROR;
+  try {
+    latch.Clear();
+    port->closePort();
+    result = latch.Result();
+  } catch (...) {
+    result = MIDI_ERR_ERROR;
+  }
+  port.reset();
+  return result;
+}
+
 // Opens the port an entry names on a fresh RtMidi object that already has its error callback.
 // The entry is found again by name: other ports may have come or gone since it was listed.
 template <class RtPort>
@@ -209,17 +224,7 @@ class AlsaInDevice : public MidiInDevice {
     m_inbox.DetachAll();
     if (!m_port)
       return MIDI_NOERROR;
-    MidiResult result = MIDI_NOERROR;
-    try {
-      m_latch.Clear();
-      m_port->closePort();
-      result = m_latch.Result();
-      m_port.reset();
-    } catch (...) {
-      result = MIDI_ERR_ERROR;
-    }
-    m_port.reset();
-    return result;
+    return ClosePort(m_port, m_latch);
   }
 
   SysExInbox m_inbox;
@@ -252,12 +257,7 @@ class AlsaOutDevice : public MidiOutDevice {
   }
 
   MidiResult PrepareHeader(MidiHdr* hdr) override { return SysExInbox::PrepareHeader(hdr); }
-  MidiResult UnprepareHeader(MidiHdr* hdr) override {
-    if (!hdr)
-      return MIDI_ERR_INVALPARAM;
-    hdr->dwFlags.fetch_and(~MHDR_PREPARED);
-    return MIDI_NOERROR;
-  }
+  MidiResult UnprepareHeader(MidiHdr* hdr) override { return SysExInbox::UnprepareSendHeader(hdr); }
 
   MidiResult LongMsg(MidiHdr* hdr) override {
     if (!hdr || !hdr->lpData || hdr->dwBufferLength == 0)
@@ -293,17 +293,7 @@ class AlsaOutDevice : public MidiOutDevice {
   MidiResult Close() override {
     if (!m_port)
       return MIDI_ERR_INVALHANDLE;
-    MidiResult result = MIDI_NOERROR;
-    try {
-      m_latch.Clear();
-      m_port->closePort();
-      result = m_latch.Result();
-      m_port.reset();
-    } catch (...) {
-      result = MIDI_ERR_ERROR;
-    }
-    m_port.reset();
-    return result;
+    return ClosePort(m_port, m_latch);
   }
 
  private:

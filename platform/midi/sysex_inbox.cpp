@@ -65,6 +65,13 @@ MidiResult SysExInbox::UnprepareHeader(MidiHdr* hdr) {
   return MIDI_NOERROR;
 }
 
+MidiResult SysExInbox::UnprepareSendHeader(MidiHdr* hdr) {
+  if (!hdr)
+    return MIDI_ERR_INVALPARAM;
+  hdr->dwFlags.fetch_and(~MHDR_PREPARED);
+  return MIDI_NOERROR;
+}
+
 MidiResult SysExInbox::AddBuffer(MidiHdr* hdr) {
   if (MidiResult result = CheckHeader(hdr))
     return result;

@@ -25,6 +25,8 @@ class SysExInbox {
 
   static MidiResult PrepareHeader(MidiHdr* hdr);
   MidiResult UnprepareHeader(MidiHdr* hdr);
+  // An output's send header: it is never queued, so only its flag goes.
+  static MidiResult UnprepareSendHeader(MidiHdr* hdr);
   MidiResult AddBuffer(MidiHdr* hdr);
   void Start();
   // Hands back what the buffer being filled holds so far; empty buffers stay queued.
