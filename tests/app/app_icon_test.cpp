@@ -4,7 +4,6 @@
 
 #include <QIcon>
 #include <QImage>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,11 +39,9 @@ QImage Rendered(const QIcon& icon) {
 
 TEST(AppIconTest, IsTheInstalledIconWhenTheThemeHoldsIt) {
   // The 32 x 32 PNG the build renders for installing, laid out as an installed theme has it.
-  const char* binaryDir = std::getenv("TAMBLO_BINARY_DIR");
-  ASSERT_NE(binaryDir, nullptr);
   const std::string name = TAMBLO_APP_ID;
   const std::filesystem::path png =
-      std::filesystem::path(binaryDir) / "dist/icons/32x32" / (name + ".png");
+      std::filesystem::path(TAMBLO_TEST_BINARY_DIR) / "dist/icons/32x32" / (name + ".png");
   ASSERT_TRUE(std::filesystem::exists(png)) << png;
   TempDir icons;
   std::filesystem::create_directories(icons.Path() / "hicolor/32x32/apps");
