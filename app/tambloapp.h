@@ -41,6 +41,12 @@ class CTambloApp : public CCmdTarget {
   void OnFileOpen();
   void OnAppExit();
 
+  // Sends `path` as Send does, the open dialog skipped (a file dropped on the main window).
+  void SendFile(const std::string& path);
+  // The main window closes as soon as the running transfer has ended.
+  void QuitAfterTransfer() { m_bQuitAfterTransfer = true; }
+  const CDumpTransfer& Transfer() const { return m_transfer; }
+
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
   void SetSimulator(GuiSimulator* simulator) { m_pSimulator = simulator; }
   GuiSimulator* Simulator() const { return m_pSimulator; }
@@ -55,12 +61,15 @@ class CTambloApp : public CCmdTarget {
  private:
   friend class CTransferScope;
   void RunTransfer(int16_t direction);
+  // The view and the status bar say what the transfer that has just ended did.
+  void ShowTransferOutcome();
 
   CDumpTransfer m_transfer;
   std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
   CRecentFileList m_recentFiles{4};
   GuiSimulator* m_pSimulator = nullptr;
   bool m_bTransferRunning = false;
+  bool m_bQuitAfterTransfer = false;
 };
 
 extern CTambloApp theApp;
