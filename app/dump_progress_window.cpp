@@ -28,7 +28,7 @@ Qt::WindowFlags ProgressWindowFlags() {
 
 }  // namespace
 
-CDumpProgressWindow::CDumpProgressWindow(QWidget* parent)
+DumpProgressWindow::DumpProgressWindow(QWidget* parent)
     : QDialog(parent, ProgressWindowFlags()),
       m_progress(new QProgressBar(this)),
       m_text(new QLabel(this)),
@@ -52,10 +52,10 @@ CDumpProgressWindow::CDumpProgressWindow(QWidget* parent)
   m_cancel->setObjectName(QStringLiteral("IDCANCEL"));
   m_cancel->setGeometry(DialogRect(68, 60, 50, 14, units));
   m_cancel->setAutoDefault(false);
-  connect(m_cancel, &QPushButton::clicked, this, &CDumpProgressWindow::reject);
+  connect(m_cancel, &QPushButton::clicked, this, &DumpProgressWindow::reject);
 }
 
-void CDumpProgressWindow::reject() {
+void DumpProgressWindow::reject() {
   if (CancelRequested())
     return;
   RequestCancel();
@@ -63,7 +63,7 @@ void CDumpProgressWindow::reject() {
   m_text->setText(QStringLiteral("Stopping the transfer..."));
 }
 
-void CDumpProgressWindow::closeEvent(QCloseEvent* event) {
+void DumpProgressWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 

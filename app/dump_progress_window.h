@@ -12,9 +12,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class CDumpProgressWindow : public QDialog {
+class DumpProgressWindow : public QDialog {
  public:
-  explicit CDumpProgressWindow(QWidget* parent = nullptr);
+  explicit DumpProgressWindow(QWidget* parent = nullptr);
   QProgressBar* Bar() const { return m_progress; }
   QLabel* Text() const { return m_text; }
   QPushButton* CancelButton() const { return m_cancel; }
@@ -31,7 +31,7 @@ class CDumpProgressWindow : public QDialog {
   QPushButton* m_cancel;
 };
 
-// The seam's progress window over a CDumpProgressWindow. The time a block took is read from the
+// The seam's progress window over a DumpProgressWindow. The time a block took is read from the
 // installed clock.
 class QtProgressWindow : public ProgressWindow {
  public:
@@ -39,10 +39,10 @@ class QtProgressWindow : public ProgressWindow {
   void SetRange(uint16_t upper) override;
   void Show() override;
   void SetPos(int pos) override;
-  CDumpProgressWindow& Window() { return m_window; }
+  DumpProgressWindow& Window() { return m_window; }
 
  private:
-  CDumpProgressWindow m_window;
+  DumpProgressWindow m_window;
   uint16_t m_upper = 0;
   uint64_t m_startMs = 0;
 };

@@ -17,7 +17,7 @@ class QPainter;
 inline constexpr const char* kEmptyViewText =
     "Get a sample from the FZ-1 or send one to it (Transfer menu).";
 
-class CTambloView : public QFrame, public CCmdTarget {
+class CTambloView : public QFrame, public CommandTarget {
  public:
   CTambloView(CTambloDoc& document, QWidget* parent);
   CTambloDoc* GetDocument() const { return &m_document; }

@@ -3,16 +3,15 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/console_ui.h"
 #include "files/file_endpoint.h"
-#include "platform/ui/console_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
 
 int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
   ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
-  UserInterface* previous = &CurrentUserInterface();
-  InstallUserInterface(&ui);
+  ScopedUserInterface uiInstalled(ui);
 
   CFileEndpoint source(0);
   CFileEndpoint destination(1);
@@ -21,7 +20,6 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   if (status == DUMP_OK)
     std::printf("wrote %s\n", destination.Path().c_str());
   std::fflush(stdout);
-  InstallUserInterface(previous);
   return status == DUMP_OK ? kExitOk : kExitFailed;
 }
 

@@ -27,9 +27,9 @@
 
 namespace {
 
-CDumpProgressWindow* ProgressWindowShown() {
+DumpProgressWindow* ProgressWindowShown() {
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* window = dynamic_cast<CDumpProgressWindow*>(top); window && window->isVisible())
+    if (auto* window = dynamic_cast<DumpProgressWindow*>(top); window && window->isVisible())
       return window;
   return nullptr;
 }
@@ -55,12 +55,12 @@ class TransferControlTest : public GuiFixture {
   // Runs command `id`; once the progress bar stands at `position` (the block of that index has
   // gone), `act` runs on the window, from inside the transfer's wait as a user's click would.
   void RunAndActAt(CMainFrame& frame, int id, int position,
-                   const std::function<void(CDumpProgressWindow&)>& act) {
+                   const std::function<void(DumpProgressWindow&)>& act) {
     bool acted = false;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      CDumpProgressWindow* window = ProgressWindowShown();
+      DumpProgressWindow* window = ProgressWindowShown();
       if (acted || !window || window->Bar()->value() < position)
         return;
       acted = true;
@@ -79,7 +79,7 @@ TEST_F(TransferControlTest, TheProgressLineFollowsTheFakeClock) {
   FakeClock clock;
   ScopedClock scoped(clock);
   std::unique_ptr<ProgressWindow> progress = CurrentUserInterface().CreateProgressWindow();
-  CDumpProgressWindow& window = static_cast<QtProgressWindow&>(*progress).Window();
+  DumpProgressWindow& window = static_cast<QtProgressWindow&>(*progress).Window();
   progress->SetRange(74);
   progress->Show();
   EXPECT_EQ(window.Text()->text().toStdString(), "Block 0 of 74");
@@ -111,7 +111,7 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfAGetKeepsThePartAndLeavesTheFi
   WriteWholeFile(piano, before);
 
   script.ThenFile(piano);
-  RunAndActAt(frame, ID_TRANSFER_GET, 2, [](CDumpProgressWindow& w) { w.CancelButton()->click(); });
+  RunAndActAt(frame, ID_TRANSFER_GET, 2, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
 
   const std::string partial = PartialNameOf(piano);
   EXPECT_EQ(frame.StatusText().toStdString(),
@@ -143,7 +143,7 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfASendStopsSending) {
 
   script.ThenFile(piano);
   RunAndActAt(frame, ID_TRANSFER_SEND, 2,
-              [](CDumpProgressWindow& w) { w.CancelButton()->click(); });
+              [](DumpProgressWindow& w) { w.CancelButton()->click(); });
   EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: 3 of 9 blocks sent.");
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
   EXPECT_TRUE(simulator.Session().Sampler().ReceivedDumps().empty());
@@ -163,7 +163,7 @@ TEST_F(TransferControlTest, ClosingTheMainWindowDuringATransferAsksAndStopsItOnY
   script.ThenFile(dir.File("piano"));
   script.ThenYesNo(false);
   script.ThenYesNo(true);
-  RunAndActAt(frame, ID_TRANSFER_GET, 1, [&](CDumpProgressWindow&) {
+  RunAndActAt(frame, ID_TRANSFER_GET, 1, [&](DumpProgressWindow&) {
     EXPECT_FALSE(frame.close());  // no: the transfer goes on
     EXPECT_FALSE(CancelRequested());
     EXPECT_FALSE(frame.close());  // yes: stopped, and the window closes once it has ended
