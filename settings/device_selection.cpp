@@ -107,13 +107,34 @@ int16_t EnumerateMidiDevices() {
 void ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut) {
   MatchChosenName(g_midiInNames, strMidiIn, g_nMidiInDev);
   MatchChosenName(g_midiOutNames, strMidiOut, g_nMidiOutDev);
+  StoreMidiChoice();
+}
 
+bool StoreMidiChoice() {
   Profile& profile = CurrentProfile();
-  profile.WriteProfileInt(kProfileSection, kProfileMidiInDev, g_nMidiInDev);
-  profile.WriteProfileInt(kProfileSection, kProfileMidiOutDev, g_nMidiOutDev);
+  bool stored = profile.WriteProfileInt(kProfileSection, kProfileMidiInDev, g_nMidiInDev);
+  stored = profile.WriteProfileInt(kProfileSection, kProfileMidiOutDev, g_nMidiOutDev) && stored;
   // The names beside the indices let the next start-up find the devices again if they move.
-  profile.WriteProfileString(kProfileSection, kProfileMidiInName,
-                             NameOrEmpty(g_midiInNames, g_nMidiInDev));
-  profile.WriteProfileString(kProfileSection, kProfileMidiOutName,
-                             NameOrEmpty(g_midiOutNames, g_nMidiOutDev));
+  stored = profile.WriteProfileString(kProfileSection, kProfileMidiInName,
+                                      NameOrEmpty(g_midiInNames, g_nMidiInDev)) &&
+           stored;
+  stored = profile.WriteProfileString(kProfileSection, kProfileMidiOutName,
+                                      NameOrEmpty(g_midiOutNames, g_nMidiOutDev)) &&
+           stored;
+  return stored;
+}
+
+namespace {
+// Outside the 16 bits an index is kept in, so never a stored value.
+constexpr int kNoStoredIndex = -100000;
+}  // namespace
+
+bool HasStoredMidiInChoice() {
+  return CurrentProfile().GetProfileInt(kProfileSection, kProfileMidiInDev, kNoStoredIndex) !=
+         kNoStoredIndex;
+}
+
+bool HasStoredMidiOutChoice() {
+  return CurrentProfile().GetProfileInt(kProfileSection, kProfileMidiOutDev, kNoStoredIndex) !=
+         kNoStoredIndex;
 }
