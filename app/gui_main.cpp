@@ -69,6 +69,8 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
     qInstallMessageHandler(previous);
   }
   QApplication::setApplicationName(QStringLiteral("tamblo"));
+  // Names the desktop entry, by which a Wayland compositor finds the window's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TAMBLO_APP_ID));
   QApplication::setWindowIcon(AppIcon());
 
   QtUserInterface ui;

@@ -33,7 +33,8 @@ class Clock {
   // Sleeps until ready() is true or NowMs() has reached deadlineMs, whichever comes first, and
   // returns ready() as tested after the wait (so a condition that comes true exactly at the
   // deadline counts). ready() is tested with the signal's mutex held and must only read state.
-  // Returns at once, without reading the clock, when ready() is already true.
+  // Returns at once, without reading the clock, when ready() is already true. Once a cancel is
+  // requested (cancel_request.h) the wait ends at once instead, returning ready().
   virtual bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
                          uint64_t deadlineMs) = 0;
   // A plain pause: sleeps until deadlineMs.
