@@ -4,16 +4,15 @@
 
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/console_ui.h"
 #include "files/file_endpoint.h"
-#include "platform/ui/console_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
 
 int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
   ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
-  UserInterface* previous = &CurrentUserInterface();
-  InstallUserInterface(&ui);
+  ScopedUserInterface uiInstalled(ui);
 
   CFileEndpoint source(0);
   CFileEndpoint destination(1);
@@ -24,7 +23,6 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   if (done && !destination.Path().empty())
     std::printf("wrote %s\n", destination.Path().c_str());
   std::fflush(stdout);
-  InstallUserInterface(previous);
   return done ? kExitOk : kExitFailed;
 }
 

@@ -14,6 +14,3 @@ void RegisterGetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterDevicesCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 
-// The GUI, when no command is given. `documentFile` is a file named on the command line, which
-// the GUI opens as its (empty) document.
-int RunGui(int argc, char** argv, const GlobalOptions& options, const std::string& documentFile);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/run_gui.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/help_format.h"

@@ -32,20 +32,6 @@ class SummaryReaderUi : public UserInterface {
   std::string m_messages;
 };
 
-// Puts back the interface that was installed before.
-class InstalledFor {
- public:
-  explicit InstalledFor(UserInterface& ui) : m_previous(&CurrentUserInterface()) {
-    InstallUserInterface(&ui);
-  }
-  ~InstalledFor() { InstallUserInterface(m_previous); }
-  InstalledFor(const InstalledFor&) = delete;
-  InstalledFor& operator=(const InstalledFor&) = delete;
-
- private:
-  UserInterface* m_previous;
-};
-
 constexpr size_t kSamplesPerBlock = kDumpBlockSize / 2;
 
 }  // namespace
@@ -66,7 +52,7 @@ const char* DumpKindName(uint8_t dataType) {
 bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error) {
   summary = FileSummary{};
   SummaryReaderUi ui(path);
-  InstalledFor installed(ui);
+  ScopedUserInterface installed(ui);
 
   CFileEndpoint file(0);
   DumpHeader header{};

@@ -7,9 +7,9 @@
 #include "midi/midi_timing.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "platform/midi/chosen_devices.h"
 #include "platform/midi/midi_error_text.h"
 #include "platform/ui/user_interface.h"
-#include "settings/device_selection.h"
 
 namespace {
 

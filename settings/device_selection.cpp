@@ -5,8 +5,6 @@
 
 std::vector<std::string> g_midiInNames;
 std::vector<std::string> g_midiOutNames;
-int16_t g_nMidiInDev = 1;
-int16_t g_nMidiOutDev = 1;
 
 namespace {
 
@@ -88,10 +86,14 @@ int16_t EnumerateMidiDevices() {
   if (nIn == 0 || nOut == 0)
     return 1;
 
+  Profile* stored = CurrentProfile();
+  if (!stored)
+    return 1;
+  Profile& profile = *stored;
+
   ListDevices(*services, &MidiServices::InGetDevName, nIn, g_midiInNames, g_nMidiInDev);
   ListDevices(*services, &MidiServices::OutGetDevName, nOut, g_midiOutNames, g_nMidiOutDev);
 
-  Profile& profile = CurrentProfile();
   g_nMidiOutDev = static_cast<int16_t>(
       profile.GetProfileInt(kProfileSection, kProfileMidiOutDev, g_nMidiOutDev));
   g_nMidiInDev =
@@ -104,37 +106,41 @@ int16_t EnumerateMidiDevices() {
   return 0;
 }
 
-void ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut) {
+bool ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut) {
   MatchChosenName(g_midiInNames, strMidiIn, g_nMidiInDev);
   MatchChosenName(g_midiOutNames, strMidiOut, g_nMidiOutDev);
-  StoreMidiChoice();
+  return StoreMidiChoice();
 }
 
 bool StoreMidiChoice() {
-  Profile& profile = CurrentProfile();
-  bool stored = profile.WriteProfileInt(kProfileSection, kProfileMidiInDev, g_nMidiInDev);
-  stored = profile.WriteProfileInt(kProfileSection, kProfileMidiOutDev, g_nMidiOutDev) && stored;
+  Profile* profile = CurrentProfile();
+  if (!profile)
+    return false;
+  bool written = profile->WriteProfileInt(kProfileSection, kProfileMidiInDev, g_nMidiInDev);
+  written &= profile->WriteProfileInt(kProfileSection, kProfileMidiOutDev, g_nMidiOutDev);
   // The names beside the indices let the next start-up find the devices again if they move.
-  stored = profile.WriteProfileString(kProfileSection, kProfileMidiInName,
-                                      NameOrEmpty(g_midiInNames, g_nMidiInDev)) &&
-           stored;
-  stored = profile.WriteProfileString(kProfileSection, kProfileMidiOutName,
-                                      NameOrEmpty(g_midiOutNames, g_nMidiOutDev)) &&
-           stored;
-  return stored;
+  written &= profile->WriteProfileString(kProfileSection, kProfileMidiInName,
+                                         NameOrEmpty(g_midiInNames, g_nMidiInDev));
+  written &= profile->WriteProfileString(kProfileSection, kProfileMidiOutName,
+                                         NameOrEmpty(g_midiOutNames, g_nMidiOutDev));
+  return written;
 }
 
 namespace {
 // Outside the 16 bits an index is kept in, so never a stored value.
 constexpr int kNoStoredIndex = -100000;
+
+bool HasStoredIndex(const char* entry) {
+  Profile* profile = CurrentProfile();
+  return profile && profile->GetProfileInt(kProfileSection, entry, kNoStoredIndex) !=
+                        kNoStoredIndex;
+}
 }  // namespace
 
 bool HasStoredMidiInChoice() {
-  return CurrentProfile().GetProfileInt(kProfileSection, kProfileMidiInDev, kNoStoredIndex) !=
-         kNoStoredIndex;
+  return HasStoredIndex(kProfileMidiInDev);
 }
 
 bool HasStoredMidiOutChoice() {
-  return CurrentProfile().GetProfileInt(kProfileSection, kProfileMidiOutDev, kNoStoredIndex) !=
-         kNoStoredIndex;
+  return HasStoredIndex(kProfileMidiOutDev);
 }

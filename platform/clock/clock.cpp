@@ -84,6 +84,10 @@ void InstallClock(Clock* clock) {
   g_installedClock = clock;
 }
 
+Clock* InstalledClock() {
+  return g_installedClock;
+}
+
 SteadyClock& DefaultSteadyClock() {
   static SteadyClock clock;
   return clock;

@@ -8,6 +8,8 @@
 #include <limits>
 #include <mutex>
 
+#include "platform/install_guard.h"
+
 constexpr uint64_t kNoDeadline = std::numeric_limits<uint64_t>::max();
 
 // What a waiter sleeps on. Whoever makes a waited-for condition true (a MIDI backend thread
@@ -83,17 +85,14 @@ class FakeClock : public Clock {
 
 // The installed clock is not owned; a process-wide SteadyClock serves when none is installed.
 void InstallClock(Clock* clock);
+Clock* InstalledClock();
 Clock& CurrentClock();
 SteadyClock& DefaultSteadyClock();
 
-// Installs a clock for the life of the object and puts back the one before.
-class ScopedClock {
- public:
-  explicit ScopedClock(Clock& clock) : m_previous(&CurrentClock()) { InstallClock(&clock); }
-  ~ScopedClock() { InstallClock(m_previous); }
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-
- private:
-  Clock* m_previous;
+struct ClockSlot {
+  using Value = Clock*;
+  static Value Installed() { return InstalledClock(); }
+  static void Install(Value clock) { InstallClock(clock); }
 };
+// Installs a clock for the life of the object and puts back the one before.
+using ScopedClock = InstallGuard<ClockSlot>;

@@ -25,19 +25,11 @@ constexpr auto kWokeWithin = Ms(5000);
 
 class CancelTest : public ::testing::Test {
  protected:
-  CancelTest() : m_previousIn(g_nMidiInDev), m_previousOut(g_nMidiOutDev) {
-    ClearCancel();
-    InstallMidiServices(&cable);
-    g_nMidiInDev = 0;
-    g_nMidiOutDev = 0;
-  }
+  CancelTest() { ClearCancel(); }
   ~CancelTest() override {
     if (m_canceller.joinable())
       m_canceller.join();
     ClearCancel();
-    InstallMidiServices(nullptr);
-    g_nMidiInDev = m_previousIn;
-    g_nMidiOutDev = m_previousOut;
   }
 
   // Asks for a cancel from another thread once `afterMs` have passed; `what` must then return
@@ -57,9 +49,10 @@ class CancelTest : public ::testing::Test {
   ScopedClock realClock{DefaultSteadyClock()};
   ScopedScriptedUi ui;
   LoopbackMidiServices cable;
+  ScopedMidiServices cableInstalled{cable};
+  ScopedChosenMidiDevices devicesChosen{ChosenMidiDevices{0, 0}};
 
  private:
-  int16_t m_previousIn, m_previousOut;
   std::thread m_canceller;
 };
 
@@ -97,7 +90,7 @@ TEST_F(CancelTest, ASendStopsSending) {
 // GUI's Cancel button would, from the sampler's side of things.
 TEST_F(CancelTest, APacedGetEndsAtOnceWithTheBlocksSoFar) {
   SimulatorSession session(SimulatorOptions{true});
-  InstallMidiServices(&session.Services());
+  ScopedMidiServices sessionInstalled(session.Services());
   session.Sampler().SetDumpToSend(MakeVoiceDump(8));
   session.StartGetWhenHostListens();
 
@@ -116,7 +109,6 @@ TEST_F(CancelTest, APacedGetEndsAtOnceWithTheBlocksSoFar) {
   // At the wire rate a block takes most of a second: the cancel did not wait for the rest.
   EXPECT_LT(took, kWokeWithin);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{kGetPromptText});
-  InstallMidiServices(&cable);
 }
 
 }  // namespace
