@@ -13,4 +13,3 @@ void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStat
 void RegisterGetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterDevicesCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
-

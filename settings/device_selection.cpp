@@ -132,8 +132,8 @@ constexpr int kNoStoredIndex = -100000;
 
 bool HasStoredIndex(const char* entry) {
   Profile* profile = CurrentProfile();
-  return profile && profile->GetProfileInt(kProfileSection, entry, kNoStoredIndex) !=
-                        kNoStoredIndex;
+  return profile &&
+         profile->GetProfileInt(kProfileSection, entry, kNoStoredIndex) != kNoStoredIndex;
 }
 }  // namespace
 
