@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "files/file_endpoint.h"
+#include "files/path_checks.h"
 #include "platform/ui/console_ui.h"
 #include "transfer/dump_transfer.h"
 
@@ -14,8 +16,15 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   UserInterface* previous = &CurrentUserInterface();
   InstallUserInterface(&ui);
 
+  if (NamesAFolder(out)) {
+    PrintCliError(FolderRefusalText(out));
+    InstallUserInterface(previous);
+    return kExitFailed;
+  }
   CFileEndpoint source(0);
   CFileEndpoint destination(1);
+  // Nothing waits between blocks here: no need for each to be in the file before the next.
+  destination.SetWriteBehind(true);
   CDumpTransfer transfer;
   const DumpStatus status = transfer.DoTransfer(&source, &destination);
   if (status == DUMP_OK)

@@ -19,6 +19,10 @@ void SimulatedPanelUser::ShowMessage(const std::string& text) {
   }
 }
 
+void SimulatedPanelUser::ShowDetail(const std::string& text) {
+  m_inner->ShowDetail(text);
+}
+
 bool SimulatedPanelUser::ChooseFile(FileDialogKind kind, std::string& path) {
   return m_inner->ChooseFile(kind, path);
 }

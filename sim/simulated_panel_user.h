@@ -16,6 +16,7 @@ class SimulatedPanelUser : public UserInterface {
   SimulatedPanelUser& operator=(const SimulatedPanelUser&) = delete;
 
   void ShowMessage(const std::string& text) override;
+  void ShowDetail(const std::string& text) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;

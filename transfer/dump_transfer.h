@@ -27,10 +27,14 @@ class CDumpTransfer {
   // The file the last StartTransfer read or wrote, as the file endpoint settled its name (the
   // kind's extension put in); empty when no name was chosen.
   const std::string& LastFilePath() const { return m_lastFilePath; }
+  // The partial file that the last StartTransfer left on disk with what it received (a Get that
+  // did not end well); empty when it left none.
+  const std::string& LastKeptPartialPath() const { return m_lastKeptPartialPath; }
 
  private:
   DumpStatus m_lastResult = DUMP_OK;
   std::string m_lastFilePath;
+  std::string m_lastKeptPartialPath;
 };
 
 // Shown when memory runs out before a transfer could be put together.

@@ -26,6 +26,7 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
   const bool send = direction == kDirectionSend;
   m_lastResult = DUMP_FAILED;
   m_lastFilePath.clear();
+  m_lastKeptPartialPath.clear();
 
   // The MIDI endpoint always comes first.
   std::unique_ptr<CMidiEndpoint> midi = CreateEndpoint<CMidiEndpoint>(send ? 1 : 0);
@@ -40,6 +41,7 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
   CDumpEndpoint* destination = send ? static_cast<CDumpEndpoint*>(midi.get()) : file.get();
   m_lastResult = DoTransfer(source, destination);
   m_lastFilePath = file->Path();
+  m_lastKeptPartialPath = file->KeptPartialPath();
 
   // The destination goes first, then the source.
   if (send) {

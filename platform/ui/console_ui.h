@@ -21,6 +21,8 @@ class ConsoleUserInterface : public UserInterface {
   explicit ConsoleUserInterface(ConsoleOptions options, FILE* err = stderr, FILE* in = stdin);
 
   void ShowMessage(const std::string& text) override;
+  // "tamblo: TEXT" on its own line; never waits for Enter.
+  void ShowDetail(const std::string& text) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;

@@ -29,6 +29,10 @@ void ScriptedUserInterface::ShowMessage(const std::string& text) {
   Record("message:" + text);
 }
 
+void ScriptedUserInterface::ShowDetail(const std::string& text) {
+  Record("detail:" + text);
+}
+
 bool ScriptedUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   Record(kind == FileDialogKind::kOpen ? "file-open" : "file-save");
   if (m_fileAnswers.empty())

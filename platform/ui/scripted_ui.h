@@ -18,7 +18,7 @@ class ScriptedUserInterface : public UserInterface {
   // Makes CreateProgressWindow fail, as a window that cannot be created.
   void SetProgressWindowFails(bool fails) { m_progressFails = fails; }
 
-  // Every call, in order: "message:TEXT", "file-open", "file-save", "ask:TEXT",
+  // Every call, in order: "message:TEXT", "detail:TEXT", "file-open", "file-save", "ask:TEXT",
   // "progress-create", "progress-range:N", "progress-show", "progress-pos:N", "progress-destroy".
   const std::vector<std::string>& Events() const { return m_events; }
   // Just the texts of the messages, in order.
@@ -26,6 +26,7 @@ class ScriptedUserInterface : public UserInterface {
   void ClearEvents() { m_events.clear(); }
 
   void ShowMessage(const std::string& text) override;
+  void ShowDetail(const std::string& text) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;

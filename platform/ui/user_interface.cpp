@@ -1,12 +1,16 @@
 #include "platform/ui/user_interface.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 class FallbackUserInterface : public UserInterface {
  public:
   void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void ShowDetail(const std::string& text) override {
+    std::fprintf(stderr, "tamblo: %s\n", text.c_str());
+  }
   bool ChooseFile(FileDialogKind, std::string&) override { return false; }
   bool AskYesNo(const std::string&) override { return false; }
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override { return nullptr; }
@@ -28,4 +32,12 @@ UserInterface& CurrentUserInterface() {
 int ShowMessage(const std::string& text) {
   CurrentUserInterface().ShowMessage(text);
   return 0;
+}
+
+void ShowDetail(const std::string& text) {
+  CurrentUserInterface().ShowDetail(text);
+}
+
+void ShowPathError(const std::string& path, int errnum) {
+  ShowDetail("\"" + path + "\": " + std::strerror(errnum));
 }

@@ -30,6 +30,9 @@ class UserInterface {
   virtual ~UserInterface() = default;
   // A modal message: the text unchanged, one OK. Returns once the user has dismissed it.
   virtual void ShowMessage(const std::string& text) = 0;
+  // One more line after a message that says too little on its own (which file, and why), or a
+  // refusal of the program's own. A box like any message unless the front end has a better place.
+  virtual void ShowDetail(const std::string& text) { ShowMessage(text); }
   // The common file dialog. True with the chosen full path in `path`; false when the user
   // cancelled, and then `path` is left as it was.
   virtual bool ChooseFile(FileDialogKind kind, std::string& path) = 0;
@@ -46,3 +49,9 @@ UserInterface& CurrentUserInterface();
 
 // Every message the user sees, error or prompt, goes through here. Always returns 0.
 int ShowMessage(const std::string& text);
+
+// The line that follows a message about a file: "PATH": and the system's text for `errnum`
+// (`"voice.fzv": No space left on device`). The one place such a line is made.
+void ShowPathError(const std::string& path, int errnum);
+// Any other such line, through the installed interface.
+void ShowDetail(const std::string& text);
