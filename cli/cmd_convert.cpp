@@ -4,21 +4,19 @@
 
 #include "cli/command_session.h"
 #include "cli/commands.h"
+#include "cli/console_ui.h"
 #include "files/file_endpoint.h"
 #include "files/path_checks.h"
-#include "platform/ui/console_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
 
 int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
   ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
-  UserInterface* previous = &CurrentUserInterface();
-  InstallUserInterface(&ui);
+  ScopedUserInterface uiInstalled(ui);
 
   if (NamesAFolder(out)) {
     PrintCliError(FolderRefusalText(out));
-    InstallUserInterface(previous);
     return kExitFailed;
   }
   CFileEndpoint source(0);
@@ -30,7 +28,6 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   if (status == DUMP_OK)
     std::printf("wrote %s\n", destination.Path().c_str());
   std::fflush(stdout);
-  InstallUserInterface(previous);
   return status == DUMP_OK ? kExitOk : kExitFailed;
 }
 

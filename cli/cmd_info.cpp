@@ -3,10 +3,10 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/console_ui.h"
 #include "files/file_endpoint.h"
 #include "files/file_naming.h"
 #include "files/voice_params.h"
-#include "platform/ui/console_ui.h"
 #include "transfer/le_bytes.h"
 
 namespace {
@@ -40,8 +40,7 @@ void PrintVoice(const DumpBlock& params) {
 
 int RunInfo(const std::string& path) {
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
-  UserInterface* previous = &CurrentUserInterface();
-  InstallUserInterface(&ui);
+  ScopedUserInterface uiInstalled(ui);
 
   int status = kExitFailed;
   CFileEndpoint file(0);
@@ -75,7 +74,6 @@ int RunInfo(const std::string& path) {
     status = kExitOk;
   }
   std::fflush(stdout);
-  InstallUserInterface(previous);
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/run_gui.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {

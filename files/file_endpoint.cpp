@@ -1,10 +1,14 @@
 #include "files/file_endpoint.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
 #include "files/file_messages.h"
 #include "files/file_naming.h"
+#include "files/file_problem.h"
 #include "files/path_checks.h"
 #include "platform/ui/user_interface.h"
 
@@ -14,8 +18,16 @@ namespace {
 constexpr size_t kStreamBufferSize = 256 * 1024;
 constexpr size_t kPageSize = 4096;
 
+// A folder opens for reading as if it were a file; it is refused here as the system refuses it
+// for writing, with errno set.
 std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<char>& buffer) {
   std::FILE* file = std::fopen(path.c_str(), mode);
+  struct stat info {};
+  if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
   if (file) {
     // Page-aligned: the system copies into and out of an unaligned buffer at a fraction of the
     // speed.
@@ -41,9 +53,21 @@ std::string CFileEndpoint::KeptPartialPath() const {
   return m_partial ? m_partial->KeptPath() : std::string();
 }
 
+std::string CFileEndpoint::PartialPath() const {
+  return m_partial && m_partial->IsWriting() ? m_partial->Path() : std::string();
+}
+
 DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
   const FileDialogKind kind = bOpen ? FileDialogKind::kOpen : FileDialogKind::kSave;
   return CurrentUserInterface().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
+}
+
+void CFileEndpoint::ShowUnreadable(const char* text) {
+  const std::string what = DescribeUnreadableFile(m_pFile, m_bWav ? "a WAV file" : "a dump file");
+  if (what.empty())
+    ShowMessage(text);
+  else
+    ShowMessage(text, FileProblemNote(m_szName, what));
 }
 
 DumpStatus CFileEndpoint::Open() {
@@ -57,8 +81,7 @@ DumpStatus CFileEndpoint::Close() {
   if (m_bDestination != 1 || !m_partial)
     return DUMP_OK;
   if (!m_partial->PutInPlace(m_szName)) {
-    ShowMessage(kFileErrorText);
-    ShowPathError(m_szName, m_partial->Error());
+    ShowMessage(kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
     return DUMP_FAILED;
   }
   return DUMP_OK;
@@ -69,7 +92,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   m_szName = name.path;
   m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);
   if (!m_pFile) {
-    ShowMessage(kCantOpenFileText);
+    ShowMessage(kCantOpenFileText, FileProblemNote(m_szName, errno));
     return DUMP_FAILED;
   }
   m_bWav = 0;
@@ -92,7 +115,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
   for (const std::string& path : {m_szName, name.path}) {
     if (NamesAFolder(path)) {
-      ShowDetail(FolderRefusalText(path));
+      ShowNote(FolderRefusalText(path));
       return DUMP_FAILED;
     }
   }
@@ -110,16 +133,15 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     case PartialFile::OpenResult::kOpened:
       break;
     case PartialFile::OpenResult::kBusy:
-      ShowDetail("another transfer is writing \"" + partial->Path() + "\"");
+      ShowNote("another transfer is writing \"" + partial->Path() + "\"");
       return DUMP_FAILED;
     case PartialFile::OpenResult::kFailed:
-      ShowMessage(kFileErrorText);
-      ShowPathError(partial->Path(), partial->Error());
+      ShowMessage(kFileErrorText, FileProblemNote(m_szName, partial->Error()));
       return DUMP_FAILED;
   }
   if (!partial->PassedOver().empty())
-    ShowDetail("\"" + partial->PassedOver() + "\" is not a plain file: receiving into \"" +
-               partial->Path() + "\" instead");
+    ShowNote("\"" + partial->PassedOver() + "\" is not a plain file: receiving into \"" +
+             partial->Path() + "\" instead");
   partial->SetWriteBehind(m_bWriteBehind);
   m_partial = std::move(partial);
   m_bWav = name.wav ? 1 : 0;
@@ -143,8 +165,9 @@ DumpStatus CFileEndpoint::WriteBlock(DumpBlock* block) {
 DumpStatus CFileEndpoint::WriteOut(const uint8_t* data, size_t size) {
   if (m_partial && m_partial->Write(data, size))
     return DUMP_OK;
-  ShowMessage(kFileErrorText);
   if (m_partial)
-    ShowPathError(m_partial->Path(), m_partial->Error());
+    ShowMessage(kFileErrorText, FileProblemNote(m_partial->Path(), m_partial->Error()));
+  else
+    ShowMessage(kFileErrorText);
   return DUMP_FAILED;
 }

@@ -3,13 +3,9 @@
 #include "midi/midi_endpoint.h"
 
 SimulatedPanelUser::SimulatedPanelUser(SimulatedSampler& sampler)
-    : m_sampler(sampler), m_inner(&CurrentUserInterface()) {
-  InstallUserInterface(this);
-}
+    : m_sampler(sampler), m_inner(&CurrentUserInterface()), m_installed(this) {}
 
-SimulatedPanelUser::~SimulatedPanelUser() {
-  InstallUserInterface(m_inner);
-}
+SimulatedPanelUser::~SimulatedPanelUser() = default;
 
 void SimulatedPanelUser::ShowMessage(const std::string& text) {
   m_inner->ShowMessage(text);
@@ -19,8 +15,13 @@ void SimulatedPanelUser::ShowMessage(const std::string& text) {
   }
 }
 
-void SimulatedPanelUser::ShowDetail(const std::string& text) {
-  m_inner->ShowDetail(text);
+// Forwarded whole: the default would drop the note.
+void SimulatedPanelUser::ShowMessageAndNote(const std::string& text, const std::string& note) {
+  m_inner->ShowMessageAndNote(text, note);
+}
+
+void SimulatedPanelUser::ShowNote(const std::string& note) {
+  m_inner->ShowNote(note);
 }
 
 bool SimulatedPanelUser::ChooseFile(FileDialogKind kind, std::string& path) {

@@ -26,7 +26,9 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
   const bool send = direction == kDirectionSend;
   m_lastResult = DUMP_FAILED;
   m_lastFilePath.clear();
-  m_lastKeptPartialPath.clear();
+  m_outcome = TransferOutcome{};
+  m_outcome.get = !send;
+  m_outcome.result = DUMP_FAILED;
 
   // The MIDI endpoint always comes first.
   std::unique_ptr<CMidiEndpoint> midi = CreateEndpoint<CMidiEndpoint>(send ? 1 : 0);
@@ -41,7 +43,9 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
   CDumpEndpoint* destination = send ? static_cast<CDumpEndpoint*>(midi.get()) : file.get();
   m_lastResult = DoTransfer(source, destination);
   m_lastFilePath = file->Path();
-  m_lastKeptPartialPath = file->KeptPartialPath();
+  m_outcome.path = m_lastFilePath;
+  // Asked before the endpoint goes: it keeps a file written in part only when something arrived.
+  m_outcome.keptPartial = file->KeptPartialPath();
 
   // The destination goes first, then the source.
   if (send) {

@@ -29,8 +29,13 @@ void ScriptedUserInterface::ShowMessage(const std::string& text) {
   Record("message:" + text);
 }
 
-void ScriptedUserInterface::ShowDetail(const std::string& text) {
-  Record("detail:" + text);
+void ScriptedUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
+  ShowMessage(text);
+  m_notes.push_back(note);
+}
+
+void ScriptedUserInterface::ShowNote(const std::string& note) {
+  Record("note:" + note);
 }
 
 bool ScriptedUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {

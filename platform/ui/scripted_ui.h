@@ -18,15 +18,23 @@ class ScriptedUserInterface : public UserInterface {
   // Makes CreateProgressWindow fail, as a window that cannot be created.
   void SetProgressWindowFails(bool fails) { m_progressFails = fails; }
 
-  // Every call, in order: "message:TEXT", "detail:TEXT", "file-open", "file-save", "ask:TEXT",
-  // "progress-create", "progress-range:N", "progress-show", "progress-pos:N", "progress-destroy".
+  // Every call, in order: "message:TEXT", "note:NOTE" (a note on its own), "file-open",
+  // "file-save", "ask:TEXT", "progress-create", "progress-range:N", "progress-show",
+  // "progress-pos:N", "progress-destroy".
   const std::vector<std::string>& Events() const { return m_events; }
   // Just the texts of the messages, in order.
   std::vector<std::string> Messages() const;
-  void ClearEvents() { m_events.clear(); }
+  // The notes given with messages, in order (they are not events: a message box never shows
+  // them).
+  const std::vector<std::string>& Notes() const { return m_notes; }
+  void ClearEvents() {
+    m_events.clear();
+    m_notes.clear();
+  }
 
   void ShowMessage(const std::string& text) override;
-  void ShowDetail(const std::string& text) override;
+  void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
@@ -35,6 +43,7 @@ class ScriptedUserInterface : public UserInterface {
 
  private:
   std::vector<std::string> m_events;
+  std::vector<std::string> m_notes;
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<bool> m_yesNoAnswers;
   bool m_progressFails = false;
@@ -43,9 +52,8 @@ class ScriptedUserInterface : public UserInterface {
 // Installs a scripted interface for the life of the object and puts back the one before.
 class ScopedScriptedUi : public ScriptedUserInterface {
  public:
-  ScopedScriptedUi() : m_previous(&CurrentUserInterface()) { InstallUserInterface(this); }
-  ~ScopedScriptedUi() override { InstallUserInterface(m_previous); }
+  ScopedScriptedUi() : m_installed(static_cast<UserInterface*>(this)) {}
 
  private:
-  UserInterface* m_previous;
+  ScopedUserInterface m_installed;
 };

@@ -1,15 +1,17 @@
 #include "platform/ui/user_interface.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 class FallbackUserInterface : public UserInterface {
  public:
   void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ShowDetail(const std::string& text) override {
-    std::fprintf(stderr, "tamblo: %s\n", text.c_str());
+  void ShowMessageAndNote(const std::string& text, const std::string& note) override {
+    std::fprintf(stderr, "%s\ntamblo: %s\n", text.c_str(), note.c_str());
+  }
+  void ShowNote(const std::string& note) override {
+    std::fprintf(stderr, "tamblo: %s\n", note.c_str());
   }
   bool ChooseFile(FileDialogKind, std::string&) override { return false; }
   bool AskYesNo(const std::string&) override { return false; }
@@ -25,6 +27,10 @@ void InstallUserInterface(UserInterface* ui) {
   g_installedUi = ui;
 }
 
+UserInterface* InstalledUserInterface() {
+  return g_installedUi;
+}
+
 UserInterface& CurrentUserInterface() {
   return g_installedUi ? *g_installedUi : g_fallbackUi;
 }
@@ -34,10 +40,12 @@ int ShowMessage(const std::string& text) {
   return 0;
 }
 
-void ShowDetail(const std::string& text) {
-  CurrentUserInterface().ShowDetail(text);
+int ShowMessage(const std::string& text, const std::string& note) {
+  CurrentUserInterface().ShowMessageAndNote(text, note);
+  return 0;
 }
 
-void ShowPathError(const std::string& path, int errnum) {
-  ShowDetail("\"" + path + "\": " + std::strerror(errnum));
+int ShowNote(const std::string& note) {
+  CurrentUserInterface().ShowNote(note);
+  return 0;
 }

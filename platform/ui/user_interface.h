@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/install_guard.h"
+
 enum class FileDialogKind { kOpen, kSave };
 
 // The three filters of the file dialog, in order.
@@ -30,9 +32,16 @@ class UserInterface {
   virtual ~UserInterface() = default;
   // A modal message: the text unchanged, one OK. Returns once the user has dismissed it.
   virtual void ShowMessage(const std::string& text) = 0;
-  // One more line after a message that says too little on its own (which file, and why), or a
-  // refusal of the program's own. A box like any message unless the front end has a better place.
-  virtual void ShowDetail(const std::string& text) { ShowMessage(text); }
+  // The same message, with a note that says what the text leaves out (which file, and why). A
+  // console prints the note on a line of its own after the text; a message box shows the text
+  // alone, as it always has.
+  virtual void ShowMessageAndNote(const std::string& text, const std::string& note) {
+    (void)note;
+    ShowMessage(text);
+  }
+  // A line of the program's own that follows no text (a refusal, a notice that a different name
+  // was used). A console prints it as "tamblo: NOTE"; a message box shows it like any message.
+  virtual void ShowNote(const std::string& note) { ShowMessage(note); }
   // The common file dialog. True with the chosen full path in `path`; false when the user
   // cancelled, and then `path` is left as it was.
   virtual bool ChooseFile(FileDialogKind kind, std::string& path) = 0;
@@ -45,13 +54,20 @@ class UserInterface {
 // The installed interface is not owned. With none installed, messages go to stderr, file dialogs
 // are cancelled, questions are answered no and there is no progress window.
 void InstallUserInterface(UserInterface* ui);
+UserInterface* InstalledUserInterface();
 UserInterface& CurrentUserInterface();
+
+struct UserInterfaceSlot {
+  using Value = UserInterface*;
+  static Value Installed() { return InstalledUserInterface(); }
+  static void Install(Value ui) { InstallUserInterface(ui); }
+};
+// Installs a user interface for the life of the object and puts back the one before.
+using ScopedUserInterface = InstallGuard<UserInterfaceSlot>;
 
 // Every message the user sees, error or prompt, goes through here. Always returns 0.
 int ShowMessage(const std::string& text);
-
-// The line that follows a message about a file: "PATH": and the system's text for `errnum`
-// (`"voice.fzv": No space left on device`). The one place such a line is made.
-void ShowPathError(const std::string& path, int errnum);
-// Any other such line, through the installed interface.
-void ShowDetail(const std::string& text);
+// A message and its note (see UserInterface::ShowMessageAndNote). Always returns 0.
+int ShowMessage(const std::string& text, const std::string& note);
+// A note on its own (see UserInterface::ShowNote). Always returns 0.
+int ShowNote(const std::string& note);

@@ -120,7 +120,7 @@ TEST(ReplaceSafely, AFolderOfTheFinalNameIsRefusedBeforeAnythingIsWritten) {
   std::filesystem::create_directories(dir.Path() / "voice.fzv" / "inside");
   const Receive r = ReceiveVoice(dir.File("voice"), 3, true);
   EXPECT_EQ(r.writeHeader, DUMP_FAILED);
-  EXPECT_EQ(r.events, (Names{"file-save", "detail:\"" + dir.File("voice.fzv") +
+  EXPECT_EQ(r.events, (Names{"file-save", "note:\"" + dir.File("voice.fzv") +
                                               "\" is a folder: give the name of a file to "
                                               "write, such as \"" +
                                               dir.File("voice.fzv") + "/voice.fzv\""}));
@@ -142,9 +142,8 @@ TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
   // A folder that turns up under the final name meanwhile cannot be replaced by a file.
   std::filesystem::create_directories(dir.Path() / "voice.fzv" / "inside");
   EXPECT_EQ(destination.Close(), DUMP_FAILED);
-  const Names tail(ui.Events().end() - 2, ui.Events().end());
-  EXPECT_EQ(tail, (Names{"message:File error",
-                         "detail:\"" + dir.File("voice.fzv") + "\": Is a directory"}));
+  EXPECT_EQ(ui.Events().back(), "message:File error");
+  EXPECT_EQ(ui.Notes(), Names{"\"" + dir.File("voice.fzv") + "\": Is a directory"});
   EXPECT_EQ(destination.KeptPartialPath(), dir.File("voice.fzv.partial"));
   EXPECT_EQ(dir.List(), (Names{"voice.fzv", "voice.fzv.partial"}));
   EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv.partial")).size(), kDumpBlockSize);
@@ -173,7 +172,7 @@ TEST(PartialFile, ASecondTransferIntoTheSameNameIsRefusedAndChangesNothing) {
     ui.ClearEvents();
     EXPECT_EQ(second.WriteHeader(header), DUMP_FAILED);
     EXPECT_EQ(ui.Events(),
-              Names{"detail:another transfer is writing \"" + dir.File("same.fzv.partial") + "\""});
+              Names{"note:another transfer is writing \"" + dir.File("same.fzv.partial") + "\""});
     EXPECT_EQ(second.KeptPartialPath(), "");
   }
   block.bytes.fill(0x22);
@@ -257,7 +256,7 @@ TEST(PartialFile, ALinkOrFolderAtThePartialNameIsPassedOverAndSaid) {
       std::filesystem::create_directory(partial);
     const Receive r = ReceiveVoice(dir.File("v.fzv"), 3, true);
     EXPECT_EQ(r.close, DUMP_OK);
-    EXPECT_EQ(r.events.at(1), "detail:\"" + partial + "\" is not a plain file: receiving into \"" +
+    EXPECT_EQ(r.events.at(1), "note:\"" + partial + "\" is not a plain file: receiving into \"" +
                                   dir.File("v.fzv.1.partial") + "\" instead");
     EXPECT_EQ(dir.List(), (Names{"v.fzv", "v.fzv.partial", "victim.bin"}));
     EXPECT_EQ(ReadWholeFile(dir.File("victim.bin")), victim);

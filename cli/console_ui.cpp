@@ -1,4 +1,4 @@
-#include "platform/ui/console_ui.h"
+#include "cli/console_ui.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,8 +66,14 @@ ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FI
       m_errIsTerminal(err && isatty(fileno(err))) {}
 
 void ConsoleUserInterface::ShowMessage(const std::string& text) {
+  ShowMessageAndNote(text, "");
+}
+
+void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
   ++m_messageCount;
   std::fprintf(m_err, "%s\n", text.c_str());
+  if (!note.empty())
+    std::fprintf(m_err, "tamblo: %s\n", note.c_str());
   if (m_interactive) {
     std::fprintf(m_err, "[press Enter] ");
     std::fflush(m_err);
@@ -78,8 +84,8 @@ void ConsoleUserInterface::ShowMessage(const std::string& text) {
   std::fflush(m_err);
 }
 
-void ConsoleUserInterface::ShowDetail(const std::string& text) {
-  std::fprintf(m_err, "tamblo: %s\n", text.c_str());
+void ConsoleUserInterface::ShowNote(const std::string& note) {
+  std::fprintf(m_err, "tamblo: %s\n", note.c_str());
   std::fflush(m_err);
 }
 
