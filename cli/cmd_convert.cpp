@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/command_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
@@ -25,15 +26,17 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   destination.SetWriteBehind(true);
   CDumpTransfer transfer;
   const DumpStatus status = transfer.DoTransfer(&source, &destination);
-  if (status == DUMP_OK)
+  // A replacement that was not allowed leaves the transfer cancelled, which is not what was asked.
+  const bool done = status == DUMP_OK && !ui.Refused();
+  if (done && !destination.Path().empty())
     std::printf("wrote %s\n", destination.Path().c_str());
   std::fflush(stdout);
-  return status == DUMP_OK ? kExitOk : kExitFailed;
+  return done ? kExitOk : kExitFailed;
 }
 
 }  // namespace
 
-void RegisterConvertCommand(CLI::App& app, const GlobalOptions& options, int& exitStatus) {
+void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
   auto* sub = app.add_subcommand(
       "convert",
       "convert a file through the transfer engine (WAV to voice dump and back, old "
@@ -43,5 +46,7 @@ void RegisterConvertCommand(CLI::App& app, const GlobalOptions& options, int& ex
   sub->add_option("IN", *in, "the file to read")->required();
   sub->add_option("OUT", *out, "the file to write; its extension follows the dump's kind")
       ->required();
+  AddYesOption(*sub, options);
+  AddForceOption(*sub, options);
   sub->callback([&exitStatus, &options, in, out] { exitStatus = RunConvert(*in, *out, options); });
 }

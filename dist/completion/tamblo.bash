@@ -7,12 +7,12 @@ _tamblo() {
   _init_completion || return
 
   local commands="get send devices info convert"
-  local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force --log
-    --help -h --version"
+  local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force -f --log
+    --help -h --version -V"
   local dumps='fzf|fzv|fzb|fze'
 
   case $prev in
-    --in | --out)
+    --in | --out | --choose-in | --choose-out)
       return # a device index or a part of its name: tamblo devices lists them
       ;;
     --log)
@@ -30,7 +30,7 @@ _tamblo() {
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --in | --out | --log | --sim-dump) ((i++)) ;;
+      --in | --out | --choose-in | --choose-out | --log | --sim-dump) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -40,6 +40,7 @@ _tamblo() {
   done
 
   if [[ $cur == -* ]]; then
+    [[ $command == devices ]] && options+=" --choose-in --choose-out"
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     return
   fi

@@ -50,11 +50,28 @@ TambloRun RunningTamblo::Finish() {
   return run;
 }
 
+TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
+                    const std::string& configHome, const std::vector<std::string>& env) {
+  return RunProgram(TAMBLO_PROGRAM, args, folder, configHome, env);
+}
+
+TambloRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& folder, const std::string& configHome,
+                     const std::vector<std::string>& env) {
+  return StartProgram(program, args, folder, configHome, env)->Finish();
+}
+
 std::unique_ptr<RunningTamblo> StartTamblo(const std::vector<std::string>& args,
                                            const std::string& folder, const std::string& configHome,
                                            const std::vector<std::string>& env) {
-  const std::string program = TAMBLO_PROGRAM;
+  return StartProgram(TAMBLO_PROGRAM, args, folder, configHome, env);
+}
 
+std::unique_ptr<RunningTamblo> StartProgram(const std::string& program,
+                                            const std::vector<std::string>& args,
+                                            const std::string& folder,
+                                            const std::string& configHome,
+                                            const std::vector<std::string>& env) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -63,7 +80,14 @@ std::unique_ptr<RunningTamblo> StartTamblo(const std::vector<std::string>& args,
       envStrings.push_back(entry);
   }
   envStrings.push_back("XDG_CONFIG_HOME=" + configHome);
-  envStrings.insert(envStrings.end(), env.begin(), env.end());
+  for (const std::string& setting : env) {
+    const std::string name = setting.substr(0, setting.find('='));
+    std::erase_if(envStrings, [&name](const std::string& entry) {
+      return entry.compare(0, name.size() + 1, name + "=") == 0;
+    });
+    if (setting.find('=') != std::string::npos)
+      envStrings.push_back(setting);
+  }
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& a : args)
@@ -88,13 +112,9 @@ std::unique_ptr<RunningTamblo> StartTamblo(const std::vector<std::string>& args,
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0)
     throw std::runtime_error("cannot start " + program);
+
   running->m_pid = pid;
   return running;
-}
-
-TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
-                    const std::string& configHome, const std::vector<std::string>& env) {
-  return StartTamblo(args, folder, configHome, env)->Finish();
 }
 
 std::vector<std::string> LoggedCommands(const std::string& logText) {
