@@ -8,7 +8,9 @@ QPixmap AppIconPixmap() {
 }
 
 QIcon AppIcon() {
-  return QIcon(AppIconPixmap());
+  // Installed, the desktop's icon theme holds the icon at every size; from the build folder the
+  // drawing above stands in.
+  return QIcon::fromTheme(QStringLiteral(TAMBLO_APP_ID), QIcon(AppIconPixmap()));
 }
 
 QIcon ToolbarButtonIcon(int index) {

@@ -22,6 +22,8 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
   if (!QApplication::instance())
     qtApp = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tamblo"));
+  // Names the desktop entry, by which a Wayland compositor finds the window's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TAMBLO_APP_ID));
   QApplication::setWindowIcon(AppIcon());
 
   QtUserInterface ui;

@@ -12,7 +12,7 @@ DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
   uint8_t trailer[kTrailerSize];
   if (std::fseek(m_pFile, kTrailerOffset, SEEK_SET) != 0 ||
       std::fread(trailer, 1, kTrailerSize, m_pFile) != kTrailerSize) {
-    ShowMessage(kCantReadFileHeaderText);
+    ShowUnreadable(kCantReadFileHeaderText);
     return DUMP_FAILED;
   }
   std::fseek(m_pFile, 0, SEEK_SET);
@@ -34,7 +34,7 @@ DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
     ShowMessage(kReadingOldStyleText);
     uint8_t old[kOldStyleHeaderSize];
     if (std::fread(old, 1, kOldStyleHeaderSize, m_pFile) != kOldStyleHeaderSize) {
-      ShowMessage(kCantReadOldStyleText);
+      ShowUnreadable(kCantReadOldStyleText);
       return DUMP_FAILED;
     }
     // Block 0 follows at offset 16, where the file now stands.

@@ -1,10 +1,14 @@
 #include "files/file_endpoint.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
 #include "files/file_messages.h"
 #include "files/file_naming.h"
+#include "files/file_problem.h"
 #include "files/prepared_source.h"
 #include "files/put_in_place.h"
 #include "platform/ui/user_interface.h"
@@ -15,8 +19,16 @@ namespace {
 constexpr size_t kStreamBufferSize = 256 * 1024;
 constexpr size_t kPageSize = 4096;
 
+// A folder opens for reading as if it were a file; it is refused here as the system refuses it
+// for writing, with errno set.
 std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<char>& buffer) {
   std::FILE* file = std::fopen(path.c_str(), mode);
+  struct stat info {};
+  if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
   if (file) {
     // Page-aligned: the system copies into and out of an unaligned buffer at a fraction of the
     // speed.
@@ -45,6 +57,14 @@ CFileEndpoint::~CFileEndpoint() {
 DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
   const FileDialogKind kind = bOpen ? FileDialogKind::kOpen : FileDialogKind::kSave;
   return CurrentUserInterface().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
+}
+
+void CFileEndpoint::ShowUnreadable(const char* text) {
+  const std::string what = DescribeUnreadableFile(m_pFile, m_bWav ? "a WAV file" : "a dump file");
+  if (what.empty())
+    ShowMessage(text);
+  else
+    ShowMessage(text, FileProblemNote(m_szName, what));
 }
 
 DumpStatus CFileEndpoint::Open() {
@@ -96,7 +116,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   m_szName = name.path;
   m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);
   if (!m_pFile) {
-    ShowMessage(kCantOpenFileText);
+    ShowMessage(kCantOpenFileText, FileProblemNote(m_szName, errno));
     return DUMP_FAILED;
   }
   m_bWav = 0;
@@ -127,7 +147,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   m_szName = name.path;
   m_pFile = OpenStream(PartialNameOf(m_szName), "wb", m_streamBuffer);
   if (!m_pFile) {
-    ShowMessage(kFileErrorText);
+    ShowMessage(kFileErrorText, FileProblemNote(m_szName, errno));
     return DUMP_FAILED;
   }
   m_bWav = name.wav ? 1 : 0;

@@ -41,6 +41,9 @@ class CFileEndpoint : public CDumpEndpoint {
   // The common file dialog through the installed user interface: 0 with the chosen path in
   // `path`, 1 when the user did not choose one (and `path` is left as it was).
   static DumpStatus ChooseFileName(std::string& path, bool bOpen);
+  // Shows a refusal of the open file, with a note when the file can be told to be something
+  // else (empty, a FLAC file named .wav).
+  void ShowUnreadable(const char* text);
 
   // dump_file.cpp
   DumpStatus ReadDumpHeader(DumpHeader* header);

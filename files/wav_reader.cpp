@@ -63,7 +63,7 @@ DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
     }
     if (std::memcmp(id, "data", kChunkIdSize) == 0) {
       if (!haveFmt) {
-        ShowMessage(kWaveDataBeforeFmtText);
+        ShowUnreadable(kWaveDataBeforeFmtText);
         return DUMP_FAILED;
       }
       dataSize = size;
@@ -74,11 +74,11 @@ DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
   }
 
   if (!haveFmt) {
-    ShowMessage(kWaveNoFmtText);
+    ShowUnreadable(kWaveNoFmtText);
     return DUMP_FAILED;
   }
   if (!haveData) {
-    ShowMessage(kWaveNoDataText);
+    ShowUnreadable(kWaveNoDataText);
     return DUMP_FAILED;
   }
   if (m_nBlockAlign <= 0) {

@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev librtmidi-dev libasound2-dev jackd2 libjack-jackd2-dev
   xvfb xauth sox libsox-fmt-base libsndfile1-dev sndfile-programs valgrind
   openbox  # a window manager on the virtual display, so screenshots show the window frames
+  # installing: icons rendered from the SVG, compressed manual pages, the .deb and its checks
+  librsvg2-bin gzip man-db dpkg-dev fakeroot file desktop-file-utils appstream lintian
+  shared-mime-info bash-completion zsh
 )
 
 missing=()

@@ -65,8 +65,14 @@ ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FI
       m_errIsTerminal(err && isatty(fileno(err))) {}
 
 void ConsoleUserInterface::ShowMessage(const std::string& text) {
+  ShowMessageAndNote(text, "");
+}
+
+void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
   ++m_messageCount;
   std::fprintf(m_err, "%s\n", text.c_str());
+  if (!note.empty())
+    std::fprintf(m_err, "tamblo: %s\n", note.c_str());
   if (m_interactive) {
     std::fprintf(m_err, "[press Enter] ");
     std::fflush(m_err);

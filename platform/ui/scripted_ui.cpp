@@ -29,6 +29,11 @@ void ScriptedUserInterface::ShowMessage(const std::string& text) {
   Record("message:" + text);
 }
 
+void ScriptedUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
+  ShowMessage(text);
+  m_notes.push_back(note);
+}
+
 bool ScriptedUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   Record(kind == FileDialogKind::kOpen ? "file-open" : "file-save");
   if (m_fileAnswers.empty())

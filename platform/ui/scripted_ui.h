@@ -23,9 +23,16 @@ class ScriptedUserInterface : public UserInterface {
   const std::vector<std::string>& Events() const { return m_events; }
   // Just the texts of the messages, in order.
   std::vector<std::string> Messages() const;
-  void ClearEvents() { m_events.clear(); }
+  // The notes given with messages, in order (they are not events: a message box never shows
+  // them).
+  const std::vector<std::string>& Notes() const { return m_notes; }
+  void ClearEvents() {
+    m_events.clear();
+    m_notes.clear();
+  }
 
   void ShowMessage(const std::string& text) override;
+  void ShowMessageAndNote(const std::string& text, const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
@@ -34,6 +41,7 @@ class ScriptedUserInterface : public UserInterface {
 
  private:
   std::vector<std::string> m_events;
+  std::vector<std::string> m_notes;
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<bool> m_yesNoAnswers;
   bool m_progressFails = false;

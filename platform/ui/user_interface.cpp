@@ -7,6 +7,9 @@ namespace {
 class FallbackUserInterface : public UserInterface {
  public:
   void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void ShowMessageAndNote(const std::string& text, const std::string& note) override {
+    std::fprintf(stderr, "%s\ntamblo: %s\n", text.c_str(), note.c_str());
+  }
   bool ChooseFile(FileDialogKind, std::string&) override { return false; }
   bool AskYesNo(const std::string&) override { return false; }
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override { return nullptr; }
@@ -27,5 +30,10 @@ UserInterface& CurrentUserInterface() {
 
 int ShowMessage(const std::string& text) {
   CurrentUserInterface().ShowMessage(text);
+  return 0;
+}
+
+int ShowMessage(const std::string& text, const std::string& note) {
+  CurrentUserInterface().ShowMessageAndNote(text, note);
   return 0;
 }

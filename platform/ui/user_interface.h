@@ -30,6 +30,13 @@ class UserInterface {
   virtual ~UserInterface() = default;
   // A modal message: the text unchanged, one OK. Returns once the user has dismissed it.
   virtual void ShowMessage(const std::string& text) = 0;
+  // The same message, with a note that says what the text leaves out (which file, and why). A
+  // console prints the note on a line of its own after the text; a message box shows the text
+  // alone, as it always has.
+  virtual void ShowMessageAndNote(const std::string& text, const std::string& note) {
+    (void)note;
+    ShowMessage(text);
+  }
   // The common file dialog. True with the chosen full path in `path`; false when the user
   // cancelled, and then `path` is left as it was.
   virtual bool ChooseFile(FileDialogKind kind, std::string& path) = 0;
@@ -46,3 +53,5 @@ UserInterface& CurrentUserInterface();
 
 // Every message the user sees, error or prompt, goes through here. Always returns 0.
 int ShowMessage(const std::string& text);
+// A message and its note (see UserInterface::ShowMessageAndNote). Always returns 0.
+int ShowMessage(const std::string& text, const std::string& note);

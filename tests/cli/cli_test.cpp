@@ -155,7 +155,7 @@ TEST_F(TambloCli, AVoiceGoesToAWavFileAndBackAsAVoice) {
 TEST_F(TambloCli, AFailedTransferEndsWithStatus1) {
   TambloRun run = Run({"--simulator", "--yes", "send", "missing.fzv"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Could't open file \n");
+  EXPECT_EQ(run.err, "Could't open file \ntamblo: \"missing.fzv\": No such file or directory\n");
   EXPECT_EQ(run.out, "");
 
   // A voice typed as a bank file lands in the voice's own name, which is there already: it is

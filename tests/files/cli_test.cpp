@@ -1,6 +1,8 @@
 // tamblo info and tamblo convert as a user runs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/files/file_fixtures.h"
 #include "tests/files/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -13,6 +15,13 @@ std::string Tamblo() {
 
 CommandResult RunTamblo(const std::string& arguments) {
   return RunCommand(Tamblo() + " " + arguments);
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts)
+    all.insert(all.end(), p.begin(), p.end());
+  return all;
 }
 
 bool Has(const std::string& text, const std::string& part) {
@@ -66,22 +75,41 @@ TEST(InfoCommand, RefusesWhatASendRefuses) {
   TempDir dir;
   WriteWholeFile(dir.File("x.fzp"), NewStyleFile({}));
   WriteWholeFile(dir.File("stereo.wav"), RiffWave({PcmFmt(2, 8000, 16), DataChunk(Bytes(8))}));
+  WriteWholeFile(dir.File("empty.fzv"), {});
+  WriteWholeFile(dir.File("empty.wav"), {});
+  WriteWholeFile(dir.File("flac.wav"), Concat({Bytes{'f', 'L', 'a', 'C', 0, 0, 0, 34}, Bytes(60)}));
+  WriteWholeFile(dir.File("aiff.wav"), Concat({Bytes{'F', 'O', 'R', 'M', 0,   0,   0, 60, 'A', 'I',
+                                                     'F', 'F', 'C', 'O', 'M', 'M', 0, 0,  0,   18},
+                                               Bytes(60)}));
+  std::filesystem::create_directory(dir.File("folder.fzv"));
+  constexpr const char* kNoFmt = "Sorry, this wave file can't be read: it has no fmt chunk\n";
   const struct {
     const char* file;
-    const char* err;
+    std::string err;
   } cases[] = {
       {"x.fzp", "Sorry, this program does not support this file type,use another program \n"},
       {"stereo.wav",
        "Sorry, this program does not support this wave file. Convert this file to 16 bit mono, "
        "uncompressed then try again\n"},
-      {"absent.fzv", "Could't open file \n"},
+      // The program's text, then the file and the reason.
+      {"absent.fzv", "Could't open file \ntamblo: \"DIR/absent.fzv\": No such file or directory\n"},
+      {"folder.fzv", "Could't open file \ntamblo: \"DIR/folder.fzv\": Is a directory\n"},
+      {"empty.fzv", "Can't read file header\ntamblo: \"DIR/empty.fzv\": the file is empty\n"},
+      {"empty.wav", std::string(kNoFmt) + "tamblo: \"DIR/empty.wav\": the file is empty\n"},
+      {"flac.wav",
+       std::string(kNoFmt) + "tamblo: \"DIR/flac.wav\": this is a FLAC file, not a WAV file\n"},
+      {"aiff.wav",
+       std::string(kNoFmt) + "tamblo: \"DIR/aiff.wav\": this is an AIFF file, not a WAV file\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const CommandResult r = RunTamblo("info " + Quoted(dir.File(c.file)));
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.err);
+    std::string err = r.err;
+    for (size_t at; (at = err.find(dir.Path().string())) != std::string::npos;)
+      err.replace(at, dir.Path().string().size(), "DIR");
+    EXPECT_EQ(err, c.err);
   }
   EXPECT_EQ(RunTamblo("info").exitStatus, 2);
 }
@@ -116,4 +144,15 @@ TEST(ConvertCommand, ReplacesAnotherNameOnlyWithForce) {
   EXPECT_EQ(forced.exitStatus, 0) << forced.err;
   EXPECT_EQ(ReadWholeFile(dir.File("piano.fzv")).size(), 2 * 1024u);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"piano.fzv", "piano.wav"}));
+}
+
+TEST(ConvertCommand, AFileThatCannotBeCreatedSaysWhichAndWhy) {
+  TempDir dir;
+  WriteWholeFile(dir.File("piano.wav"), Mono16(8000, 100));
+  const CommandResult r = RunTamblo("convert --yes " + Quoted(dir.File("piano.wav")) + " " +
+                                    Quoted(dir.File("no/such/folder/piano.fzv")));
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "File error\ntamblo: \"" + dir.File("no/such/folder/piano.fzv") +
+                       "\": No such file or directory\n");
+  EXPECT_EQ(r.out, "");
 }

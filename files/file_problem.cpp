@@ -1,0 +1,54 @@
+#include "files/file_problem.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Files that are sometimes named .wav, told by their first bytes.
+struct OtherFormat {
+  size_t offset;
+  const char* magic;
+  const char* name;
+};
+constexpr OtherFormat kOtherFormats[] = {
+    {0, "fLaC", "a FLAC file"},   {8, "AIFF", "an AIFF file"}, {8, "AIFC", "an AIFF-C file"},
+    {0, "OggS", "an Ogg file"},   {0, "ID3", "an MP3 file"},   {0, "caff", "a CAF file"},
+    {8, "W64 ", "a Wave64 file"}, {0, "RF64", "an RF64 file"}, {0, "MThd", "a MIDI file"},
+};
+constexpr size_t kSniffSize = 12;
+
+}  // namespace
+
+std::string FileProblemNote(const std::string& path, int error) {
+  return FileProblemNote(path, std::string(std::strerror(error)));
+}
+
+std::string FileProblemNote(const std::string& path, const std::string& reason) {
+  return "\"" + path + "\": " + reason;
+}
+
+std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
+  if (!file)
+    return "";
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0)
+    return "the file is empty";
+
+  const long position = std::ftell(file);
+  uint8_t start[kSniffSize] = {};
+  size_t got = 0;
+  if (position >= 0 && std::fseek(file, 0, SEEK_SET) == 0)
+    got = std::fread(start, 1, kSniffSize, file);
+  if (position >= 0)
+    std::fseek(file, position, SEEK_SET);
+  for (const OtherFormat& format : kOtherFormats) {
+    const size_t length = std::strlen(format.magic);
+    if (got >= format.offset + length &&
+        std::memcmp(start + format.offset, format.magic, length) == 0)
+      return std::string("this is ") + format.name + ", not " + wanted;
+  }
+  return "";
+}
