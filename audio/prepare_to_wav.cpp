@@ -22,7 +22,8 @@ bool PrepareWavFile(const std::string& path, const PrepareOptions& options, std:
   if (!prepared && !sink.Failed())
     return false;
   if (!sink.Finish()) {
-    error = std::string("writing failed: ") + std::strerror(errno);
+    report.writeFailed = true;
+    error = std::strerror(errno);
     return false;
   }
   return true;

@@ -23,6 +23,7 @@ struct PrepareReport {
   int64_t clipped = 0;  // samples that lay beyond full scale and were clipped
   double gain = 1.0;    // the scale --normalize chose; 1 otherwise
   bool dithered = false;
+  bool writeFailed = false;  // the sink stopped it: the output could not be written
 };
 
 // Reads `path` and hands its prepared samples to `sink`. False with the reason in `error` (the

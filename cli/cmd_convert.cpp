@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/audio_options.h"
 #include "cli/commands.h"
 #include "files/file_endpoint.h"
+#include "files/file_naming.h"
+#include "files/prepared_source.h"
 #include "platform/ui/console_ui.h"
 #include "transfer/dump_transfer.h"
 
@@ -25,6 +28,28 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   return status == DUMP_OK ? kExitOk : kExitFailed;
 }
 
+// With --resample: a WAV file out is the prepared samples themselves, streamed; any other name
+// gets the voice dump that a Send of them would give.
+int RunPreparedConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
+                       const AudioOptions& audio) {
+  if (NameToWrite(out, kDataTypeVoice).wav)
+    return PrepareToWavFile(in, out, audio, options.force);
+  std::vector<uint8_t> image;
+  if (const int status = PrepareImage(in, audio, image); status != kExitOk)
+    return status;
+  ReadyWavImage ready(in, std::move(image));
+  ScopedSourcePreparer installed(&ready);
+  return RunConvert(in, out, options);
+}
+
+int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
+  if (const std::string hint = RateHintFor(in); !hint.empty()) {
+    std::fprintf(stderr, "%s\n", hint.c_str());
+    std::fflush(stderr);
+  }
+  return RunConvert(in, out, options);
+}
+
 }  // namespace
 
 void RegisterConvertCommand(CLI::App& app, const GlobalOptions& options, int& exitStatus) {
@@ -37,5 +62,10 @@ void RegisterConvertCommand(CLI::App& app, const GlobalOptions& options, int& ex
   sub->add_option("IN", *in, "the file to read")->required();
   sub->add_option("OUT", *out, "the file to write; its extension follows the dump's kind")
       ->required();
-  sub->callback([&exitStatus, &options, in, out] { exitStatus = RunConvert(*in, *out, options); });
+  auto audio = std::make_shared<AudioOptions>();
+  AddAudioOptions(sub, *audio);
+  sub->callback([&exitStatus, &options, in, out, audio] {
+    exitStatus = audio->Requested() ? RunPreparedConvert(*in, *out, options, *audio)
+                                    : RunPlainConvert(*in, *out, options);
+  });
 }

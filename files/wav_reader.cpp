@@ -5,6 +5,7 @@
 
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
+#include "files/rate_hint.h"
 #include "files/voice_params.h"
 #include "files/wav_layout.h"
 #include "platform/ui/user_interface.h"
@@ -102,7 +103,9 @@ DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
     header->totalBlocks = static_cast<uint16_t>(header->voiceCount + waveBlocks);
   }
   if ((m_nBitsPerSample != 8 && m_nBitsPerSample != 16) || m_nChannels != 1) {
-    ShowMessage(kWaveNotSupportedText);
+    // On the console, one more line says what the file is and what --resample does.
+    const WavFormatFacts facts{m_wFormatTag, m_nChannels, m_nSampleRate, m_nBitsPerSample};
+    ShowMessage(kWaveNotSupportedText, RateHint(m_szName, facts));
     return DUMP_FAILED;
   }
   if (!fits) {

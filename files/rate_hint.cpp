@@ -1,14 +1,14 @@
-#include "audio/rate_hint.h"
+#include "files/rate_hint.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "audio/prepare_options.h"
 #include "files/voice_params.h"
 
 namespace {
 
 constexpr double kCloseEnough = 0.005;
+constexpr int32_t kSamplerRates[] = {36000, 18000, 9000};
 constexpr uint16_t kFormatFloat = 3;
 
 bool IsSamplerRate(int32_t rate) {

@@ -1,0 +1,137 @@
+#include "cli/audio_options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "audio/prepare_to_wav.h"
+#include "cli/command_session.h"
+#include "cli/global_options.h"
+#include "files/file_endpoint.h"
+#include "files/file_naming.h"
+#include "files/put_in_place.h"
+#include "files/rate_hint.h"
+#include "platform/ui/console_ui.h"
+
+namespace {
+
+// Answers the open dialog with one path and keeps every message to itself: reading a file's
+// format this way must not say anything.
+class QuietUserInterface : public UserInterface {
+ public:
+  explicit QuietUserInterface(std::string path) : m_path(std::move(path)) {}
+  void ShowMessage(const std::string&) override {}
+  bool ChooseFile(FileDialogKind kind, std::string& path) override {
+    if (kind != FileDialogKind::kOpen)
+      return false;
+    path = m_path;
+    return true;
+  }
+  bool AskYesNo(const std::string&) override { return false; }
+  std::unique_ptr<ProgressWindow> CreateProgressWindow() override { return nullptr; }
+
+ private:
+  std::string m_path;
+};
+
+void PrintReport(const std::string& file, const PrepareReport& report,
+                 const PrepareOptions& options) {
+  std::fprintf(stderr, "%s\n", PreparedText(file, report, options).c_str());
+  if (const std::string clipped = ClippedText(file, report); !clipped.empty())
+    std::fprintf(stderr, "%s\n", clipped.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+PrepareOptions AudioOptions::ToPrepare() const {
+  PrepareOptions p;
+  p.targetRate = resample;
+  p.channel = channel == "left"    ? ChannelChoice::kLeft
+              : channel == "right" ? ChannelChoice::kRight
+                                   : ChannelChoice::kMix;
+  p.normalize = normalize;
+  return p;
+}
+
+void AddAudioOptions(CLI::App* command, AudioOptions& options) {
+  // A flag, so that "--resample FILE" never takes the file for the rate.
+  CLI::Option* resample =
+      command
+          ->add_flag("--resample{36000}", options.resample,
+                     "convert any audio file (WAV, AIFF, FLAC, Ogg...) to a mono 16-bit voice at "
+                     "36000 Hz, or at --resample=18000 or --resample=9000")
+          ->check(CLI::IsMember({36000, 18000, 9000}));
+  command
+      ->add_option("--channel", options.channel,
+                   "with --resample: mix the channels (the default), or take the left or right")
+      ->check(CLI::IsMember({"mix", "left", "right"}))
+      ->type_name("mix|left|right")
+      ->needs(resample);
+  command
+      ->add_flag("--normalize", options.normalize,
+                 "with --resample: scale the peak to -0.1 dBFS instead of clipping")
+      ->needs(resample);
+}
+
+int PrepareImage(const std::string& file, const AudioOptions& options,
+                 std::vector<uint8_t>& image) {
+  const PrepareOptions prepare = options.ToPrepare();
+  PrepareReport report;
+  std::string error;
+  if (!PrepareWavImage(file, prepare, image, report, error)) {
+    PrintCliError(UnreadableAudioText(file, error));
+    return kExitFailed;
+  }
+  PrintReport(file, report, prepare);
+  return kExitOk;
+}
+
+std::string RateHintFor(const std::string& file) {
+  if (NameToRead(file).extension != "wav")
+    return "";
+  QuietUserInterface quiet(file);
+  UserInterface* previous = &CurrentUserInterface();
+  InstallUserInterface(&quiet);
+  CFileEndpoint probe(0);
+  DumpHeader header{};
+  const bool taken = probe.Open() == DUMP_OK && probe.ReadHeader(&header) == DUMP_OK;
+  InstallUserInterface(previous);
+  if (!taken)
+    return "";
+  const WavFormatFacts facts{probe.FormatTag(), probe.Channels(), probe.SampleRate(),
+                             probe.BitsPerSample()};
+  return RateHint(probe.Path(), facts);
+}
+
+int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
+                     bool force) {
+  ConsoleUserInterface ui({"", out, /*waitForEnter=*/false, force});
+  std::string path;
+  if (!ui.ChooseFile(FileDialogKind::kSave, path))
+    return kExitOk;  // an existing file the user did not let go: nothing written
+  const std::string partial = PartialNameOf(path);
+  std::FILE* file = std::fopen(partial.c_str(), "wb");
+  if (!file) {
+    PrintCliError("\"" + partial + "\": " + std::strerror(errno));
+    return kExitFailed;
+  }
+  const PrepareOptions prepare = options.ToPrepare();
+  PrepareReport report;
+  std::string error;
+  if (!PrepareWavFile(in, prepare, file, report, error)) {
+    std::fclose(file);
+    std::remove(partial.c_str());
+    PrintCliError(report.writeFailed ? "\"" + path + "\": " + error
+                                     : UnreadableAudioText(in, error));
+    return kExitFailed;
+  }
+  if (!PutInPlace(file, partial, path)) {
+    PrintCliError("\"" + path + "\": " + std::strerror(errno));
+    return kExitFailed;
+  }
+  PrintReport(in, report, prepare);
+  std::printf("wrote %s\n", path.c_str());
+  std::fflush(stdout);
+  return kExitOk;
+}
