@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/prepare_to_wav.h"
+#include "audio/voice_plan.h"
 #include "cli/command_session.h"
 #include "cli/global_options.h"
 #include "files/file_endpoint.h"
@@ -102,6 +103,36 @@ std::string RateHintFor(const std::string& file) {
   const WavFormatFacts facts{probe.FormatTag(), probe.Channels(), probe.SampleRate(),
                              probe.BitsPerSample()};
   return RateHint(probe.Path(), facts);
+}
+
+bool PrintAudioDescription(const std::string& file, bool withFileLines) {
+  AudioInfo info;
+  std::string error;
+  if (!ReadAudioInfo(file, info, error))
+    return false;
+  if (withFileLines) {
+    std::printf("file:          %s\n", file.c_str());
+    std::printf("kind:          audio file, sent as a voice with --resample\n");
+  }
+  const double seconds =
+      info.sampleRate > 0 ? static_cast<double>(info.frames) / info.sampleRate : 0;
+  std::printf("audio:         %s, %s, %d Hz, %s, %lld frames (%.2f s)\n", info.container.c_str(),
+              info.encoding.c_str(), static_cast<int>(info.sampleRate),
+              ChannelsText(info.channels).c_str(), static_cast<long long>(info.frames), seconds);
+  for (const int32_t rate : kSamplerRates) {
+    const VoicePlan plan = PlanVoice(info.frames, info.sampleRate, rate);
+    const char* option = rate == 36000   ? "--resample:      "
+                         : rate == 18000 ? "--resample=18000:"
+                                         : "--resample=9000: ";
+    std::printf(
+        "%s %d Hz mono, %lld frames, %lld blocks (%lld wave blocks), %.2f s, %lld bytes of "
+        "sampler memory\n",
+        option, static_cast<int>(rate), static_cast<long long>(plan.frames),
+        static_cast<long long>(plan.totalBlocks), static_cast<long long>(plan.waveBlocks),
+        plan.seconds, static_cast<long long>(plan.memoryBytes));
+  }
+  std::fflush(stdout);
+  return true;
 }
 
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,

@@ -28,6 +28,11 @@ int PrepareImage(const std::string& file, const AudioOptions& options, std::vect
 // (a refused one is told about by the refusal itself). Empty when there is nothing to say.
 std::string RateHintFor(const std::string& file);
 
+// tamblo info on an audio file: "audio:" with what libsndfile reads, and a line for each rate
+// the sampler plays saying what --resample makes of it. False (nothing printed) when libsndfile
+// cannot read the file.
+bool PrintAudioDescription(const std::string& file, bool withFileLines);
+
 // The whole preparation streamed into a 16-bit mono WAV file at `out` (put in place when done).
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
                      bool force);
