@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/audio_options.h"
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "files/file_endpoint.h"
 #include "files/file_naming.h"
@@ -44,8 +45,7 @@ int RunPreparedConvert(const std::string& in, const std::string& out, const Glob
 
 int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
   if (const std::string hint = RateHintFor(in); !hint.empty()) {
-    std::fprintf(stderr, "%s\n", hint.c_str());
-    std::fflush(stderr);
+    PrintCliError(hint);
   }
   return RunConvert(in, out, options);
 }

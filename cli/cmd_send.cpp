@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/audio_options.h"
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/transfer_command.h"
 #include "files/prepared_source.h"
@@ -11,8 +12,7 @@ namespace {
 int RunSend(const GlobalOptions& options, const AudioOptions& audio, const std::string& file) {
   if (!audio.Requested()) {
     if (const std::string hint = RateHintFor(file); !hint.empty()) {
-      std::fprintf(stderr, "%s\n", hint.c_str());
-      std::fflush(stderr);
+      PrintCliError(hint);
     }
     return RunTransferCommand(options, kDirectionSend, file);
   }
