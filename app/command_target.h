@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-class CCmdTarget {
+class CommandTarget {
  public:
-  virtual ~CCmdTarget() = default;
+  virtual ~CommandTarget() = default;
   // True when this target has a handler for `id`; the handler has then run.
   virtual bool OnCmdMsg(int id) = 0;
 };

@@ -24,7 +24,7 @@ Qt::WindowFlags ProgressWindowFlags() {
 
 }  // namespace
 
-CDumpProgressWindow::CDumpProgressWindow()
+DumpProgressWindow::DumpProgressWindow()
     : QDialog(nullptr, ProgressWindowFlags()), m_progress(new QProgressBar(this)) {
   setWindowTitle(QStringLiteral("Dump Progress"));
   setModal(false);
@@ -39,7 +39,7 @@ CDumpProgressWindow::CDumpProgressWindow()
   m_progress->setValue(0);
 }
 
-void CDumpProgressWindow::closeEvent(QCloseEvent* event) {
+void DumpProgressWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 

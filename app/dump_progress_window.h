@@ -8,9 +8,9 @@
 
 class QProgressBar;
 
-class CDumpProgressWindow : public QDialog {
+class DumpProgressWindow : public QDialog {
  public:
-  CDumpProgressWindow();
+  DumpProgressWindow();
   QProgressBar* Bar() const { return m_progress; }
 
  protected:
@@ -23,15 +23,15 @@ class CDumpProgressWindow : public QDialog {
   QProgressBar* m_progress;
 };
 
-// The seam's progress window over a CDumpProgressWindow.
+// The seam's progress window over a DumpProgressWindow.
 class QtProgressWindow : public ProgressWindow {
  public:
   QtProgressWindow();
   void SetRange(uint16_t upper) override;
   void Show() override;
   void SetPos(int pos) override;
-  CDumpProgressWindow& Window() { return m_window; }
+  DumpProgressWindow& Window() { return m_window; }
 
  private:
-  CDumpProgressWindow m_window;
+  DumpProgressWindow m_window;
 };

@@ -7,11 +7,11 @@
 #include "app/gui_simulator.h"
 #include "app/main_frame.h"
 #include "app/qt_user_interface.h"
+#include "app/run_gui.h"
 #include "app/tambloapp.h"
-#include "cli/commands.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
-#include "settings/qsettings_profile.h"
+#include "platform/qt/qsettings_profile.h"
 #ifdef TAMBLO_HAVE_RTMIDI
 #include "platform/midi/rtmidi_backend.h"
 #endif
@@ -27,26 +27,28 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
   QApplication::setWindowIcon(AppIcon());
 
   QtUserInterface ui;
-  InstallUserInterface(&ui);
+  ScopedUserInterface uiInstalled(ui);
 
   std::unique_ptr<Profile> profile;
-  std::unique_ptr<GuiSimulator> simulator;
   std::unique_ptr<MidiServices> systemServices;
   if (options.simulator) {
     // The stored choice names the system's devices: a simulated run neither reads nor changes it.
     profile = std::make_unique<MemoryProfile>();
-    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced});
   } else {
     profile = std::make_unique<QSettingsProfile>();
 #ifdef TAMBLO_HAVE_RTMIDI
     systemServices = CreateRtMidiServices();
 #endif
-    InstallMidiServices(systemServices.get());
   }
-  InstallProfile(profile.get());
+  ScopedProfile profileInstalled(profile.get());
+  ScopedMidiServices servicesInstalled(systemServices.get());
+  // The simulator installs its own services over these while it lives.
+  std::unique_ptr<GuiSimulator> simulator;
+  if (options.simulator)
+    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced});
   theApp.SetSimulator(simulator.get());
 
-  CCommandLineInfo cmdInfo;
+  CommandLineInfo cmdInfo;
   if (!documentFile.empty())
     cmdInfo.fileName = documentFile;
   int status = kExitFailed;
@@ -59,8 +61,5 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
 
   theApp.SetSimulator(nullptr);
   simulator.reset();
-  InstallMidiServices(nullptr);
-  InstallProfile(nullptr);
-  InstallUserInterface(nullptr);
   return status;
 }

@@ -12,17 +12,15 @@ GuiSimulator::GuiSimulator(SimulatorOptions options) : m_options(options), m_hel
 }
 
 GuiSimulator::~GuiSimulator() {
-  if (CurrentMidiServices() == &m_session->Services())
-    InstallMidiServices(nullptr);
+  m_installed.reset();
 }
 
 void GuiSimulator::StartSession() {
-  if (m_session && CurrentMidiServices() == &m_session->Services())
-    InstallMidiServices(nullptr);
+  m_installed.reset();
   m_session.reset();
   m_session = std::make_unique<SimulatorSession>(m_options);
   m_session->Sampler().SetDumpToSend(m_held);
-  InstallMidiServices(&m_session->Services());
+  m_installed.emplace(&m_session->Services());
 }
 
 void GuiSimulator::SetDumpToSend(SimDump dump) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
@@ -12,7 +13,7 @@
 
 class GuiSimulator {
  public:
-  // Installs the simulator's MIDI services; the destructor takes them away again.
+  // Installs the simulator's MIDI services; the destructor puts back those installed before.
   explicit GuiSimulator(SimulatorOptions options = {});
   ~GuiSimulator();
   GuiSimulator(const GuiSimulator&) = delete;
@@ -30,6 +31,8 @@ class GuiSimulator {
 
   SimulatorOptions m_options;
   std::unique_ptr<SimulatorSession> m_session;
+  // The session's services, installed while it lives.
+  std::optional<ScopedMidiServices> m_installed;
   // Starts the sampler's side of a Get once its prompt has been answered; one Get long.
   std::unique_ptr<SimulatedPanelUser> m_panel;
   SimDump m_held;

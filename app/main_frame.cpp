@@ -90,9 +90,9 @@ bool CMainFrame::LoadFrame(CTambloDoc& document) {
 }
 
 int CMainFrame::OnCreate(CTambloDoc& document) {
-  m_pDocument = &document;
-  m_pView = new CTambloView(document, this);
-  setCentralWidget(m_pView);
+  m_document = &document;
+  m_view = new CTambloView(document, this);
+  setCentralWidget(m_view);
   CreateMenus();
   CreateAccelerators();
   if (!CreateToolBar())
@@ -179,9 +179,9 @@ bool CMainFrame::CreateStatusBar() {
 }
 
 bool CMainFrame::OnCommand(int id) {
-  if (m_pView && m_pView->OnCmdMsg(id))
+  if (m_view && m_view->OnCmdMsg(id))
     return true;
-  if (m_pDocument && m_pDocument->OnCmdMsg(id))
+  if (m_document && m_document->OnCmdMsg(id))
     return true;
   if (OnCmdMsg(id))
     return true;

@@ -23,7 +23,7 @@ struct FrameCreateStruct {
   FrameRect rect;
 };
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CommandTarget {
  public:
   explicit CMainFrame(CTambloApp& app);
 
@@ -44,7 +44,7 @@ class CMainFrame : public QMainWindow, public CCmdTarget {
 
   QToolBar* ToolBar() const { return m_wndToolBar; }
   QStatusBar* StatusBar() const { return m_wndStatusBar; }
-  CTambloView* View() const { return m_pView; }
+  CTambloView* View() const { return m_view; }
   const FrameRect& CreatedRect() const { return m_rect; }
 
  protected:
@@ -68,8 +68,8 @@ class CMainFrame : public QMainWindow, public CCmdTarget {
   CTambloApp& m_app;
   QStatusBar* m_wndStatusBar = nullptr;
   QToolBar* m_wndToolBar = nullptr;
-  CTambloView* m_pView = nullptr;
-  CTambloDoc* m_pDocument = nullptr;
+  CTambloView* m_view = nullptr;
+  CTambloDoc* m_document = nullptr;
   std::map<int, QAction*> m_actions;
   FrameRect m_rect{};
   QMargins m_appliedMargins{-1, -1, -1, -1};

@@ -9,7 +9,7 @@ std::string EntryName(size_t i) {
 }
 }  // namespace
 
-void CRecentFileList::ReadList(Profile& profile) {
+void RecentFileList::ReadList(Profile& profile) {
   m_entries.clear();
   for (size_t i = 0; i < m_size; ++i) {
     std::string path = profile.GetProfileString(kSection, EntryName(i), "");
@@ -18,12 +18,12 @@ void CRecentFileList::ReadList(Profile& profile) {
   }
 }
 
-void CRecentFileList::WriteList(Profile& profile) const {
+void RecentFileList::WriteList(Profile& profile) const {
   for (size_t i = 0; i < m_size; ++i)
     profile.WriteProfileString(kSection, EntryName(i), i < m_entries.size() ? m_entries[i] : "");
 }
 
-void CRecentFileList::Add(const std::string& path) {
+void RecentFileList::Add(const std::string& path) {
   m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), path), m_entries.end());
   m_entries.insert(m_entries.begin(), path);
   if (m_entries.size() > m_size)

@@ -7,9 +7,9 @@
 
 #include "platform/profile/profile.h"
 
-class CRecentFileList {
+class RecentFileList {
  public:
-  explicit CRecentFileList(size_t size) : m_size(size) {}
+  explicit RecentFileList(size_t size) : m_size(size) {}
   // Section "Recent File List", entries "File1" ... "File<size>".
   void ReadList(Profile& profile);
   void WriteList(Profile& profile) const;

@@ -3,13 +3,13 @@
 #include "app/main_frame.h"
 #include "app/tamblo_doc.h"
 
-CSingleDocTemplate::CSingleDocTemplate(CTambloApp& app) : m_app(app) {}
+SingleDocTemplate::SingleDocTemplate(CTambloApp& app) : m_app(app) {}
 
-CSingleDocTemplate::~CSingleDocTemplate() {
+SingleDocTemplate::~SingleDocTemplate() {
   CloseAll();
 }
 
-CTambloDoc* CSingleDocTemplate::OpenDocumentFile(const std::optional<std::string>& path) {
+CTambloDoc* SingleDocTemplate::OpenDocumentFile(const std::optional<std::string>& path) {
   const bool created = !m_document;
   if (created) {
     m_document = std::make_unique<CTambloDoc>(m_app);
@@ -30,7 +30,7 @@ CTambloDoc* CSingleDocTemplate::OpenDocumentFile(const std::optional<std::string
   return m_document.get();
 }
 
-void CSingleDocTemplate::CloseAll() {
+void SingleDocTemplate::CloseAll() {
   m_frame.reset();
   m_document.reset();
 }

@@ -10,10 +10,10 @@ class CTambloApp;
 class CTambloDoc;
 class CMainFrame;
 
-class CSingleDocTemplate {
+class SingleDocTemplate {
  public:
-  explicit CSingleDocTemplate(CTambloApp& app);
-  ~CSingleDocTemplate();
+  explicit SingleDocTemplate(CTambloApp& app);
+  ~SingleDocTemplate();
 
   // A new document (no path) or the document opened from `path`. The first call also creates
   // and shows the main window. Null when the window or the document could not be made.

@@ -20,7 +20,7 @@ void ReportFileError(const char* what, const std::string& path, const QFile& fil
 }  // namespace
 
 bool CTambloDoc::OnNewDocument() {
-  m_strPathName.clear();
+  m_pathName.clear();
   SetTitle("");
   return true;
 }
@@ -31,7 +31,7 @@ bool CTambloDoc::OnOpenDocument(const std::string& path) {
     ReportFileError("Failed to open document.", path, file);
     return false;
   }
-  CArchive ar(file, false);
+  DocumentArchive ar(file, false);
   Serialize(ar);
   file.close();
   SetPathName(path);
@@ -44,7 +44,7 @@ bool CTambloDoc::OnSaveDocument(const std::string& path) {
     ReportFileError("Failed to save document.", path, file);
     return false;
   }
-  CArchive ar(file, true);
+  DocumentArchive ar(file, true);
   Serialize(ar);
   if (!file.flush()) {
     ReportFileError("Failed to save document.", path, file);
@@ -54,7 +54,7 @@ bool CTambloDoc::OnSaveDocument(const std::string& path) {
   return true;
 }
 
-void CTambloDoc::Serialize(CArchive&) {
+void CTambloDoc::Serialize(DocumentArchive&) {
   // The document has no data: storing writes no byte and loading reads none.
 }
 
@@ -67,7 +67,7 @@ void CTambloDoc::OnFileSave() {
 }
 
 void CTambloDoc::SetPathName(const std::string& path) {
-  m_strPathName = path;
+  m_pathName = path;
   SetTitle(QFileInfo(LocalPath(path)).fileName().toStdString());
   m_app.AddToRecentFileList(path);
 }

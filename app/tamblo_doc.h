@@ -10,18 +10,18 @@
 class CTambloApp;
 
 // The file a document is being loaded from or stored to.
-class CArchive {
+class DocumentArchive {
  public:
-  CArchive(QFile& file, bool storing) : m_file(file), m_bStoring(storing) {}
-  bool IsStoring() const { return m_bStoring; }
+  DocumentArchive(QFile& file, bool storing) : m_file(file), m_storing(storing) {}
+  bool IsStoring() const { return m_storing; }
   QFile& File() { return m_file; }
 
  private:
   QFile& m_file;
-  bool m_bStoring;
+  bool m_storing;
 };
 
-class CTambloDoc : public CCmdTarget {
+class CTambloDoc : public CommandTarget {
  public:
   explicit CTambloDoc(CTambloApp& app) : m_app(app) {}
 
@@ -31,15 +31,15 @@ class CTambloDoc : public CCmdTarget {
   bool OnOpenDocument(const std::string& path);
   // Creates or empties `path` and writes nothing. False, with a message, when it cannot.
   bool OnSaveDocument(const std::string& path);
-  void Serialize(CArchive& ar);
+  void Serialize(DocumentArchive& ar);
 
   // Save: always asks for the file in the save form of the dialog, so that a file opened as the
   // document is never emptied without the user choosing it and confirming its replacement.
   void OnFileSave();
 
-  const std::string& GetTitle() const { return m_strTitle; }
-  void SetTitle(const std::string& title) { m_strTitle = title; }
-  const std::string& GetPathName() const { return m_strPathName; }
+  const std::string& GetTitle() const { return m_title; }
+  void SetTitle(const std::string& title) { m_title = title; }
+  const std::string& GetPathName() const { return m_pathName; }
   // Also sets the title to the file's name and puts the file at the top of the recent files.
   void SetPathName(const std::string& path);
 
@@ -47,6 +47,6 @@ class CTambloDoc : public CCmdTarget {
 
  private:
   CTambloApp& m_app;
-  std::string m_strTitle;
-  std::string m_strPathName;
+  std::string m_title;
+  std::string m_pathName;
 };

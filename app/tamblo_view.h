@@ -8,7 +8,7 @@
 class CTambloDoc;
 class QPainter;
 
-class CTambloView : public QFrame, public CCmdTarget {
+class CTambloView : public QFrame, public CommandTarget {
  public:
   CTambloView(CTambloDoc& document, QWidget* parent);
   CTambloDoc* GetDocument() const { return &m_document; }

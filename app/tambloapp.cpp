@@ -5,32 +5,38 @@
 #include "app/document_file_dialog.h"
 #include "app/gui_simulator.h"
 #include "app/main_frame.h"
+#include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
 #include "app/single_doc_template.h"
 #include "app/tamblo_doc.h"
 #include "app/transfer_scope.h"
 #include "platform/profile/profile.h"
 #include "settings/device_selection.h"
-#include "settings/midi_settings_dlg.h"
 
 CTambloApp theApp;
 
 CTambloApp::CTambloApp() = default;
 CTambloApp::~CTambloApp() = default;
 
-bool CTambloApp::InitInstance(const CCommandLineInfo& cmdInfo) {
-  m_recentFiles.ReadList(CurrentProfile());
-  m_pDocTemplate = std::make_unique<CSingleDocTemplate>(*this);
-  if (!m_pDocTemplate->OpenDocumentFile(cmdInfo.fileName))
+bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
+  // The front end installs the profile before start-up; without one there is nothing to keep
+  // the device choice and the recent files in.
+  Profile* profile = CurrentProfile();
+  if (!profile)
+    return false;
+  m_recentFiles.ReadList(*profile);
+  m_docTemplate = std::make_unique<SingleDocTemplate>(*this);
+  if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
     return false;
   EnumerateMidiDevices();
   return true;
 }
 
 int CTambloApp::ExitInstance() {
-  if (m_pDocTemplate) {
-    m_recentFiles.WriteList(CurrentProfile());
-    m_pDocTemplate.reset();
+  if (m_docTemplate) {
+    if (Profile* profile = CurrentProfile())
+      m_recentFiles.WriteList(*profile);
+    m_docTemplate.reset();
   }
   return 0;
 }
@@ -38,7 +44,7 @@ int CTambloApp::ExitInstance() {
 bool CTambloApp::OnCmdMsg(int id) {
   // A command that arrives while a transfer runs (it could come only from an event processed
   // while the transfer waits) is refused rather than started inside the transfer.
-  if (m_bTransferRunning)
+  if (m_transferRunning)
     return true;
   static const MessageMapEntry<CTambloApp> kMessageMap[] = {
       {ID_APP_ABOUT, &CTambloApp::OnAppAbout},
@@ -67,12 +73,12 @@ void CTambloApp::OnTransferGet() {
 }
 
 void CTambloApp::RunTransfer(int16_t direction) {
-  CTransferScope scope(*this);
-  if (m_pSimulator)
-    m_pSimulator->BeforeTransfer(direction);
+  TransferScope scope(*this);
+  if (m_simulator)
+    m_simulator->BeforeTransfer(direction);
   m_transfer.StartTransfer(direction);
-  if (m_pSimulator)
-    m_pSimulator->AfterTransfer(direction, m_transfer.LastResult());
+  if (m_simulator)
+    m_simulator->AfterTransfer(direction, m_transfer.LastResult());
 }
 
 void CTambloApp::OnTransferMidi() {
@@ -82,14 +88,14 @@ void CTambloApp::OnTransferMidi() {
 }
 
 void CTambloApp::OnFileNew() {
-  if (m_pDocTemplate)
-    m_pDocTemplate->OpenDocumentFile(std::nullopt);
+  if (m_docTemplate)
+    m_docTemplate->OpenDocumentFile(std::nullopt);
 }
 
 void CTambloApp::OnFileOpen() {
   std::string path;
-  if (m_pDocTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path))
-    m_pDocTemplate->OpenDocumentFile(path);
+  if (m_docTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path))
+    m_docTemplate->OpenDocumentFile(path);
 }
 
 void CTambloApp::OnAppExit() {
@@ -98,7 +104,7 @@ void CTambloApp::OnAppExit() {
 }
 
 CMainFrame* CTambloApp::MainFrame() const {
-  return m_pDocTemplate ? m_pDocTemplate->Frame() : nullptr;
+  return m_docTemplate ? m_docTemplate->Frame() : nullptr;
 }
 
 QWidget* CTambloApp::MainWindow() const {

@@ -11,23 +11,24 @@
 #include "transfer/dump_transfer.h"
 
 class CMainFrame;
-class CSingleDocTemplate;
+class SingleDocTemplate;
 class GuiSimulator;
 class QWidget;
 
 // The command line as the GUI understands it: nothing, or a file to open as the document.
-struct CCommandLineInfo {
+struct CommandLineInfo {
   std::optional<std::string> fileName;
 };
 
-class CTambloApp : public CCmdTarget {
+class CTambloApp : public CommandTarget {
  public:
   CTambloApp();
   ~CTambloApp() override;
 
-  // Start-up. False when the application must end at once (the main window or the document
-  // named on the command line could not be made); the MIDI devices are then not listed.
-  bool InitInstance(const CCommandLineInfo& cmdInfo);
+  // Start-up. False when the application must end at once (no profile is installed, or the main
+  // window or the document named on the command line could not be made); the MIDI devices are
+  // then not listed.
+  bool InitInstance(const CommandLineInfo& cmdInfo);
   // Keeps the recent files in the profile and removes the windows. Returns the exit status.
   int ExitInstance();
 
@@ -42,25 +43,25 @@ class CTambloApp : public CCmdTarget {
   void OnAppExit();
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
-  void SetSimulator(GuiSimulator* simulator) { m_pSimulator = simulator; }
-  GuiSimulator* Simulator() const { return m_pSimulator; }
+  void SetSimulator(GuiSimulator* simulator) { m_simulator = simulator; }
+  GuiSimulator* Simulator() const { return m_simulator; }
 
   CMainFrame* MainFrame() const;
   QWidget* MainWindow() const;
-  CSingleDocTemplate* DocTemplate() const { return m_pDocTemplate.get(); }
-  bool IsTransferRunning() const { return m_bTransferRunning; }
+  SingleDocTemplate* DocTemplate() const { return m_docTemplate.get(); }
+  bool IsTransferRunning() const { return m_transferRunning; }
   void AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
-  const CRecentFileList& RecentFiles() const { return m_recentFiles; }
+  const RecentFileList& RecentFiles() const { return m_recentFiles; }
 
  private:
-  friend class CTransferScope;
+  friend class TransferScope;
   void RunTransfer(int16_t direction);
 
   CDumpTransfer m_transfer;
-  std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
-  CRecentFileList m_recentFiles{4};
-  GuiSimulator* m_pSimulator = nullptr;
-  bool m_bTransferRunning = false;
+  std::unique_ptr<SingleDocTemplate> m_docTemplate;
+  RecentFileList m_recentFiles{4};
+  GuiSimulator* m_simulator = nullptr;
+  bool m_transferRunning = false;
 };
 
 extern CTambloApp theApp;

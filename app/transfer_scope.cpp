@@ -68,7 +68,7 @@ void SetTakesNoInputDuringTransfer(QWidget* window) {
   window->setProperty(kNoInputProperty, true);
 }
 
-class CTransferScope::InputBlocker : public QObject {
+class TransferScope::InputBlocker : public QObject {
  public:
   explicit InputBlocker(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
 
@@ -84,8 +84,8 @@ class CTransferScope::InputBlocker : public QObject {
   QWidget* m_mainWindow;
 };
 
-CTransferScope::CTransferScope(CTambloApp& app) : m_app(app), m_blocker(nullptr) {
-  m_app.m_bTransferRunning = true;
+TransferScope::TransferScope(CTambloApp& app) : m_app(app), m_blocker(nullptr) {
+  m_app.m_transferRunning = true;
   CMainFrame* frame = m_app.MainFrame();
   if (frame)
     frame->EnableCommands(false);
@@ -100,7 +100,7 @@ CTransferScope::CTransferScope(CTambloApp& app) : m_app(app), m_blocker(nullptr)
       kRepaintIntervalMs);
 }
 
-CTransferScope::~CTransferScope() {
+TransferScope::~TransferScope() {
   DefaultSteadyClock().SetIdleHook({}, 0);
   if (m_blocker) {
     // Input that came during the transfer has waited in the queue; it reaches the blocker now,
@@ -111,5 +111,5 @@ CTransferScope::~CTransferScope() {
   }
   if (CMainFrame* frame = m_app.MainFrame())
     frame->EnableCommands(true);
-  m_app.m_bTransferRunning = false;
+  m_app.m_transferRunning = false;
 }

@@ -4,12 +4,12 @@
 
 class CTambloApp;
 
-class CTransferScope {
+class TransferScope {
  public:
-  explicit CTransferScope(CTambloApp& app);
-  ~CTransferScope();
-  CTransferScope(const CTransferScope&) = delete;
-  CTransferScope& operator=(const CTransferScope&) = delete;
+  explicit TransferScope(CTambloApp& app);
+  ~TransferScope();
+  TransferScope(const TransferScope&) = delete;
+  TransferScope& operator=(const TransferScope&) = delete;
 
   // How often the waits let the windows repaint.
   static constexpr unsigned kRepaintIntervalMs = 30;

@@ -7,12 +7,12 @@
 #include "audio/prepare_to_wav.h"
 #include "audio/voice_plan.h"
 #include "cli/command_session.h"
+#include "cli/console_ui.h"
 #include "cli/global_options.h"
 #include "files/file_endpoint.h"
 #include "files/file_naming.h"
 #include "files/put_in_place.h"
 #include "files/rate_hint.h"
-#include "platform/ui/console_ui.h"
 
 namespace {
 
@@ -92,12 +92,13 @@ std::string RateHintFor(const std::string& file) {
   if (NameToRead(file).extension != "wav")
     return "";
   QuietUserInterface quiet(file);
-  UserInterface* previous = &CurrentUserInterface();
-  InstallUserInterface(&quiet);
   CFileEndpoint probe(0);
-  DumpHeader header{};
-  const bool taken = probe.Open() == DUMP_OK && probe.ReadHeader(&header) == DUMP_OK;
-  InstallUserInterface(previous);
+  bool taken = false;
+  {
+    ScopedUserInterface installed(quiet);
+    DumpHeader header{};
+    taken = probe.Open() == DUMP_OK && probe.ReadHeader(&header) == DUMP_OK;
+  }
   if (!taken)
     return "";
   const WavFormatFacts facts{probe.FormatTag(), probe.Channels(), probe.SampleRate(),

@@ -5,18 +5,17 @@
 #include "cli/audio_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
+#include "cli/console_ui.h"
 #include "files/file_endpoint.h"
 #include "files/file_naming.h"
 #include "files/prepared_source.h"
-#include "platform/ui/console_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
 
 int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
   ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
-  UserInterface* previous = &CurrentUserInterface();
-  InstallUserInterface(&ui);
+  ScopedUserInterface uiInstalled(ui);
 
   CFileEndpoint source(0);
   CFileEndpoint destination(1);
@@ -25,7 +24,6 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   if (status == DUMP_OK)
     std::printf("wrote %s\n", destination.Path().c_str());
   std::fflush(stdout);
-  InstallUserInterface(previous);
   return status == DUMP_OK ? kExitOk : kExitFailed;
 }
 
@@ -39,7 +37,7 @@ int RunPreparedConvert(const std::string& in, const std::string& out, const Glob
   if (const int status = PrepareImage(in, audio, image); status != kExitOk)
     return status;
   ReadyWavImage ready(in, std::move(image));
-  ScopedSourcePreparer installed(&ready);
+  ScopedSourcePreparer installed(ready);
   return RunConvert(in, out, options);
 }
 

@@ -4,10 +4,10 @@
 
 #include "cli/audio_options.h"
 #include "cli/commands.h"
+#include "cli/console_ui.h"
 #include "files/file_endpoint.h"
 #include "files/file_naming.h"
 #include "files/voice_params.h"
-#include "platform/ui/console_ui.h"
 #include "transfer/le_bytes.h"
 
 namespace {
@@ -50,8 +50,7 @@ int RunInfo(const std::string& path) {
   if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true))
     return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
-  UserInterface* previous = &CurrentUserInterface();
-  InstallUserInterface(&ui);
+  ScopedUserInterface uiInstalled(ui);
 
   int status = kExitFailed;
   CFileEndpoint file(0);
@@ -85,7 +84,6 @@ int RunInfo(const std::string& path) {
     status = kExitOk;
   }
   std::fflush(stdout);
-  InstallUserInterface(previous);
   // A WAV file, taken as it is or refused, is described as audio too.
   if (extension == "wav")
     PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk);

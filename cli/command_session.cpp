@@ -5,8 +5,8 @@
 
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
+#include "platform/qt/qsettings_profile.h"
 #include "settings/device_selection.h"
-#include "settings/qsettings_profile.h"
 #include "sim/simulator_session.h"
 #ifdef TAMBLO_HAVE_RTMIDI
 #include "platform/midi/rtmidi_backend.h"
@@ -21,11 +21,9 @@ CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions cons
     : m_options(options), m_ui(std::move(console)) {}
 
 CommandSession::~CommandSession() {
-  if (m_installed) {
-    InstallMidiServices(nullptr);
-    InstallProfile(nullptr);
-    InstallUserInterface(nullptr);
-  }
+  m_servicesInstalled.reset();
+  m_profileInstalled.reset();
+  m_uiInstalled.reset();
   m_loggingServices.reset();
   m_log.reset();
   if (m_logStream)
@@ -63,10 +61,9 @@ int CommandSession::Begin() {
     services = m_loggingServices.get();
   }
 
-  InstallUserInterface(&m_ui);
-  InstallProfile(m_profile.get());
-  InstallMidiServices(services);
-  m_installed = true;
+  m_uiInstalled.emplace(m_ui);
+  m_profileInstalled.emplace(m_profile.get());
+  m_servicesInstalled.emplace(services);
 
   EnumerateMidiDevices();
   return ChooseDevices();

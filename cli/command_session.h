@@ -5,12 +5,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "cli/console_ui.h"
 #include "cli/global_options.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/console_ui.h"
 
 class SimulatorSession;
 class MidiLogFile;
@@ -18,7 +19,7 @@ class MidiLogFile;
 class CommandSession {
  public:
   CommandSession(const GlobalOptions& options, ConsoleOptions console);
-  // Puts back what was installed before, the simulator's device indices included.
+  // Puts back what was installed before.
   ~CommandSession();
   CommandSession(const CommandSession&) = delete;
   CommandSession& operator=(const CommandSession&) = delete;
@@ -42,7 +43,9 @@ class CommandSession {
   FILE* m_logStream = nullptr;
   std::unique_ptr<MidiLogFile> m_log;
   std::unique_ptr<MidiServices> m_loggingServices;
-  bool m_installed = false;
+  std::optional<ScopedUserInterface> m_uiInstalled;
+  std::optional<ScopedProfile> m_profileInstalled;
+  std::optional<ScopedMidiServices> m_servicesInstalled;
 };
 
 // Prints "tamblo: TEXT" on stderr: the command line's own messages, apart from the program's.

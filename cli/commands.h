@@ -11,7 +11,3 @@ void RegisterConvertCommand(CLI::App& app, const GlobalOptions& options, int& ex
 void RegisterGetCommand(CLI::App& app, const GlobalOptions& options, int& exitStatus);
 void RegisterSendCommand(CLI::App& app, const GlobalOptions& options, int& exitStatus);
 void RegisterDevicesCommand(CLI::App& app, const GlobalOptions& options, int& exitStatus);
-
-// The GUI, when no command is given. `documentFile` is a file named on the command line, which
-// the GUI opens as its (empty) document.
-int RunGui(int argc, char** argv, const GlobalOptions& options, const std::string& documentFile);

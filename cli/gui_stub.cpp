@@ -1,7 +1,7 @@
 // Built when the GUI is not: without a command there is nothing to run but the help.
 #include <iostream>
 
-#include "cli/commands.h"
+#include "app/run_gui.h"
 
 int RunGui(int, char**, const GlobalOptions&, const std::string&) {
   std::cerr << "tamblo: this build has no GUI; see tamblo --help\n";

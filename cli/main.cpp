@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/run_gui.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {

@@ -54,6 +54,10 @@ CFileEndpoint::~CFileEndpoint() {
     std::remove(PartialNameOf(m_szName).c_str());
 }
 
+std::string CFileEndpoint::PartialPath() const {
+  return m_bDestination == 1 && m_pFile ? PartialNameOf(m_szName) : std::string();
+}
+
 DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
   const FileDialogKind kind = bOpen ? FileDialogKind::kOpen : FileDialogKind::kSave;
   return CurrentUserInterface().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;

@@ -25,6 +25,9 @@ class CFileEndpoint : public CDumpEndpoint {
 
   // The path as ReadHeader or WriteHeader settled it (".fzb" appended, the kind's extension).
   const std::string& Path() const { return m_szName; }
+  // The file a destination is writing until Close puts it in place; empty when it is writing
+  // none (not opened yet, a source, or closed well).
+  std::string PartialPath() const;
   bool IsWav() const { return m_bWav != 0; }
   // The dump file read had the 16-byte header in front instead of the trailer in block 0.
   bool IsOldStyle() const { return m_bOldStyle; }

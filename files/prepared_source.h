@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/install_guard.h"
+
 class SourcePreparer {
  public:
   enum class Outcome {
@@ -37,16 +39,10 @@ class ReadyWavImage : public SourcePreparer {
   std::vector<uint8_t> m_image;
 };
 
-// Installs a preparer for the life of the object and puts back the one before.
-class ScopedSourcePreparer {
- public:
-  explicit ScopedSourcePreparer(SourcePreparer* preparer) : m_previous(CurrentSourcePreparer()) {
-    InstallSourcePreparer(preparer);
-  }
-  ~ScopedSourcePreparer() { InstallSourcePreparer(m_previous); }
-  ScopedSourcePreparer(const ScopedSourcePreparer&) = delete;
-  ScopedSourcePreparer& operator=(const ScopedSourcePreparer&) = delete;
-
- private:
-  SourcePreparer* m_previous;
+struct SourcePreparerSlot {
+  using Value = SourcePreparer*;
+  static Value Installed() { return CurrentSourcePreparer(); }
+  static void Install(Value preparer) { InstallSourcePreparer(preparer); }
 };
+// Installs a preparer for the life of the object and puts back the one before.
+using ScopedSourcePreparer = InstallGuard<SourcePreparerSlot>;

@@ -1,6 +1,7 @@
 #include "midi/midi_endpoint.h"
 
 #include "midi/midi_timing.h"
+#include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 
@@ -32,6 +33,13 @@ constexpr uint16_t kAcknowledgement[] = {0xF0, 0x44,        0x02, 0x00,
 constexpr uint16_t kEndMessage[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandEnd, 0xF7, kTemplateEnd};
 constexpr uint16_t kHeaderPrefix[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandHeader, kTemplateEnd};
 constexpr uint16_t kDataPrefix[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandData, kTemplateEnd};
+
+// An error of the exchange. A transfer the user cancelled ends in one (the reads fail), but the
+// user, who stopped it, is told what happened once, by whoever started the transfer.
+void ShowExchangeError(const char* text) {
+  if (!CancelRequested())
+    ShowMessage(text);
+}
 
 }  // namespace
 
@@ -81,7 +89,7 @@ uint16_t CMidiEndpoint::WaitForMessage() {
           break;
       return command;
     default:
-      ShowMessage(kUnexpectedMessageText);
+      ShowExchangeError(kUnexpectedMessageText);
       return kUnexpectedMessage;
   }
 }
@@ -91,6 +99,8 @@ void CMidiEndpoint::SendAcknowledgement() {
 }
 
 DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
+  if (CancelRequested())
+    return DUMP_FAILED;
   ShowMessage(kGetPromptText);
   if (WaitForMessage() != kCommandHeader)
     return DUMP_FAILED;
@@ -130,6 +140,8 @@ DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
 }
 
 DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
+  if (CancelRequested())
+    return DUMP_FAILED;
   ShowMessage(kSendPromptText);
   const uint16_t announcement[] = {
       0xF0, 0x44, 0x02,        0x00, 0x70, kCommandAnnounce, 0x7F, 0x7F, header.dataType,
@@ -164,7 +176,7 @@ DumpStatus CMidiEndpoint::ReadBlock(DumpBlock* block) {
   uint8_t* out = block->bytes.data();
   for (int message = 0; message < kDataMessagesPerBlock; ++message) {
     if (WaitForMessage() != kCommandData) {
-      ShowMessage(kTransferProblemText);
+      ShowExchangeError(kTransferProblemText);
       return DUMP_FAILED;
     }
     // A failed read counts as 0xFFFF (-1) in the sum and in the byte; the end-byte test below
@@ -178,11 +190,11 @@ DumpStatus CMidiEndpoint::ReadBlock(DumpBlock* block) {
     }
     sum = static_cast<uint16_t>((sum + ReadMessageByte()) & 0x7F);
     if (ReadMessageByte() != kSysExEnd) {
-      ShowMessage(kDataErrorText);
+      ShowExchangeError(kDataErrorText);
       return DUMP_FAILED;
     }
     if (sum != 0) {
-      ShowMessage(kChecksumErrorText);
+      ShowExchangeError(kChecksumErrorText);
       return DUMP_FAILED;
     }
     SendAcknowledgement();

@@ -5,10 +5,11 @@
 #include <new>
 
 #include "midi/midi_timing.h"
+#include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "platform/midi/chosen_devices.h"
 #include "platform/midi/midi_error_text.h"
 #include "platform/ui/user_interface.h"
-#include "settings/device_selection.h"
 
 namespace {
 
@@ -114,12 +115,17 @@ uint16_t CMidiPort::OpenDevices() {
 }
 
 uint16_t CMidiPort::GetByte() {
+  // A cancelled transfer reads nothing more, and the user, who asked for it, is told nothing here.
+  if (CancelRequested())
+    return kMidiReadFailed;
   MidiHdr* hdr = m_pCurrentInHdr;
   if (!hdr->Done()) {
     Clock& clock = CurrentClock();
     const uint64_t deadline = clock.NowMs() + CurrentMidiTiming().receiveTimeoutMs;
     if (!clock.WaitUntil(
             m_services->DoneSignal(), [hdr] { return hdr->Done(); }, deadline)) {
+      if (CancelRequested())
+        return kMidiReadFailed;
       ShowMessage(kTimeOutText);
       return kMidiReadFailed;
     }
@@ -142,6 +148,9 @@ uint16_t CMidiPort::GetByte() {
 }
 
 uint16_t CMidiPort::PutByte(uint16_t value) {
+  // A cancelled Send stops sending.
+  if (CancelRequested())
+    return 1;
   // Only bytes left over from failed sends can fill the buffer; they are refused, not written
   // past its end.
   if (m_outLen >= kMidiBufferSize) {
@@ -165,8 +174,9 @@ uint16_t CMidiPort::PutByte(uint16_t value) {
     return 1;
   }
   m_outLen = 0;
-  CurrentClock().WaitUntil(
-      m_services->DoneSignal(), [hdr] { return hdr->Done(); }, kNoDeadline);
+  if (!CurrentClock().WaitUntil(
+          m_services->DoneSignal(), [hdr] { return hdr->Done(); }, kNoDeadline))
+    return 1;  // only a cancel ends this wait before the message has gone
   return 0;
 }
 
@@ -178,7 +188,9 @@ uint16_t CMidiPort::PutMessage(const uint16_t* values) {
 
 CMidiPort::~CMidiPort() {
   if (m_hMidiIn) {
-    if (m_pInHdrA->Done() || m_pInHdrB->Done())
+    // After a cancel the sampler was stopped in the middle of its dump: bytes left over are
+    // expected, and not worth a message.
+    if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !CancelRequested())
       ShowMessage(kDataWaitingText);
     MidiResult result = m_hMidiIn->Stop();
     if (result != MIDI_NOERROR)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/install_guard.h"
+
 struct MidiTiming {
   uint64_t receiveTimeoutMs = 30000;
   uint64_t headerPauseMs = 1000;
@@ -12,16 +14,10 @@ struct MidiTiming {
 const MidiTiming& CurrentMidiTiming();
 void SetMidiTiming(const MidiTiming& timing);
 
-// Sets the timing for the life of the object and puts back the one before.
-class ScopedMidiTiming {
- public:
-  explicit ScopedMidiTiming(const MidiTiming& timing) : m_previous(CurrentMidiTiming()) {
-    SetMidiTiming(timing);
-  }
-  ~ScopedMidiTiming() { SetMidiTiming(m_previous); }
-  ScopedMidiTiming(const ScopedMidiTiming&) = delete;
-  ScopedMidiTiming& operator=(const ScopedMidiTiming&) = delete;
-
- private:
-  MidiTiming m_previous;
+struct MidiTimingSlot {
+  using Value = MidiTiming;
+  static Value Installed() { return CurrentMidiTiming(); }
+  static void Install(const Value& timing) { SetMidiTiming(timing); }
 };
+// Sets the timing for the life of the object and puts back the one before.
+using ScopedMidiTiming = InstallGuard<MidiTimingSlot>;

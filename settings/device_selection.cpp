@@ -5,8 +5,6 @@
 
 std::vector<std::string> g_midiInNames;
 std::vector<std::string> g_midiOutNames;
-int16_t g_nMidiInDev = 1;
-int16_t g_nMidiOutDev = 1;
 
 namespace {
 
@@ -88,10 +86,14 @@ int16_t EnumerateMidiDevices() {
   if (nIn == 0 || nOut == 0)
     return 1;
 
+  Profile* stored = CurrentProfile();
+  if (!stored)
+    return 1;
+  Profile& profile = *stored;
+
   ListDevices(*services, &MidiServices::InGetDevName, nIn, g_midiInNames, g_nMidiInDev);
   ListDevices(*services, &MidiServices::OutGetDevName, nOut, g_midiOutNames, g_nMidiOutDev);
 
-  Profile& profile = CurrentProfile();
   g_nMidiOutDev = static_cast<int16_t>(
       profile.GetProfileInt(kProfileSection, kProfileMidiOutDev, g_nMidiOutDev));
   g_nMidiInDev =
@@ -104,16 +106,19 @@ int16_t EnumerateMidiDevices() {
   return 0;
 }
 
-void ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut) {
+bool ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut) {
   MatchChosenName(g_midiInNames, strMidiIn, g_nMidiInDev);
   MatchChosenName(g_midiOutNames, strMidiOut, g_nMidiOutDev);
 
-  Profile& profile = CurrentProfile();
-  profile.WriteProfileInt(kProfileSection, kProfileMidiInDev, g_nMidiInDev);
-  profile.WriteProfileInt(kProfileSection, kProfileMidiOutDev, g_nMidiOutDev);
+  Profile* profile = CurrentProfile();
+  if (!profile)
+    return false;
+  bool written = profile->WriteProfileInt(kProfileSection, kProfileMidiInDev, g_nMidiInDev);
+  written &= profile->WriteProfileInt(kProfileSection, kProfileMidiOutDev, g_nMidiOutDev);
   // The names beside the indices let the next start-up find the devices again if they move.
-  profile.WriteProfileString(kProfileSection, kProfileMidiInName,
-                             NameOrEmpty(g_midiInNames, g_nMidiInDev));
-  profile.WriteProfileString(kProfileSection, kProfileMidiOutName,
-                             NameOrEmpty(g_midiOutNames, g_nMidiOutDev));
+  written &= profile->WriteProfileString(kProfileSection, kProfileMidiInName,
+                                         NameOrEmpty(g_midiInNames, g_nMidiInDev));
+  written &= profile->WriteProfileString(kProfileSection, kProfileMidiOutName,
+                                         NameOrEmpty(g_midiOutNames, g_nMidiOutDev));
+  return written;
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi/chosen_devices.h"
+
 // Element i is the name of MIDI input (output) device i.
 extern std::vector<std::string> g_midiInNames;
 extern std::vector<std::string> g_midiOutNames;
-// Indices of the chosen devices, used as the system's device ids; both 1 until chosen.
-extern int16_t g_nMidiInDev;
-extern int16_t g_nMidiOutDev;
+// g_nMidiInDev and g_nMidiOutDev, the indices of the chosen devices, live below the MIDI port.
 
 // Profile section and entries.
 inline constexpr const char* kProfileSection = "TAMBLO";
@@ -24,12 +24,14 @@ inline constexpr const char* kProfileMidiOutName = "MIDIOUTNAME";
 inline constexpr size_t kMaxDeviceNameLength = 31;
 
 // Fills both lists from the installed MIDI services and chooses the indices from the device
-// names and the installed profile. 0 when input and output devices both exist, 1 otherwise.
+// names and the installed profile. 0 when input and output devices both exist, 1 otherwise;
+// also 1, with nothing changed, when no profile is installed.
 int16_t EnumerateMidiDevices();
 
 // What the "MIDI Drivers" dialog's OK does: matches the chosen texts against the lists, sets the
-// indices and writes the profile entries.
-void ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut);
+// indices and writes the profile entries. False when no profile is installed or an entry could
+// not be written.
+bool ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut);
 
 // The name of device `index` in `names`, or null when the index lies outside the list.
 const std::string* DeviceNameAt(const std::vector<std::string>& names, int16_t index);

@@ -1,3 +1,5 @@
+// Dump files as the simulated sampler reads and writes them: an independent copy of the file
+// layout on purpose (see simulated_sampler.h), not the program's files/.
 #include <algorithm>
 #include <fstream>
 #include <iterator>

@@ -1,3 +1,5 @@
+// The made-up dumps the simulated sampler holds. Their block layouts (the voice parameter block
+// included) are the simulator's own copy on purpose (see simulated_sampler.h).
 #include <cmath>
 #include <cstring>
 #include <numbers>

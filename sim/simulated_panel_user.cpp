@@ -3,13 +3,9 @@
 #include "midi/midi_endpoint.h"
 
 SimulatedPanelUser::SimulatedPanelUser(SimulatedSampler& sampler)
-    : m_sampler(sampler), m_inner(&CurrentUserInterface()) {
-  InstallUserInterface(this);
-}
+    : m_sampler(sampler), m_inner(&CurrentUserInterface()), m_installed(this) {}
 
-SimulatedPanelUser::~SimulatedPanelUser() {
-  InstallUserInterface(m_inner);
-}
+SimulatedPanelUser::~SimulatedPanelUser() = default;
 
 void SimulatedPanelUser::ShowMessage(const std::string& text) {
   m_inner->ShowMessage(text);

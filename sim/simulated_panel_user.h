@@ -24,4 +24,5 @@ class SimulatedPanelUser : public UserInterface {
   SimulatedSampler& m_sampler;
   UserInterface* m_inner;
   bool m_started = false;
+  ScopedUserInterface m_installed;
 };

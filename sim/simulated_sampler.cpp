@@ -1,3 +1,5 @@
+// The sampler's side of the dump protocol. An independent copy of the protocol on purpose (see
+// simulated_sampler.h): nothing here comes from the program's midi/.
 #include "sim/simulated_sampler.h"
 
 #include <algorithm>

@@ -1,6 +1,10 @@
 // A simulated FZ-1: the sampler's side of the System Exclusive dump protocol over a byte link.
 // It answers a Send from the host, runs a Get towards it, keeps what it receives and can play
 // the faults a real cable or sampler shows.
+// It holds its own copy of the protocol (framing, commands, nibbles, checksums) and of the dump
+// file layout, written from their description and not from the program's midi/ and files/, on
+// purpose: it is the independent side of the tests, so a fault in the program's code cannot
+// hide behind the same fault here.
 #pragma once
 
 #include <condition_variable>

@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include "settings/device_selection.h"
-
 class SimulatorSession::Wiring : public LoopbackPeer, public SamplerLink {
  public:
   explicit Wiring(SimulatorOptions options)
@@ -27,17 +25,9 @@ class SimulatorSession::Wiring : public LoopbackPeer, public SamplerLink {
 };
 
 SimulatorSession::SimulatorSession(SimulatorOptions options)
-    : m_wiring(std::make_unique<Wiring>(options)),
-      m_previousInDev(g_nMidiInDev),
-      m_previousOutDev(g_nMidiOutDev) {
-  g_nMidiInDev = 0;
-  g_nMidiOutDev = 0;
-}
+    : m_wiring(std::make_unique<Wiring>(options)), m_devicesChosen(ChosenMidiDevices{0, 0}) {}
 
-SimulatorSession::~SimulatorSession() {
-  g_nMidiInDev = m_previousInDev;
-  g_nMidiOutDev = m_previousOutDev;
-}
+SimulatorSession::~SimulatorSession() = default;
 
 MidiServices& SimulatorSession::Services() {
   return m_wiring->loopback;

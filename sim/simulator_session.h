@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/midi/chosen_devices.h"
 #include "platform/midi/loopback_backend.h"
 #include "sim/simulated_sampler.h"
 
@@ -33,6 +34,5 @@ class SimulatorSession {
  private:
   class Wiring;
   std::unique_ptr<Wiring> m_wiring;
-  int16_t m_previousInDev;
-  int16_t m_previousOutDev;
+  ScopedChosenMidiDevices m_devicesChosen;
 };

@@ -1,16 +1,37 @@
 #include "transfer/dump_transfer.h"
 
+#include "platform/clock/cancel_request.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/dump_progress_dlg.h"
 
+namespace {
+
+// The driver's own message; a transfer the user cancelled is summed up by its caller instead.
+void ShowSendDataError() {
+  if (!CancelRequested())
+    ShowMessage(kSendDataErrorText);
+}
+
+}  // namespace
+
 DumpStatus CDumpTransfer::DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination) {
+  const DumpStatus result = CopyDump(source, destination);
+  m_outcome.result = result;
+  m_outcome.cancelled = result != DUMP_OK && CancelRequested();
+  return result;
+}
+
+DumpStatus CDumpTransfer::CopyDump(CDumpEndpoint* source, CDumpEndpoint* destination) {
+  m_outcome.headerDone = false;
+  m_outcome.totalBlocks = 0;
+  m_outcome.blocksDone = 0;
   CDumpProgressDlg progress;
 
   DumpStatus status = source->Open();
   if (status == DUMP_CANCELLED)
     return DUMP_OK;
   if (status != DUMP_OK) {
-    ShowMessage(kSendDataErrorText);
+    ShowSendDataError();
     return DUMP_FAILED;
   }
   status = destination->Open();
@@ -28,13 +49,20 @@ DumpStatus CDumpTransfer::DoTransfer(CDumpEndpoint* source, CDumpEndpoint* desti
     return DUMP_FAILED;
 
   const uint16_t totalBlocks = header.totalBlocks;
+  m_outcome.headerDone = true;
+  m_outcome.totalBlocks = totalBlocks;
   progress.StartProgress(totalBlocks);
   // A wider signed index, so that every count up to 65535 is reached in full.
   for (int32_t i = 0; i < totalBlocks; ++i) {
+    // Between blocks nothing waits, so a cancel is looked at here too: a Send from a file that
+    // never waits for the sampler still stops.
+    if (CancelRequested())
+      return DUMP_FAILED;
     if (source->ReadBlock(&g_transferBlock) != DUMP_OK)
       return DUMP_FAILED;
     if (destination->WriteBlock(&g_transferBlock) != DUMP_OK)
       return DUMP_FAILED;
+    m_outcome.blocksDone = i + 1;
     progress.SetProgress(i);
   }
 
@@ -42,7 +70,7 @@ DumpStatus CDumpTransfer::DoTransfer(CDumpEndpoint* source, CDumpEndpoint* desti
   if (status == DUMP_CANCELLED)
     return DUMP_OK;
   if (status != DUMP_OK) {
-    ShowMessage(kSendDataErrorText);
+    ShowSendDataError();
     return DUMP_FAILED;
   }
   status = destination->Close();

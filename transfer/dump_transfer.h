@@ -11,6 +11,18 @@
 constexpr int16_t kDirectionSend = 1;  // a file to the sampler
 constexpr int16_t kDirectionGet = 2;   // the sampler to a file (any value but 1 means Get)
 
+// How the last transfer went, for the front ends' summaries.
+struct TransferOutcome {
+  bool get = false;  // the sampler to a file (StartTransfer only; DoTransfer alone: false)
+  DumpStatus result = DUMP_OK;
+  bool cancelled = false;   // the user asked to stop it (cancel_request.h) before it ended well
+  bool headerDone = false;  // both ends took the header: totalBlocks is known
+  uint16_t totalBlocks = 0;
+  int32_t blocksDone = 0;   // blocks read and written in full
+  std::string path;         // the file read or written; empty when none was chosen
+  std::string keptPartial;  // a Get's file written in part, left beside `path`; empty when none
+};
+
 class CDumpTransfer {
  public:
   // One whole transfer in the given direction: creates both endpoints (the MIDI one first),
@@ -27,10 +39,15 @@ class CDumpTransfer {
   // The file the last StartTransfer read or wrote, as the file endpoint settled its name (the
   // kind's extension put in); empty when no name was chosen.
   const std::string& LastFilePath() const { return m_lastFilePath; }
+  const TransferOutcome& LastOutcome() const { return m_outcome; }
 
  private:
+  // DoTransfer's steps, without the outcome's result.
+  DumpStatus CopyDump(CDumpEndpoint* source, CDumpEndpoint* destination);
+
   DumpStatus m_lastResult = DUMP_OK;
   std::string m_lastFilePath;
+  TransferOutcome m_outcome;
 };
 
 // Shown when memory runs out before a transfer could be put together.

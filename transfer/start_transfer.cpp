@@ -1,6 +1,8 @@
 // Send and Get: the one place where the concrete endpoints are named.
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "files/file_endpoint.h"
 #include "midi/midi_endpoint.h"
@@ -26,6 +28,9 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
   const bool send = direction == kDirectionSend;
   m_lastResult = DUMP_FAILED;
   m_lastFilePath.clear();
+  m_outcome = TransferOutcome{};
+  m_outcome.get = !send;
+  m_outcome.result = DUMP_FAILED;
 
   // The MIDI endpoint always comes first.
   std::unique_ptr<CMidiEndpoint> midi = CreateEndpoint<CMidiEndpoint>(send ? 1 : 0);
@@ -40,6 +45,8 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
   CDumpEndpoint* destination = send ? static_cast<CDumpEndpoint*>(midi.get()) : file.get();
   m_lastResult = DoTransfer(source, destination);
   m_lastFilePath = file->Path();
+  m_outcome.path = m_lastFilePath;
+  const std::string partial = file->PartialPath();
 
   // The destination goes first, then the source.
   if (send) {
@@ -49,4 +56,8 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
     file.reset();
     midi.reset();
   }
+  // The endpoint keeps a file written in part only when something arrived.
+  std::error_code error;
+  if (!partial.empty() && std::filesystem::exists(std::filesystem::symlink_status(partial, error)))
+    m_outcome.keptPartial = partial;
 }

@@ -4,14 +4,13 @@
 // set against the wire time of the 143 bytes at 31250 baud, and the program's CPU time against
 // the wall time (its waits sleep).
 // Usage: midi_jack_bench [blocks, 16 data messages each] [JACK period in frames at 48 kHz]
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/support/bench_times.h"
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/rtmidi_backend.h"
@@ -25,17 +24,6 @@ namespace {
 constexpr double kWireMsPerByte = 0.32;  // 10 bits a byte at 31250 baud
 constexpr int kRoundTripBytes = 136 + 7;
 constexpr int kLineTimeoutMs = 20000;
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 int32_t IndexOf(MidiServices& services, bool input, const std::string& part) {
   uint32_t count = input ? services.InGetNumDevs() : services.OutGetNumDevs();
@@ -126,21 +114,20 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<MidiServices> services = CreateRtMidiServices();
-  InstallMidiServices(services.get());
+  ScopedMidiServices installed(services.get());
   int32_t in = IndexOf(*services, true, "fz1-sim:out");
   int32_t out = IndexOf(*services, false, "fz1-sim:in");
   if (in < 0 || out < 0) {
     std::fprintf(stderr, "midi_jack_bench: fz1-sim's ports are not listed\n");
     return 1;
   }
-  g_nMidiInDev = static_cast<int16_t>(in);
-  g_nMidiOutDev = static_cast<int16_t>(out);
+  ScopedChosenMidiDevices chosen(
+      ChosenMidiDevices{static_cast<int16_t>(in), static_cast<int16_t>(out)});
   ScopedScriptedUi ui;  // the prompts are answered at once
   ScopedMidiTiming timing(MidiTiming{5000, 0});
 
   std::printf("JACK dummy driver, period %u frames at 48 kHz (%.2f ms); fz1-sim unpaced\n", period,
               period * 1000.0 / 48000);
   bool ok = TimeSend(MakeVoiceDump(static_cast<uint16_t>(blocks - 1))) && TimeGet(sim);
-  InstallMidiServices(nullptr);
   return ok ? 0 : 1;
 }

@@ -2,12 +2,12 @@
 // and CPU time per data message. Paced at 31250 baud: wall time over the wire time of the bytes
 // exchanged (the pause before a header left out) and CPU time over wall time.
 // Usage: midi_loopback_bench [blocks for the paced runs, at least 32]
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "bench/support/bench_times.h"
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/clock/clock.h"
@@ -16,17 +16,6 @@
 #include "transfer/dump_transfer.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The file side of the transfer, in memory.
 class MemoryEndpoint : public CDumpEndpoint {
@@ -59,7 +48,7 @@ struct Run {
 };
 
 Run Transfer(SimulatorSession& session, bool send, const SimDump& dump) {
-  InstallMidiServices(&session.Services());
+  std::optional<ScopedMidiServices> installed(std::in_place, &session.Services());
   const uint64_t bytesBefore =
       session.Loopback().BytesToHostCount() + session.Loopback().BytesFromHostCount();
   if (!send) {
@@ -75,7 +64,7 @@ Run Transfer(SimulatorSession& session, bool send, const SimDump& dump) {
         send ? CDumpTransfer().DoTransfer(&file, &midi) : CDumpTransfer().DoTransfer(&midi, &file);
   }
   const double wall = WallSeconds() - wall0, cpu = CpuSeconds() - cpu0;
-  InstallMidiServices(nullptr);
+  installed.reset();
   const uint64_t bytes =
       session.Loopback().BytesToHostCount() + session.Loopback().BytesFromHostCount() - bytesBefore;
   return Run{status, wall, cpu, bytes};

@@ -3,6 +3,7 @@
 // the time limit more than once or if anything but the protocol's own texts is shown.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -38,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScopedClock scopedClock(clock);
   ScopedScriptedUi ui;
   LoopbackMidiServices cable;
-  InstallMidiServices(&cable);
-  g_nMidiInDev = 0;
-  g_nMidiOutDev = 0;
+  std::optional<ScopedMidiServices> installed(std::in_place, &cable);
+  ScopedChosenMidiDevices chosen(ChosenMidiDevices{0, 0});
   clock.onSleep = [&](uint64_t) {
     if (next == end)
       return;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         source.Close();
     }
   }
-  InstallMidiServices(nullptr);
+  installed.reset();
 
   // The transfer ends at its first failure, so the time limit runs out at most once.
   if (clock.Now() - start > CurrentMidiTiming().receiveTimeoutMs)

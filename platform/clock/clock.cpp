@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/clock/cancel_request.h"
+
 namespace {
 Clock* g_installedClock = nullptr;
 }
@@ -21,10 +23,12 @@ uint64_t SteadyClock::NowMs() {
 
 bool SteadyClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
                             uint64_t deadlineMs) {
+  const CancellableWait cancellable(signal);
   std::unique_lock<std::mutex> lock(signal.Mutex());
   if (ready())
     return true;
-  for (;;) {
+  // A cancelled transfer waits for nothing more: the wait ends as if its deadline had come.
+  while (!CancelRequested()) {
     const uint64_t now = NowMs();
     if (now >= deadlineMs)
       break;
@@ -38,7 +42,7 @@ bool SteadyClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& rea
     }
     if (ready())
       return true;
-    if (m_idleHook && m_idleIntervalMs) {
+    if (m_idleHook && m_idleIntervalMs && !CancelRequested()) {
       lock.unlock();
       m_idleHook();
       lock.lock();
@@ -59,6 +63,8 @@ bool FakeClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready
   std::unique_lock<std::mutex> lock(signal.Mutex());
   if (ready())
     return true;
+  if (CancelRequested())
+    return false;
   ++m_waits;
   if (onSleep) {
     lock.unlock();
@@ -66,6 +72,8 @@ bool FakeClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready
     lock.lock();
     if (ready())
       return true;
+    if (CancelRequested())
+      return false;
   }
   if (deadlineMs != kNoDeadline)
     m_nowMs = std::max(m_nowMs, deadlineMs);
@@ -74,6 +82,10 @@ bool FakeClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready
 
 void InstallClock(Clock* clock) {
   g_installedClock = clock;
+}
+
+Clock* InstalledClock() {
+  return g_installedClock;
 }
 
 SteadyClock& DefaultSteadyClock() {

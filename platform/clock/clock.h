@@ -8,6 +8,8 @@
 #include <limits>
 #include <mutex>
 
+#include "platform/install_guard.h"
+
 constexpr uint64_t kNoDeadline = std::numeric_limits<uint64_t>::max();
 
 // What a waiter sleeps on. Whoever makes a waited-for condition true (a MIDI backend thread
@@ -33,7 +35,8 @@ class Clock {
   // Sleeps until ready() is true or NowMs() has reached deadlineMs, whichever comes first, and
   // returns ready() as tested after the wait (so a condition that comes true exactly at the
   // deadline counts). ready() is tested with the signal's mutex held and must only read state.
-  // Returns at once, without reading the clock, when ready() is already true.
+  // Returns at once, without reading the clock, when ready() is already true. Once a cancel is
+  // requested (cancel_request.h) the wait ends at once instead, returning ready().
   virtual bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
                          uint64_t deadlineMs) = 0;
   // A plain pause: sleeps until deadlineMs.
@@ -82,17 +85,14 @@ class FakeClock : public Clock {
 
 // The installed clock is not owned; a process-wide SteadyClock serves when none is installed.
 void InstallClock(Clock* clock);
+Clock* InstalledClock();
 Clock& CurrentClock();
 SteadyClock& DefaultSteadyClock();
 
-// Installs a clock for the life of the object and puts back the one before.
-class ScopedClock {
- public:
-  explicit ScopedClock(Clock& clock) : m_previous(&CurrentClock()) { InstallClock(&clock); }
-  ~ScopedClock() { InstallClock(m_previous); }
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-
- private:
-  Clock* m_previous;
+struct ClockSlot {
+  using Value = Clock*;
+  static Value Installed() { return InstalledClock(); }
+  static void Install(Value clock) { InstallClock(clock); }
 };
+// Installs a clock for the life of the object and puts back the one before.
+using ScopedClock = InstallGuard<ClockSlot>;

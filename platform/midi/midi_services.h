@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/clock/clock.h"
+#include "platform/install_guard.h"
 
 using MidiResult = uint32_t;
 
@@ -101,3 +102,11 @@ const char* MidiResultText(MidiResult code);
 // The installed services are not owned; null when none is installed.
 void InstallMidiServices(MidiServices* services);
 MidiServices* CurrentMidiServices();
+
+struct MidiServicesSlot {
+  using Value = MidiServices*;
+  static Value Installed() { return CurrentMidiServices(); }
+  static void Install(Value services) { InstallMidiServices(services); }
+};
+// Installs MIDI services for the life of the object and puts back the ones before.
+using ScopedMidiServices = InstallGuard<MidiServicesSlot>;

@@ -325,31 +325,11 @@ class RtMidiServices : public MidiServices {
   }
 
   MidiResult InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) override {
-    const std::vector<PortEntry>& ports = InPorts();
-    if (id < 0 || static_cast<size_t>(id) >= ports.size())
-      return MIDI_ERR_BADDEVICEID;
-    const PortEntry& entry = ports[static_cast<size_t>(id)];
-    if (entry.system == PortSystem::kJack)
-      return OpenJackMidiIn(entry.systemName, m_done, device);
-    auto opened = std::make_unique<AlsaInDevice>(m_done);
-    if (MidiResult result = opened->Open(entry))
-      return result;
-    device = std::move(opened);
-    return MIDI_NOERROR;
+    return Open<AlsaInDevice>(InPorts(), id, &OpenJackMidiIn, device);
   }
 
   MidiResult OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) override {
-    const std::vector<PortEntry>& ports = OutPorts();
-    if (id < 0 || static_cast<size_t>(id) >= ports.size())
-      return MIDI_ERR_BADDEVICEID;
-    const PortEntry& entry = ports[static_cast<size_t>(id)];
-    if (entry.system == PortSystem::kJack)
-      return OpenJackMidiOut(entry.systemName, m_done, device);
-    auto opened = std::make_unique<AlsaOutDevice>(m_done);
-    if (MidiResult result = opened->Open(entry))
-      return result;
-    device = std::move(opened);
-    return MIDI_NOERROR;
+    return Open<AlsaOutDevice>(OutPorts(), id, &OpenJackMidiOut, device);
   }
 
   WakeSignal& DoneSignal() override { return m_done; }
@@ -365,6 +345,24 @@ class RtMidiServices : public MidiServices {
       OutGetNumDevs();
     return m_out;
   }
+  // The device behind entry `id` of the list: a JACK port through libjack, an ALSA port through
+  // RtMidi.
+  template <class AlsaDevice, class Device>
+  MidiResult Open(const std::vector<PortEntry>& ports, int32_t id,
+                  MidiResult (*openJack)(const std::string&, WakeSignal&, std::unique_ptr<Device>&),
+                  std::unique_ptr<Device>& device) {
+    if (id < 0 || static_cast<size_t>(id) >= ports.size())
+      return MIDI_ERR_BADDEVICEID;
+    const PortEntry& entry = ports[static_cast<size_t>(id)];
+    if (entry.system == PortSystem::kJack)
+      return openJack(entry.systemName, m_done, device);
+    auto opened = std::make_unique<AlsaDevice>(m_done);
+    if (MidiResult result = opened->Open(entry))
+      return result;
+    device = std::move(opened);
+    return MIDI_NOERROR;
+  }
+
   static MidiResult Name(const std::vector<PortEntry>& ports, uint32_t id, std::string& name) {
     if (id >= ports.size())
       return MIDI_ERR_BADDEVICEID;

@@ -36,7 +36,6 @@ void InstallProfile(Profile* profile) {
   g_installedProfile = profile;
 }
 
-Profile& CurrentProfile() {
-  static MemoryProfile fallback;
-  return g_installedProfile ? *g_installedProfile : fallback;
+Profile* CurrentProfile() {
+  return g_installedProfile;
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/install_guard.h"
+
 class Profile {
  public:
   virtual ~Profile() = default;
@@ -40,6 +42,15 @@ class MemoryProfile : public Profile {
   std::vector<std::string> m_writes;
 };
 
-// The installed profile is not owned. With none installed, a process-wide MemoryProfile serves.
+// The installed profile is not owned. Null when none is installed: whoever needs the profile
+// then fails (a front end installs one before it reads or writes any entry).
 void InstallProfile(Profile* profile);
-Profile& CurrentProfile();
+Profile* CurrentProfile();
+
+struct ProfileSlot {
+  using Value = Profile*;
+  static Value Installed() { return CurrentProfile(); }
+  static void Install(Value profile) { InstallProfile(profile); }
+};
+// Installs a profile for the life of the object and puts back the one before.
+using ScopedProfile = InstallGuard<ProfileSlot>;

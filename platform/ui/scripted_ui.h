@@ -50,9 +50,8 @@ class ScriptedUserInterface : public UserInterface {
 // Installs a scripted interface for the life of the object and puts back the one before.
 class ScopedScriptedUi : public ScriptedUserInterface {
  public:
-  ScopedScriptedUi() : m_previous(&CurrentUserInterface()) { InstallUserInterface(this); }
-  ~ScopedScriptedUi() override { InstallUserInterface(m_previous); }
+  ScopedScriptedUi() : m_installed(static_cast<UserInterface*>(this)) {}
 
  private:
-  UserInterface* m_previous;
+  ScopedUserInterface m_installed;
 };

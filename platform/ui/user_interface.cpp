@@ -24,6 +24,10 @@ void InstallUserInterface(UserInterface* ui) {
   g_installedUi = ui;
 }
 
+UserInterface* InstalledUserInterface() {
+  return g_installedUi;
+}
+
 UserInterface& CurrentUserInterface() {
   return g_installedUi ? *g_installedUi : g_fallbackUi;
 }

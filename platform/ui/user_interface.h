@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/install_guard.h"
+
 enum class FileDialogKind { kOpen, kSave };
 
 // The three filters of the file dialog, in order.
@@ -49,7 +51,16 @@ class UserInterface {
 // The installed interface is not owned. With none installed, messages go to stderr, file dialogs
 // are cancelled, questions are answered no and there is no progress window.
 void InstallUserInterface(UserInterface* ui);
+UserInterface* InstalledUserInterface();
 UserInterface& CurrentUserInterface();
+
+struct UserInterfaceSlot {
+  using Value = UserInterface*;
+  static Value Installed() { return InstalledUserInterface(); }
+  static void Install(Value ui) { InstallUserInterface(ui); }
+};
+// Installs a user interface for the life of the object and puts back the one before.
+using ScopedUserInterface = InstallGuard<UserInterfaceSlot>;
 
 // Every message the user sees, error or prompt, goes through here. Always returns 0.
 int ShowMessage(const std::string& text);

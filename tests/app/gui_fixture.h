@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <optional>
 
 #include "app/main_frame.h"
 #include "app/qt_user_interface.h"
@@ -17,8 +18,8 @@
 class GuiFixture : public testing::Test {
  protected:
   void SetUp() override {
-    InstallProfile(&profile);
-    InstallUserInterface(&ui);
+    m_profileInstalled.emplace(profile);
+    m_uiInstalled.emplace(ui);
     g_midiInNames.clear();
     g_midiOutNames.clear();
     g_nMidiInDev = 1;
@@ -27,13 +28,16 @@ class GuiFixture : public testing::Test {
   void TearDown() override {
     theApp.ExitInstance();
     theApp.SetSimulator(nullptr);
-    InstallMidiServices(nullptr);
-    InstallUserInterface(nullptr);
-    InstallProfile(nullptr);
+    m_servicesInstalled.reset();
+    m_uiInstalled.reset();
+    m_profileInstalled.reset();
   }
 
+  // The MIDI services the application uses, until the test ends.
+  void UseMidiServices(MidiServices& services) { m_servicesInstalled.emplace(services); }
+
   // Starts the application; the frame is then up and shown.
-  CMainFrame& Start(const CCommandLineInfo& cmdInfo = {}) {
+  CMainFrame& Start(const CommandLineInfo& cmdInfo = {}) {
     EXPECT_TRUE(theApp.InitInstance(cmdInfo));
     CMainFrame* frame = theApp.MainFrame();
     EXPECT_NE(frame, nullptr);
@@ -45,4 +49,9 @@ class GuiFixture : public testing::Test {
   MemoryProfile profile;
   QtUserInterface ui;
   ModalScript script;
+
+ private:
+  std::optional<ScopedProfile> m_profileInstalled;
+  std::optional<ScopedUserInterface> m_uiInstalled;
+  std::optional<ScopedMidiServices> m_servicesInstalled;
 };

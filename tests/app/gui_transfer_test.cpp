@@ -9,8 +9,8 @@
 #include "app/command_ids.h"
 #include "app/dump_progress_window.h"
 #include "app/gui_simulator.h"
+#include "app/run_gui.h"
 #include "app/tamblo_view.h"
-#include "cli/commands.h"
 #include "midi/midi_endpoint.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/support/hex_dump.h"
@@ -28,7 +28,7 @@ class WindowWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() == QEvent::Show && dynamic_cast<CDumpProgressWindow*>(receiver))
+    if (event->type() == QEvent::Show && dynamic_cast<DumpProgressWindow*>(receiver))
       ++progressShown;
     if (event->type() == QEvent::Paint &&
         (dynamic_cast<QProgressBar*>(receiver) || dynamic_cast<CTambloView*>(receiver)))
@@ -39,7 +39,7 @@ class WindowWatch : public QObject {
 
 bool AnyProgressWindowLeft() {
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (dynamic_cast<CDumpProgressWindow*>(top))
+    if (dynamic_cast<DumpProgressWindow*>(top))
       return true;
   return false;
 }

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "app/command_ids.h"
-#include "settings/midi_settings_dlg.h"
+#include "app/midi_settings_dlg.h"
 #include "tests/app/gui_fixture.h"
 
 namespace {

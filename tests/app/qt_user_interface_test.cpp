@@ -19,9 +19,8 @@ namespace {
 
 class QtUiTest : public testing::Test {
  protected:
-  void SetUp() override { InstallUserInterface(&ui); }
-  void TearDown() override { InstallUserInterface(nullptr); }
   QtUserInterface ui;
+  ScopedUserInterface uiInstalled{ui};
   ModalScript script;
 };
 
@@ -100,7 +99,7 @@ TEST_F(QtUiTest, QuestionIsAnsweredYesOrNo) {
 TEST_F(QtUiTest, ProgressWindowIsCentredWithNoCloseBoxAndFollowsTheBlocks) {
   std::unique_ptr<ProgressWindow> progress = CurrentUserInterface().CreateProgressWindow();
   ASSERT_NE(progress, nullptr);
-  CDumpProgressWindow& window = static_cast<QtProgressWindow&>(*progress).Window();
+  DumpProgressWindow& window = static_cast<QtProgressWindow&>(*progress).Window();
   EXPECT_FALSE(window.isVisible());  // not before Show
   progress->SetRange(3);
   progress->Show();

@@ -17,12 +17,12 @@
 #include "app/command_ids.h"
 #include "app/dump_progress_window.h"
 #include "app/main_frame.h"
+#include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
 #include "platform/profile/profile.h"
 #include "settings/device_selection.h"
-#include "settings/midi_settings_dlg.h"
 
 namespace {
 
@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(AppIcon());
 
   MemoryProfile profile;
-  InstallProfile(&profile);
+  ScopedProfile profileInstalled(profile);
   QtUserInterface ui;
-  InstallUserInterface(&ui);
+  ScopedUserInterface uiInstalled(ui);
   if (!theApp.InitInstance({}))
     return 1;
   ui.SetOwnerWindow(theApp.MainWindow());
@@ -153,7 +153,5 @@ int main(int argc, char** argv) {
 
   SetModalDialogRunner({});
   theApp.ExitInstance();
-  InstallUserInterface(nullptr);
-  InstallProfile(nullptr);
   return 0;
 }

@@ -12,7 +12,7 @@ class StartupTest : public GuiFixture {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
-    InstallMidiServices(&loopback);
+    UseMidiServices(loopback);
   }
   LoopbackMidiServices loopback;
   TempDir dir;
@@ -24,7 +24,7 @@ TEST_F(StartupTest, FileOnTheCommandLineIsOpenedAsTheDocumentReadingNothing) {
   WriteWholeFile(path, content);
   profile.Set("Recent File List", "File1", "/somewhere/older.fzv");
 
-  CMainFrame& frame = Start(CCommandLineInfo{path});
+  CMainFrame& frame = Start(CommandLineInfo{path});
   EXPECT_TRUE(frame.isVisible());
   EXPECT_EQ(frame.windowTitle().toStdString(), "tamblo");
   const CTambloDoc& doc = *theApp.DocTemplate()->Document();
@@ -41,7 +41,7 @@ TEST_F(StartupTest, FileOnTheCommandLineIsOpenedAsTheDocumentReadingNothing) {
 
 TEST_F(StartupTest, DocumentThatCannotBeOpenedEndsTheStartBeforeTheDevicesAreListed) {
   const std::string missing = dir.File("missing.fzv");
-  EXPECT_FALSE(theApp.InitInstance(CCommandLineInfo{missing}));
+  EXPECT_FALSE(theApp.InitInstance(CommandLineInfo{missing}));
   EXPECT_EQ(theApp.MainFrame(), nullptr);
   ASSERT_EQ(script.Kinds(), std::vector<std::string>{"message"});
   EXPECT_EQ(script.Seen()[0].text.rfind("Failed to open document.", 0), 0u);

@@ -59,7 +59,7 @@ TEST(PreparedVoice, ReadsAsTheWavFileOfItsSamplesWithTheOriginalName) {
   const ReadVoice expected = ReadAsSource(wav);
 
   ReadyWavImage ready(flac, image);
-  ScopedSourcePreparer installed(&ready);
+  ScopedSourcePreparer installed(ready);
   const ReadVoice got = ReadAsSource(flac);
 
   EXPECT_TRUE(got.messages.empty());
@@ -86,7 +86,7 @@ TEST(PreparedVoice, OtherFilesAreReadAsTheyAre) {
   std::string error;
   ASSERT_TRUE(RunSox("-n -r 18000 -c 1 -b 16 " + wav + " synth 0.1 sine 300", error)) << error;
   ReadyWavImage ready(dir.File("other.flac"), std::vector<uint8_t>(100, 1));
-  ScopedSourcePreparer installed(&ready);
+  ScopedSourcePreparer installed(ready);
   const ReadVoice got = ReadAsSource(wav);
   ASSERT_FALSE(got.blocks.empty());
   EXPECT_EQ(got.blocks[0].bytes[voice_offset::kRateCode], kRateCode18k);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,15 +59,9 @@ class JackTransfer : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(m_server.Start(error)) << error;
     m_services = CreateRtMidiServices();
-    InstallMidiServices(m_services.get());
-    m_savedIn = g_nMidiInDev;
-    m_savedOut = g_nMidiOutDev;
+    m_servicesInstalled.emplace(m_services.get());
   }
-  void TearDown() override {
-    InstallMidiServices(nullptr);
-    g_nMidiInDev = m_savedIn;
-    g_nMidiOutDev = m_savedOut;
-  }
+  void TearDown() override { m_servicesInstalled.reset(); }
 
   // Starts fz1-sim with `args`, waits for its ports and chooses them as the devices.
   void StartSimulator(std::vector<std::string> args) {
@@ -97,8 +92,9 @@ class JackTransfer : public ::testing::Test {
   JackServer m_server;
   std::unique_ptr<MidiServices> m_services;
   ChildProcess m_sim;
-  int16_t m_savedIn = 0;
-  int16_t m_savedOut = 0;
+  std::optional<ScopedMidiServices> m_servicesInstalled;
+  // Puts back the choice StartSimulator makes.
+  ScopedChosenMidiDevices m_devicesChosen{ChosenMidiDevicesSlot::Installed()};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "files/file_endpoint.h"
 #include "midi/midi_endpoint.h"
@@ -135,7 +136,7 @@ TEST_P(StartTransferMemory, NothingStartsAndNothingIsLeft) {
   const MemoryCase& c = GetParam();
   SimulatorSession sim;
   CountingMidiServices counting(sim.Services());
-  InstallMidiServices(&counting);
+  std::optional<ScopedMidiServices> servicesInstalled(std::in_place, &counting);
   ScopedScriptedUi ui;
   ui.AddFileAnswer("never-asked.fzv");
   CDumpTransfer transfer;
@@ -152,7 +153,7 @@ TEST_P(StartTransferMemory, NothingStartsAndNothingIsLeft) {
     std::lock_guard<std::mutex> lock(g_liveMutex);
     g_watching = false;
   }
-  InstallMidiServices(nullptr);
+  servicesInstalled.reset();
 
   EXPECT_TRUE(failureHit);
   EXPECT_EQ(transfer.LastResult(), DUMP_FAILED);

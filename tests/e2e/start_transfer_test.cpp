@@ -34,10 +34,7 @@ bool Has(const std::vector<std::string>& events, const std::string& event) {
 // One transfer over the cable, with the sampler, the dialogs and the clock under the test's hand.
 class StartTransferTest : public ::testing::Test {
  public:
-  StartTransferTest() : m_counting(m_sim.Services()), m_clock(m_fakeClock) {
-    InstallMidiServices(&m_counting);
-  }
-  ~StartTransferTest() override { InstallMidiServices(nullptr); }
+  StartTransferTest() : m_counting(m_sim.Services()), m_clock(m_fakeClock) {}
 
   // Runs the transfer and checks what every transfer must leave behind: no file and no MIDI
   // device open.
@@ -60,6 +57,7 @@ class StartTransferTest : public ::testing::Test {
 
   SimulatorSession m_sim;
   CountingMidiServices m_counting;
+  ScopedMidiServices m_servicesInstalled{m_counting};
   FakeClock m_fakeClock;
   ScopedClock m_clock;
   ScopedScriptedUi m_ui;

@@ -29,15 +29,8 @@ void ReplyingPeer::OnBytesFromHost(const uint8_t* data, size_t size) {
   }
 }
 
-MidiFixture::MidiFixture() : m_previousIn(g_nMidiInDev), m_previousOut(g_nMidiOutDev) {
+MidiFixture::MidiFixture() {
   cable.SetPeer(&peer);
-  InstallMidiServices(&services);
-  g_nMidiInDev = 0;
-  g_nMidiOutDev = 0;
 }
 
-MidiFixture::~MidiFixture() {
-  InstallMidiServices(nullptr);
-  g_nMidiInDev = m_previousIn;
-  g_nMidiOutDev = m_previousOut;
-}
+MidiFixture::~MidiFixture() = default;

@@ -73,7 +73,6 @@ class MidiFixture : public ::testing::Test {
   LoopbackMidiServices cable;
   RecordingMidiServices services{cable};
   ReplyingPeer peer{cable, clock};
-
- private:
-  int16_t m_previousIn, m_previousOut;
+  ScopedMidiServices servicesInstalled{services};
+  ScopedChosenMidiDevices devicesChosen{ChosenMidiDevices{0, 0}};
 };

@@ -163,7 +163,7 @@ TEST_F(PortTest, AFullSendBufferRefusesMoreBytesAndSaysSoOnce) {
 }
 
 TEST_F(PortTest, NoMidiServicesMeansNoDriver) {
-  InstallMidiServices(nullptr);
+  ScopedMidiServices none(nullptr);
   CMidiPort port;
   EXPECT_EQ(port.OpenDevices(), 1);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{MidiResultText(MIDI_ERR_NODRIVER)});

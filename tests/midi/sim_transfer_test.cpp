@@ -2,6 +2,7 @@
 // both ways, and what each of the sampler's faults does to a transfer.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include <chrono>
@@ -54,9 +55,6 @@ void ExpectSameCounts(const DumpHeader& got, const DumpHeader& want) {
 
 class SimTransferTest : public ::testing::Test {
  protected:
-  SimTransferTest() { InstallMidiServices(&session.Services()); }
-  ~SimTransferTest() override { InstallMidiServices(nullptr); }
-
   // A Get of `dump` from the sampler; the endpoints are gone (and have said their last word)
   // when it returns.
   DumpStatus Get(const SimDump& dump, SimDump* received = nullptr) {
@@ -83,6 +81,7 @@ class SimTransferTest : public ::testing::Test {
   ScopedClock scopedClock{clock};
   ScopedScriptedUi ui;
   SimulatorSession session;
+  ScopedMidiServices servicesInstalled{&session.Services()};
 };
 
 TEST_F(SimTransferTest, EveryKindOfDumpComesFromTheSamplerByteForByte) {
@@ -205,7 +204,7 @@ TEST(PacedSimTransfer, BothWaysTakeAtLeastTheWireTimeAndArriveWhole) {
   ScopedScriptedUi ui;
   ScopedMidiTiming timing(MidiTiming{5000, 10});
   SimulatorSession session(SimulatorOptions{true});
-  InstallMidiServices(&session.Services());
+  std::optional<ScopedMidiServices> installed(std::in_place, &session.Services());
   const SimDump dump = MakeEffectDump();
 
   const auto start = std::chrono::steady_clock::now();
@@ -226,7 +225,7 @@ TEST(PacedSimTransfer, BothWaysTakeAtLeastTheWireTimeAndArriveWhole) {
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;
   session.Loopback().Drain();
-  InstallMidiServices(nullptr);
+  installed.reset();
 
   ASSERT_EQ(session.Sampler().ReceivedDumps().size(), 1u);
   ExpectSameBlocks(session.Sampler().ReceivedDumps()[0].blocks, dump.blocks);

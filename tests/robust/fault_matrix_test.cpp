@@ -157,13 +157,11 @@ Bytes DumpFileBytes(const SimDump& dump, const TempDir& dir) {
 
 class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
  protected:
-  FaultMatrix() : m_counting(m_sim.Services()), m_clock(m_fakeClock) {
-    InstallMidiServices(&m_counting);
-  }
-  ~FaultMatrix() override { InstallMidiServices(nullptr); }
+  FaultMatrix() : m_counting(m_sim.Services()), m_clock(m_fakeClock) {}
 
   SimulatorSession m_sim;
   CountingMidiServices m_counting;
+  ScopedMidiServices m_servicesInstalled{m_counting};
   FakeClock m_fakeClock;
   ScopedClock m_clock;
   ScopedScriptedUi m_ui;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "midi/midi_endpoint.h"
@@ -77,24 +78,18 @@ class JackSoak : public ::testing::Test {
     ASSERT_TRUE(m_sim.WaitForLine("ready", kSimLineMs)) << ReadSimLog();
 
     m_services = CreateRtMidiServices();
-    InstallMidiServices(m_services.get());
-    m_previousIn = g_nMidiInDev;
-    m_previousOut = g_nMidiOutDev;
+    m_servicesInstalled.emplace(m_services.get());
     const int32_t in = IndexOf(*m_services, true, "fz1-soak");
     const int32_t out = IndexOf(*m_services, false, "fz1-soak");
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
-    g_nMidiInDev = static_cast<int16_t>(in);
-    g_nMidiOutDev = static_cast<int16_t>(out);
-    m_previousUi = &CurrentUserInterface();
-    InstallUserInterface(&m_ui);
+    m_devicesChosen.emplace(ChosenMidiDevices{static_cast<int16_t>(in), static_cast<int16_t>(out)});
+    m_uiInstalled.emplace(m_ui);
   }
   void TearDown() override {
-    if (m_previousUi)
-      InstallUserInterface(m_previousUi);
-    InstallMidiServices(nullptr);
-    g_nMidiInDev = m_previousIn;
-    g_nMidiOutDev = m_previousOut;
+    m_uiInstalled.reset();
+    m_servicesInstalled.reset();
+    m_devicesChosen.reset();
     m_sim.Stop();
   }
 
@@ -137,8 +132,9 @@ class JackSoak : public ::testing::Test {
   SamplerUser m_ui{m_sim};
   std::unique_ptr<MidiServices> m_services;
   ScopedMidiTiming m_timing{MidiTiming{5000, 0}};
-  UserInterface* m_previousUi = nullptr;
-  int16_t m_previousIn = 0, m_previousOut = 0;
+  std::optional<ScopedMidiServices> m_servicesInstalled;
+  std::optional<ScopedChosenMidiDevices> m_devicesChosen;
+  std::optional<ScopedUserInterface> m_uiInstalled;
 };
 
 TEST_F(JackSoak, TwoHundredTransfersInARowLeaveNoDescriptorAndNoMemoryBehind) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ class DeviceSelection : public ::testing::Test {
   void Install(FakeDeviceList& devices, const Entries& entries) {
     for (const auto& [entry, value] : entries)
       m_profile.Set(kProfileSection, entry, value);
-    InstallMidiServices(&devices);
-    InstallProfile(&m_profile);
+    m_servicesInstalled.emplace(devices);
+    m_profileInstalled.emplace(m_profile);
   }
   void SetUp() override {
     g_midiInNames.clear();
@@ -39,10 +40,12 @@ class DeviceSelection : public ::testing::Test {
     g_nMidiOutDev = 1;
   }
   void TearDown() override {
-    InstallMidiServices(nullptr);
-    InstallProfile(nullptr);
+    m_servicesInstalled.reset();
+    m_profileInstalled.reset();
   }
   MemoryProfile m_profile;
+  std::optional<ScopedMidiServices> m_servicesInstalled;
+  std::optional<ScopedProfile> m_profileInstalled;
 };
 
 struct StartCase {
@@ -149,10 +152,26 @@ TEST_F(DeviceSelection, NamesThatCannotBeQueriedOrAreTooLong) {
 }
 
 TEST_F(DeviceSelection, NoServicesMeansNoDevices) {
-  InstallMidiServices(nullptr);
+  ScopedMidiServices none(nullptr);
   EXPECT_EQ(EnumerateMidiDevices(), 1);
   EXPECT_EQ(g_nMidiInDev, 1);
   EXPECT_TRUE(g_midiInNames.empty());
+}
+
+// A front end that forgot its profile is told so: nothing is chosen from, or written to, a
+// profile that is not there.
+TEST_F(DeviceSelection, NoProfileIsAFailureNotAChoice) {
+  FakeDeviceList devices({"A", "Ext B"}, {"X", "Ext Y"});
+  ScopedMidiServices installed(devices);
+  ScopedProfile none(nullptr);
+  EXPECT_EQ(EnumerateMidiDevices(), 1);
+  EXPECT_EQ(g_nMidiInDev, 1);
+  EXPECT_EQ(g_nMidiOutDev, 1);
+  EXPECT_TRUE(g_midiInNames.empty());
+
+  g_midiInNames = {"A", "Ext B"};
+  g_midiOutNames = {"X", "Ext Y"};
+  EXPECT_FALSE(ApplyMidiSettings("A", "X"));
 }
 
 struct OkCase {
@@ -195,11 +214,11 @@ TEST_F(DeviceSelection, OkMatchesTheChosenTextsAndWritesBothEntries) {
     SCOPED_TRACE(c.name);
     SetUp();
     m_profile = MemoryProfile();
-    InstallProfile(&m_profile);
+    m_profileInstalled.emplace(m_profile);
     g_midiInNames = c.in;
     g_midiOutNames = c.out;
 
-    ApplyMidiSettings(c.chosenIn, c.chosenOut);
+    EXPECT_TRUE(ApplyMidiSettings(c.chosenIn, c.chosenOut));
     EXPECT_EQ(g_nMidiInDev, c.inDev);
     EXPECT_EQ(g_nMidiOutDev, c.outDev);
     EXPECT_EQ(Join(m_profile.Writes()), c.writes);
@@ -215,7 +234,7 @@ TEST_F(DeviceSelection, AChoiceSurvivesDevicesPluggedInAnotherOrder) {
 
   SetUp();
   FakeDeviceList after({"USB Keys", "MPU-401", "Ext In A"}, {"USB Keys", "MPU-401"});
-  InstallMidiServices(&after);
+  m_servicesInstalled.emplace(after);
   ASSERT_EQ(EnumerateMidiDevices(), 0);
   EXPECT_EQ(g_nMidiInDev, 0);
   EXPECT_EQ(g_nMidiOutDev, 0);

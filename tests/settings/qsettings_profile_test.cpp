@@ -1,5 +1,5 @@
 // The QSettings profile, kept under a temporary XDG_CONFIG_HOME.
-#include "settings/qsettings_profile.h"
+#include "platform/qt/qsettings_profile.h"
 
 #include <gtest/gtest.h>
 

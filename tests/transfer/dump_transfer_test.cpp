@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/cancel_request.h"
 #include "platform/ui/scripted_ui.h"
 #include "transfer/dump_transfer.h"
 
@@ -195,3 +196,78 @@ TEST(DoTransfer, TheLargestCountIsReachedInFull) {
 TEST(DoTransfer, DriverMessageTextIsExact) {
   EXPECT_EQ(std::string(kSendDataErrorText).size(), 18u);
 }
+
+namespace {
+
+// An endpoint that asks for a cancel on its n-th block, as the Cancel button does while the
+// transfer waits there; the wait then fails, as the port's does.
+class CancellingEndpoint : public FakeEndpoint {
+ public:
+  using FakeEndpoint::FakeEndpoint;
+  int cancelAtBlock = -1;
+  bool failWhenCancelling = true;
+  DumpStatus ReadBlock(DumpBlock* block) override {
+    const DumpStatus status = FakeEndpoint::ReadBlock(block);
+    if (m_blocks++ == cancelAtBlock) {
+      RequestCancel();
+      return failWhenCancelling ? DUMP_FAILED : status;
+    }
+    return status;
+  }
+
+ private:
+  int m_blocks = 0;
+};
+
+class DoTransferCancel : public ::testing::Test {
+ protected:
+  void TearDown() override { ClearCancel(); }
+  ScopedScriptedUi ui;
+  std::vector<std::string> log;
+};
+
+TEST_F(DoTransferCancel, AWaitEndedByACancelStopsTheCopyWithoutTheDriversMessage) {
+  CancellingEndpoint src(0, log, 5);
+  FakeEndpoint dst(1, log);
+  src.cancelAtBlock = 2;
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_FAILED);
+  EXPECT_TRUE(transfer.LastOutcome().cancelled);
+  EXPECT_TRUE(transfer.LastOutcome().headerDone);
+  EXPECT_EQ(transfer.LastOutcome().totalBlocks, 5);
+  EXPECT_EQ(transfer.LastOutcome().blocksDone, 2);
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(log.back(), "src.ReadBlock");  // no Close: the destination is not put in place
+}
+
+TEST_F(DoTransferCancel, ACancelBetweenBlocksStopsASourceThatNeverWaits) {
+  CancellingEndpoint src(0, log, 5);
+  FakeEndpoint dst(1, log);
+  src.cancelAtBlock = 1;
+  src.failWhenCancelling = false;
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_FAILED);
+  EXPECT_EQ(transfer.LastOutcome().blocksDone, 2);
+  EXPECT_EQ(log.back(), "dst.WriteBlock");
+}
+
+TEST_F(DoTransferCancel, ACancelWhileTheSourceClosesIsNotReportedAsASendError) {
+  FakeEndpoint src(0, log, 0), dst(1, log);
+  src.FailAt(Op::kClose, DUMP_FAILED);
+  RequestCancel();  // as if it had come during the wait for the end message
+  CDumpTransfer transfer;
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_FAILED);
+  EXPECT_TRUE(transfer.LastOutcome().cancelled);
+  EXPECT_EQ(log.back(), "src.Close");
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{});
+
+  ClearCancel();
+  std::vector<std::string> again;
+  FakeEndpoint src2(0, again, 0), dst2(1, again);
+  src2.FailAt(Op::kClose, DUMP_FAILED);
+  EXPECT_EQ(transfer.DoTransfer(&src2, &dst2), DUMP_FAILED);
+  EXPECT_FALSE(transfer.LastOutcome().cancelled);
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{kSendDataErrorText});
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "settings/midi_settings_dlg.h"
+#include "app/midi_settings_dlg.h"
 
 #include <QComboBox>
 #include <QLabel>

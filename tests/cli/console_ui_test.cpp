@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "platform/ui/console_ui.h"
+#include "cli/console_ui.h"
 
 namespace {
 std::string Contents(FILE* f) {

@@ -1,4 +1,4 @@
-#include "platform/ui/console_ui.h"
+#include "cli/console_ui.h"
 
 #include <unistd.h>
 

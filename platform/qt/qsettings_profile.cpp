@@ -1,4 +1,4 @@
-#include "settings/qsettings_profile.h"
+#include "platform/qt/qsettings_profile.h"
 
 #include <QSettings>
 #include <QString>

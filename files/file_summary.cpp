@@ -1,0 +1,92 @@
+#include "files/file_summary.h"
+
+#include <algorithm>
+
+#include "files/file_endpoint.h"
+#include "files/file_naming.h"
+#include "files/voice_params.h"
+#include "platform/ui/user_interface.h"
+#include "transfer/le_bytes.h"
+
+namespace {
+
+// Answers the endpoint's open dialog with the path and keeps its messages from the user.
+class SummaryReaderUi : public UserInterface {
+ public:
+  explicit SummaryReaderUi(std::string path) : m_path(std::move(path)) {}
+  void ShowMessage(const std::string& text) override {
+    m_messages += (m_messages.empty() ? "" : "\n") + text;
+  }
+  bool ChooseFile(FileDialogKind kind, std::string& path) override {
+    if (kind != FileDialogKind::kOpen)
+      return false;
+    path = m_path;
+    return true;
+  }
+  bool AskYesNo(const std::string&) override { return false; }
+  std::unique_ptr<ProgressWindow> CreateProgressWindow() override { return nullptr; }
+  const std::string& Messages() const { return m_messages; }
+
+ private:
+  std::string m_path;
+  std::string m_messages;
+};
+
+constexpr size_t kSamplesPerBlock = kDumpBlockSize / 2;
+
+}  // namespace
+
+const char* DumpKindName(uint8_t dataType) {
+  switch (dataType) {
+    case kDataTypeFull:
+      return "full dump";
+    case kDataTypeVoice:
+      return "voice";
+    case kDataTypeBank:
+      return "bank";
+    default:
+      return "effect";
+  }
+}
+
+bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error) {
+  summary = FileSummary{};
+  SummaryReaderUi ui(path);
+  ScopedUserInterface installed(ui);
+
+  CFileEndpoint file(0);
+  DumpHeader header{};
+  if (file.Open() != DUMP_OK || file.ReadHeader(&header) != DUMP_OK) {
+    error = ui.Messages().empty() ? "The file could not be read." : ui.Messages();
+    return false;
+  }
+  summary.path = file.Path();
+  summary.wav = file.IsWav();
+  summary.oldStyle = file.IsOldStyle();
+  summary.header = header;
+  if (header.dataType != kDataTypeVoice || header.totalBlocks == 0)
+    return true;
+
+  // A voice dump begins with its parameter block (made up for a WAV file), then its wave blocks
+  // of 16-bit little-endian samples.
+  DumpBlock block{};
+  file.ReadBlock(&block);
+  const uint8_t* p = block.bytes.data();
+  summary.voice = true;
+  summary.frames = LoadU32(p + voice_offset::kFrames);
+  summary.sampleRate = SampleRateOfCode(p[voice_offset::kRateCode]);
+  for (size_t i = 0; i < kVoiceNameSize && p[voice_offset::kName + i] != 0; ++i)
+    summary.voiceName += static_cast<char>(p[voice_offset::kName + i]);
+
+  const size_t held = static_cast<size_t>(header.totalBlocks - 1) * kSamplesPerBlock;
+  const size_t wanted = std::min<size_t>(summary.frames, held);
+  summary.samples.reserve(wanted);
+  while (summary.samples.size() < wanted) {
+    // A file shorter than its header says reads as silence, not as the block before.
+    block = DumpBlock{};
+    file.ReadBlock(&block);
+    for (size_t k = 0; k < kSamplesPerBlock && summary.samples.size() < wanted; ++k)
+      summary.samples.push_back(static_cast<int16_t>(LoadU16(p + 2 * k)));
+  }
+  return true;
+}

@@ -1,0 +1,32 @@
+// What a dump file or WAV file holds, read by the same code as a Send reads it: the kind, the
+// header's counts and style, and for a voice its name, rate, length and samples. The GUI's view
+// and tamblo info --picture show it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "transfer/dump_header.h"
+
+struct FileSummary {
+  std::string path;  // as the reader settled it (".fzb" appended to a name without ".")
+  bool wav = false;
+  bool oldStyle = false;
+  DumpHeader header;
+  // A voice (a voice dump, or a WAV file sent as one).
+  bool voice = false;
+  std::string voiceName;
+  int32_t sampleRate = 0;
+  uint32_t frames = 0;
+  std::vector<int16_t> samples;  // at most `frames`, as many as the wave blocks hold
+
+  double Seconds() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
+};
+
+// False with the reader's message (what a Send of the file would have shown) in `error`. Shows
+// nothing to the user.
+bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error);
+
+// "voice", "bank", "full dump", "effect".
+const char* DumpKindName(uint8_t dataType);
