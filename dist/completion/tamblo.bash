@@ -8,8 +8,10 @@ _tamblo() {
 
   local commands="get send devices info convert"
   local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force --log
+    --resample --resample=36000 --resample=18000 --resample=9000 --channel --normalize
     --help -h --version"
   local dumps='fzf|fzv|fzb|fze'
+  local audio='wav|aif|aiff|flac|ogg|mp3'
 
   case $prev in
     --in | --out)
@@ -17,6 +19,10 @@ _tamblo() {
       ;;
     --log)
       _filedir
+      return
+      ;;
+    --channel)
+      COMPREPLY=($(compgen -W "mix left right" -- "$cur"))
       return
       ;;
     --sim-dump)
@@ -30,7 +36,7 @@ _tamblo() {
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --in | --out | --log | --sim-dump) ((i++)) ;;
+      --in | --out | --log | --sim-dump | --channel) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -50,8 +56,11 @@ _tamblo() {
       COMPREPLY=($(compgen -W "$commands" -- "$cur"))
       _filedir "@($dumps)"
       ;;
-    get | send | info | convert)
+    get)
       _filedir "@($dumps|wav)"
+      ;;
+    send | info | convert)
+      _filedir "@($dumps|$audio)"
       ;;
   esac
 }
