@@ -9,31 +9,12 @@
 #include "cli/command_session.h"
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
-#include "files/file_endpoint.h"
 #include "files/file_naming.h"
 #include "files/put_in_place.h"
 #include "files/rate_hint.h"
+#include "files/wav_parser.h"
 
 namespace {
-
-// Answers the open dialog with one path and keeps every message to itself: reading a file's
-// format this way must not say anything.
-class QuietUserInterface : public UserInterface {
- public:
-  explicit QuietUserInterface(std::string path) : m_path(std::move(path)) {}
-  void ShowMessage(const std::string&) override {}
-  bool ChooseFile(FileDialogKind kind, std::string& path) override {
-    if (kind != FileDialogKind::kOpen)
-      return false;
-    path = m_path;
-    return true;
-  }
-  bool AskYesNo(const std::string&) override { return false; }
-  std::unique_ptr<ProgressWindow> CreateProgressWindow() override { return nullptr; }
-
- private:
-  std::string m_path;
-};
 
 void PrintReport(const std::string& file, const PrepareReport& report,
                  const PrepareOptions& options) {
@@ -89,21 +70,21 @@ int PrepareImage(const std::string& file, const AudioOptions& options,
 }
 
 std::string RateHintFor(const std::string& file) {
-  if (NameToRead(file).extension != "wav")
+  const NameForReading name = NameToRead(file);
+  if (name.extension != "wav")
     return "";
-  QuietUserInterface quiet(file);
-  CFileEndpoint probe(0);
-  bool taken = false;
-  {
-    ScopedUserInterface installed(quiet);
-    DumpHeader header{};
-    taken = probe.Open() == DUMP_OK && probe.ReadHeader(&header) == DUMP_OK;
-  }
-  if (!taken)
+  std::FILE* stream = std::fopen(name.path.c_str(), "rb");
+  if (!stream)
     return "";
-  const WavFormatFacts facts{probe.FormatTag(), probe.Channels(), probe.SampleRate(),
-                             probe.BitsPerSample()};
-  return RateHint(probe.Path(), facts);
+  FileByteReader reader(stream);
+  const WavParse parse = ParseWavHeader(reader);
+  std::fclose(stream);
+  // A refused file is told about by the refusal itself.
+  if (parse.problem != WavProblem::kNone)
+    return "";
+  const WavFormatFacts facts{parse.format.formatTag, parse.format.channels, parse.format.sampleRate,
+                             parse.format.bitsPerSample};
+  return RateHint(name.path, facts);
 }
 
 bool PrintAudioDescription(const std::string& file, bool withFileLines) {

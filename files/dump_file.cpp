@@ -3,48 +3,28 @@
 #include <cstdio>
 
 #include "files/dump_file_layout.h"
+#include "files/dump_file_parser.h"
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
 DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
-  uint8_t trailer[kTrailerSize];
-  if (std::fseek(m_pFile, kTrailerOffset, SEEK_SET) != 0 ||
-      std::fread(trailer, 1, kTrailerSize, m_pFile) != kTrailerSize) {
+  FileByteReader reader(m_pFile);
+  const DumpFileParse parse = ParseDumpFileHeader(reader);
+  m_bOldStyle = parse.oldStyle;
+  if (parse.problem == DumpFileProblem::kCantReadHeader) {
     ShowUnreadable(kCantReadFileHeaderText);
     return DUMP_FAILED;
   }
-  std::fseek(m_pFile, 0, SEEK_SET);
-
-  m_bOldStyle = LoadU32(trailer + trailer_offset::kMagic) != kDumpFileMagic;
-  if (!m_bOldStyle) {
-    header->dataType = trailer[trailer_offset::kDataType];
-    header->bankCount = trailer[trailer_offset::kBankCount];
-    header->voiceCount = trailer[trailer_offset::kVoiceCount];
-    header->totalBlocks = LoadU16(trailer + trailer_offset::kTotalBlocks);
-    header->waveBlocks = LoadU16(trailer + trailer_offset::kWaveBlocks);
-    header->totalBlocksLo = static_cast<uint8_t>(header->totalBlocks);
-    header->totalBlocksHi = static_cast<uint8_t>(header->totalBlocks >> 8);
-    header->waveBlocksLo = static_cast<uint8_t>(header->waveBlocks);
-    header->waveBlocksHi = static_cast<uint8_t>(header->waveBlocks >> 8);
-    header->nb = 127;
-    header->nv = 127;
-  } else {
+  if (parse.oldStyle)
     ShowMessage(kReadingOldStyleText);
-    uint8_t old[kOldStyleHeaderSize];
-    if (std::fread(old, 1, kOldStyleHeaderSize, m_pFile) != kOldStyleHeaderSize) {
-      ShowUnreadable(kCantReadOldStyleText);
-      return DUMP_FAILED;
-    }
-    // Block 0 follows at offset 16, where the file now stands.
-    header->SetFirst16Bytes(old);
-    header->totalBlocks =
-        static_cast<uint16_t>(header->totalBlocksHi * 256 + header->totalBlocksLo);
-    header->waveBlocks = static_cast<uint16_t>(header->waveBlocksHi * 256 + header->waveBlocksLo);
+  if (parse.problem == DumpFileProblem::kCantReadOldStyle) {
+    ShowUnreadable(kCantReadOldStyleText);
+    return DUMP_FAILED;
   }
-
-  if (header->dataType > kDataTypeEffect) {
+  *header = parse.header;
+  if (parse.problem == DumpFileProblem::kBadDataType) {
     char text[64];
     std::snprintf(text, sizeof text, kBadHeaderFormat, header->dataType, header->nb, header->nv);
     ShowMessage(text);

@@ -9,6 +9,8 @@
 
 #include "transfer/dump_endpoint.h"
 
+struct WavParse;
+
 class CFileEndpoint : public CDumpEndpoint {
  public:
   // bDestination 1: the file receives the dump (save dialog); 0: it supplies it (open dialog).
@@ -54,9 +56,9 @@ class CFileEndpoint : public CDumpEndpoint {
   void WriteDumpBlock(DumpBlock* block);
   // wav_reader.cpp
   DumpStatus ReadWavHeader(DumpHeader* header);
+  // The program's message for what the parser found wrong; DUMP_OK when nothing.
+  DumpStatus ShowWavProblem(const WavParse& parse);
   void ReadWavBlock(DumpBlock* block);
-  // Moves the file on by n bytes without reading them; none when n is 0 or less.
-  void SkipBytes(int64_t n);
   // wav_writer.cpp
   void WriteWavBlock(DumpBlock* block);
 

@@ -1,5 +1,5 @@
-// The WAV side of the file endpoint as a source: the chunk walk that finds the format and the
-// samples, and the wave blocks made from them.
+// The WAV side of the file endpoint as a source: the parsed header turned into the program's
+// messages, and the wave blocks made from the samples.
 #include <cstdio>
 #include <cstring>
 
@@ -8,114 +8,66 @@
 #include "files/rate_hint.h"
 #include "files/voice_params.h"
 #include "files/wav_layout.h"
+#include "files/wav_parser.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
 namespace {
-// totalBlocks counts the parameter block as well, in 16 bits.
-constexpr int64_t kMaxWaveBlocks = 65534;
 constexpr size_t kSamplesPerBlock = kDumpBlockSize / 2;
-
-bool ReadExactly(std::FILE* file, uint8_t* out, size_t n) {
-  return std::fread(out, 1, n, file) == n;
-}
 }  // namespace
-
-void CFileEndpoint::SkipBytes(int64_t n) {
-  if (n > 0)
-    std::fseek(m_pFile, static_cast<long>(n), SEEK_CUR);
-}
 
 DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
   m_bWav = 1;
-  bool haveFmt = false;
-  bool haveData = false;
-  uint32_t dataSize = 0;
+  FileByteReader reader(m_pFile);
+  const WavParse parse = ParseWavHeader(reader);
+  m_wFormatTag = parse.format.formatTag;
+  m_nChannels = parse.format.channels;
+  m_nSampleRate = parse.format.sampleRate;
+  m_nByteRate = parse.format.byteRate;
+  m_nBlockAlign = parse.format.blockAlign;
+  m_nBitsPerSample = parse.format.bitsPerSample;
+  if (parse.counted) {
+    m_nFrames = static_cast<int32_t>(parse.frames);
+    *header = parse.header;
+  }
+  return ShowWavProblem(parse);
+}
 
-  // A read that runs into the end of the file ends the walk. Sizes are unsigned: one that runs
-  // past the end is seeked over, and the next read ends the walk.
-  while (!haveData) {
-    uint8_t id[kChunkIdSize];
-    if (!ReadExactly(m_pFile, id, kChunkIdSize))
+DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
+  switch (parse.problem) {
+    case WavProblem::kNone:
+      return DUMP_OK;
+    case WavProblem::kDataBeforeFmt:
+      ShowUnreadable(kWaveDataBeforeFmtText);
       break;
-    if (std::memcmp(id, "WAVE", kChunkIdSize) == 0)
-      continue;  // the RIFF form type: no size follows
-    uint8_t sizeBytes[kChunkSizeSize];
-    if (!ReadExactly(m_pFile, sizeBytes, kChunkSizeSize))
+    case WavProblem::kNoFmt:
+      ShowUnreadable(kWaveNoFmtText);
       break;
-    const uint32_t size = LoadU32(sizeBytes);
-    if (std::memcmp(id, "RIFF", kChunkIdSize) == 0)
-      continue;  // its body is the rest of the walk
-    if (std::memcmp(id, "fmt ", kChunkIdSize) == 0) {
-      uint8_t fmt[fmt_offset::kSize];
-      if (!ReadExactly(m_pFile, fmt, fmt_offset::kSize))
-        break;
-      m_wFormatTag = LoadU16(fmt + fmt_offset::kFormatTag);
-      m_nChannels = LoadU16(fmt + fmt_offset::kChannels);
-      m_nSampleRate = static_cast<int32_t>(LoadU32(fmt + fmt_offset::kSampleRate));
-      m_nByteRate = static_cast<int32_t>(LoadU32(fmt + fmt_offset::kByteRate));
-      m_nBlockAlign = static_cast<int16_t>(LoadU16(fmt + fmt_offset::kBlockAlign));
-      m_nBitsPerSample = static_cast<int16_t>(LoadU16(fmt + fmt_offset::kBitsPerSample));
-      haveFmt = true;
-      // The rest of a longer fmt chunk, then the pad byte of an odd one.
-      SkipBytes(static_cast<int64_t>(size) - static_cast<int64_t>(fmt_offset::kSize));
-      SkipBytes(size & 1);
-      continue;
+    case WavProblem::kNoData:
+      ShowUnreadable(kWaveNoDataText);
+      break;
+    case WavProblem::kBadBlockAlign: {
+      char text[128];
+      std::snprintf(text, sizeof text, kWaveBadBlockAlignFormat, parse.format.blockAlign);
+      ShowMessage(text);
+      break;
     }
-    if (std::memcmp(id, "data", kChunkIdSize) == 0) {
-      if (!haveFmt) {
-        ShowUnreadable(kWaveDataBeforeFmtText);
-        return DUMP_FAILED;
-      }
-      dataSize = size;
-      haveData = true;  // the file now stands at the first sample
-      continue;
+    case WavProblem::kNotSupported: {
+      // On the console, one more line says what the file is and what --resample does.
+      const WavFormatFacts facts{parse.format.formatTag, parse.format.channels,
+                                 parse.format.sampleRate, parse.format.bitsPerSample};
+      ShowMessage(kWaveNotSupportedText, RateHint(m_szName, facts));
+      break;
     }
-    SkipBytes(static_cast<int64_t>(size) + (size & 1));
+    case WavProblem::kTooLong: {
+      char text[160];
+      std::snprintf(text, sizeof text, kWaveTooLongFormat, static_cast<long long>(parse.waveBlocks),
+                    static_cast<int>(kMaxWaveBlocks));
+      ShowMessage(text);
+      break;
+    }
   }
-
-  if (!haveFmt) {
-    ShowUnreadable(kWaveNoFmtText);
-    return DUMP_FAILED;
-  }
-  if (!haveData) {
-    ShowUnreadable(kWaveNoDataText);
-    return DUMP_FAILED;
-  }
-  if (m_nBlockAlign <= 0) {
-    char text[128];
-    std::snprintf(text, sizeof text, kWaveBadBlockAlignFormat, m_nBlockAlign);
-    ShowMessage(text);
-    return DUMP_FAILED;
-  }
-
-  const int64_t frames = dataSize / m_nBlockAlign;
-  const int64_t waveBlocks = (frames * 2 + kDumpBlockSize - 1) / kDumpBlockSize;
-  const bool fits = waveBlocks <= kMaxWaveBlocks;
-  if (fits) {
-    m_nFrames = static_cast<int32_t>(frames);
-    header->dataType = kDataTypeVoice;
-    header->bankCount = 0;
-    header->voiceCount = 1;
-    header->nb = 127;
-    header->nv = 127;
-    header->waveBlocks = static_cast<uint16_t>(waveBlocks);
-    header->totalBlocks = static_cast<uint16_t>(header->voiceCount + waveBlocks);
-  }
-  if ((m_nBitsPerSample != 8 && m_nBitsPerSample != 16) || m_nChannels != 1) {
-    // On the console, one more line says what the file is and what --resample does.
-    const WavFormatFacts facts{m_wFormatTag, m_nChannels, m_nSampleRate, m_nBitsPerSample};
-    ShowMessage(kWaveNotSupportedText, RateHint(m_szName, facts));
-    return DUMP_FAILED;
-  }
-  if (!fits) {
-    char text[160];
-    std::snprintf(text, sizeof text, kWaveTooLongFormat, static_cast<long long>(waveBlocks),
-                  static_cast<int>(kMaxWaveBlocks));
-    ShowMessage(text);
-    return DUMP_FAILED;
-  }
-  return DUMP_OK;
+  return DUMP_FAILED;
 }
 
 void CFileEndpoint::ReadWavBlock(DumpBlock* block) {

@@ -1,0 +1,45 @@
+#include "files/dump_file_parser.h"
+
+#include "files/dump_file_layout.h"
+#include "transfer/le_bytes.h"
+
+DumpFileParse ParseDumpFileHeader(ByteReader& reader) {
+  DumpFileParse parse;
+  DumpHeader& header = parse.header;
+  uint8_t trailer[kTrailerSize];
+  if (!reader.SeekTo(kTrailerOffset) || !reader.ReadExactly(trailer, kTrailerSize)) {
+    parse.problem = DumpFileProblem::kCantReadHeader;
+    return parse;
+  }
+  reader.SeekTo(0);
+
+  parse.oldStyle = LoadU32(trailer + trailer_offset::kMagic) != kDumpFileMagic;
+  if (!parse.oldStyle) {
+    header.dataType = trailer[trailer_offset::kDataType];
+    header.bankCount = trailer[trailer_offset::kBankCount];
+    header.voiceCount = trailer[trailer_offset::kVoiceCount];
+    header.totalBlocks = LoadU16(trailer + trailer_offset::kTotalBlocks);
+    header.waveBlocks = LoadU16(trailer + trailer_offset::kWaveBlocks);
+    header.totalBlocksLo = static_cast<uint8_t>(header.totalBlocks);
+    header.totalBlocksHi = static_cast<uint8_t>(header.totalBlocks >> 8);
+    header.waveBlocksLo = static_cast<uint8_t>(header.waveBlocks);
+    header.waveBlocksHi = static_cast<uint8_t>(header.waveBlocks >> 8);
+    header.nb = 127;
+    header.nv = 127;
+  } else {
+    uint8_t old[kOldStyleHeaderSize];
+    if (!reader.ReadExactly(old, kOldStyleHeaderSize)) {
+      parse.problem = DumpFileProblem::kCantReadOldStyle;
+      return parse;
+    }
+    // Block 0 follows at offset 16, where the reader now stands.
+    parse.firstBlockOffset = kOldStyleHeaderSize;
+    header.SetFirst16Bytes(old);
+    header.totalBlocks = static_cast<uint16_t>(header.totalBlocksHi * 256 + header.totalBlocksLo);
+    header.waveBlocks = static_cast<uint16_t>(header.waveBlocksHi * 256 + header.waveBlocksLo);
+  }
+
+  if (header.dataType > kDataTypeEffect)
+    parse.problem = DumpFileProblem::kBadDataType;
+  return parse;
+}
