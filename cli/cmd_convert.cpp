@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/audio_options.h"
+#include "cli/command_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
@@ -21,10 +22,12 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   CFileEndpoint destination(1);
   CDumpTransfer transfer;
   const DumpStatus status = transfer.DoTransfer(&source, &destination);
-  if (status == DUMP_OK)
+  // A replacement that was not allowed leaves the transfer cancelled, which is not what was asked.
+  const bool done = status == DUMP_OK && !ui.Refused();
+  if (done && !destination.Path().empty())
     std::printf("wrote %s\n", destination.Path().c_str());
   std::fflush(stdout);
-  return status == DUMP_OK ? kExitOk : kExitFailed;
+  return done ? kExitOk : kExitFailed;
 }
 
 // With --resample: a WAV file out is the prepared samples themselves, streamed; any other name
@@ -50,7 +53,7 @@ int RunPlainConvert(const std::string& in, const std::string& out, const GlobalO
 
 }  // namespace
 
-void RegisterConvertCommand(CLI::App& app, const GlobalOptions& options, int& exitStatus) {
+void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
   auto* sub = app.add_subcommand(
       "convert",
       "convert a file through the transfer engine (WAV to voice dump and back, old "
@@ -60,6 +63,8 @@ void RegisterConvertCommand(CLI::App& app, const GlobalOptions& options, int& ex
   sub->add_option("IN", *in, "the file to read")->required();
   sub->add_option("OUT", *out, "the file to write; its extension follows the dump's kind")
       ->required();
+  AddYesOption(*sub, options);
+  AddForceOption(*sub, options);
   auto audio = std::make_shared<AudioOptions>();
   AddAudioOptions(sub, *audio);
   sub->callback([&exitStatus, &options, in, out, audio] {

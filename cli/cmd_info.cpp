@@ -92,7 +92,7 @@ int RunInfo(const std::string& path) {
 
 }  // namespace
 
-void RegisterInfoCommand(CLI::App& app, const GlobalOptions&, int& exitStatus) {
+void RegisterInfoCommand(CLI::App& app, GlobalOptions&, int& exitStatus) {
   auto* sub = app.add_subcommand("info", "describe a dump file or WAV file");
   auto path = std::make_shared<std::string>();
   sub->add_option("FILE", *path, "the dump file or WAV file")->required();

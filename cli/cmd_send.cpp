@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/audio_options.h"
+#include "cli/command_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/transfer_command.h"
@@ -27,7 +28,7 @@ int RunSend(const GlobalOptions& options, const AudioOptions& audio, const std::
 
 }  // namespace
 
-void RegisterSendCommand(CLI::App& app, const GlobalOptions& options, int& exitStatus) {
+void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
   auto* sub = app.add_subcommand("send", "send a dump file or a WAV file to the sampler");
   auto file = std::make_shared<std::string>();
   auto audio = std::make_shared<AudioOptions>();
@@ -35,6 +36,10 @@ void RegisterSendCommand(CLI::App& app, const GlobalOptions& options, int& exitS
                   "a dump file (.fzf, .fzv, .fzb, .fze) or a mono 8- or 16-bit WAV; with "
                   "--resample, any audio file")
       ->required();
+  AddDeviceOptions(*sub, options);
+  AddYesOption(*sub, options);
+  AddSimulatorOptions(*sub, options, SimulatorUse::kTransfer);
+  AddLogOption(*sub, options);
   AddAudioOptions(sub, *audio);
   sub->callback(
       [&options, &exitStatus, file, audio] { exitStatus = RunSend(options, *audio, *file); });

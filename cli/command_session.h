@@ -34,6 +34,7 @@ class CommandSession {
 
  private:
   int ChooseDevices();
+  static std::string NoteFor(const std::string& text);
 
   const GlobalOptions& m_options;
   ConsoleUserInterface m_ui;

@@ -65,7 +65,7 @@ ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FI
       m_errIsTerminal(err && isatty(fileno(err))) {}
 
 void ConsoleUserInterface::ShowMessage(const std::string& text) {
-  ShowMessageAndNote(text, "");
+  ShowMessageAndNote(text, m_noteMaker ? m_noteMaker(text) : std::string());
 }
 
 void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
@@ -100,6 +100,8 @@ bool ConsoleUserInterface::AskYesNo(const std::string& question) {
   std::fprintf(m_err, "%s %s\n", question.c_str(),
                m_options.force ? "Yes (--force)." : "No: give --force to allow it.");
   std::fflush(m_err);
+  if (!m_options.force)
+    m_refused = true;
   return m_options.force;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/ui/user_interface.h"
@@ -29,6 +30,14 @@ class ConsoleUserInterface : public UserInterface {
 
   // How many messages have been shown, for callers that add a summary of their own.
   int MessageCount() const { return m_messageCount; }
+  // Gives the note that follows a message shown without one ("" for none): the command line
+  // knows more than the core about some messages, such as which devices there are.
+  void SetNoteMaker(std::function<std::string(const std::string& text)> noteMaker) {
+    m_noteMaker = std::move(noteMaker);
+  }
+  // A question was answered no for want of --force: what was asked was not done, although the
+  // transfer ends as if the user had cancelled a dialog.
+  bool Refused() const { return m_refused; }
 
  private:
   ConsoleOptions m_options;
@@ -37,4 +46,6 @@ class ConsoleUserInterface : public UserInterface {
   bool m_interactive;
   bool m_errIsTerminal;
   int m_messageCount = 0;
+  bool m_refused = false;
+  std::function<std::string(const std::string&)> m_noteMaker;
 };

@@ -54,6 +54,9 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
     return kExitFailed;
   }
 
+  // A file that was there and was not to be replaced: the refusal has been printed.
+  if (session.Ui().Refused())
+    return kExitFailed;
   // A file dialog never cancels here (the path is given), but an empty name would say nothing.
   if (!transfer.LastFilePath().empty())
     std::printf("%s %s\n", get ? "Received into" : "Sent", transfer.LastFilePath().c_str());

@@ -7,14 +7,13 @@ _tamblo() {
   _init_completion || return
 
   local commands="get send devices info convert"
-  local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force --log
-    --resample --resample=36000 --resample=18000 --resample=9000 --channel --normalize
-    --help -h --version"
+  local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force -f --log
+    --help -h --version -V"
   local dumps='fzf|fzv|fzb|fze'
   local audio='wav|aif|aiff|flac|ogg|mp3'
 
   case $prev in
-    --in | --out)
+    --in | --out | --choose-in | --choose-out)
       return # a device index or a part of its name: tamblo devices lists them
       ;;
     --log)
@@ -36,7 +35,7 @@ _tamblo() {
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --in | --out | --log | --sim-dump | --channel) ((i++)) ;;
+      --in | --out | --choose-in | --choose-out | --log | --sim-dump | --channel) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -46,6 +45,9 @@ _tamblo() {
   done
 
   if [[ $cur == -* ]]; then
+    [[ $command == devices ]] && options+=" --choose-in --choose-out"
+    [[ $command == send || $command == convert ]] &&
+      options+=" --resample --resample=36000 --resample=18000 --resample=9000 --channel --normalize"
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     return
   fi

@@ -24,8 +24,12 @@ std::string Slurp(const std::string& path) {
 
 TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
                     const std::string& configHome, const std::vector<std::string>& env) {
-  const std::string program = TAMBLO_PROGRAM;
+  return RunProgram(TAMBLO_PROGRAM, args, folder, configHome, env);
+}
 
+TambloRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& folder, const std::string& configHome,
+                     const std::vector<std::string>& env) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -34,7 +38,14 @@ TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& fol
       envStrings.push_back(entry);
   }
   envStrings.push_back("XDG_CONFIG_HOME=" + configHome);
-  envStrings.insert(envStrings.end(), env.begin(), env.end());
+  for (const std::string& setting : env) {
+    const std::string name = setting.substr(0, setting.find('='));
+    std::erase_if(envStrings, [&name](const std::string& entry) {
+      return entry.compare(0, name.size() + 1, name + "=") == 0;
+    });
+    if (setting.find('=') != std::string::npos)
+      envStrings.push_back(setting);
+  }
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& a : args)

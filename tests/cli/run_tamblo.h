@@ -11,9 +11,14 @@ struct TambloRun {
   std::string err;  // standard error
 };
 
-// `env` holds extra "NAME=value" settings. XDG_CONFIG_HOME is `configHome`.
+// `env` holds "NAME=value" settings, each in place of the caller's NAME, and bare "NAME"s, each
+// taken out of the environment. XDG_CONFIG_HOME is `configHome`.
 TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
                     const std::string& configHome, const std::vector<std::string>& env = {});
+// The same for another program of the build.
+TambloRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& folder, const std::string& configHome,
+                     const std::vector<std::string>& env = {});
 
 // The messages of a --log file in order, each as its direction and command byte: "in:70",
 // "out:72". Every line of a message must give the byte count it has, or "bad line" is put in.

@@ -200,3 +200,50 @@ TEST_F(CliOverJack, GetUsesTheStoredDevicesFoundAgainByName) {
 }
 
 }  // namespace
+
+// What the "MIDI Drivers" dialog's OK stores, stored from the command line; the next run uses it
+// without --in and --out.
+TEST_F(CliOverJack, DevicesStoresAChoiceThatTheNextRunUses) {
+  StartSimulator({"--make", "effect", "--get-on-connect"});
+  const TambloRun stored = Tamblo({"devices", "--choose-in", "fz1-sim", "--choose-out", "fz1-sim"});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  const Listing marked = SplitListing(stored.out);
+  EXPECT_NE(MarkedLine(marked.in).find("fz1-sim:out"), std::string::npos) << stored.out;
+  EXPECT_NE(MarkedLine(marked.out).find("fz1-sim:in"), std::string::npos) << stored.out;
+  const std::string ini = Text(ReadWholeFile(m_config.File("tamblo/tamblo.ini")));
+  for (const char* entry : {"MIDIINDEV=", "MIDIOUTDEV=", "MIDIINNAME=", "MIDIOUTNAME="})
+    EXPECT_NE(ini.find(entry), std::string::npos) << entry << "\n" << ini;
+
+  const TambloRun refused = Tamblo({"devices", "--choose-out", "no such device"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("No MIDI output device is called \"no such device\""),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(Text(ReadWholeFile(m_config.File("tamblo/tamblo.ini"))), ini);
+
+  // The simulator ends after this transfer (--once).
+  const TambloRun run = Tamblo({"--yes", "get", "fx.fze"});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << ini << SimulatorOutput();
+  EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
+}
+
+TEST_F(CliOverJack, AStoredDeviceThatIsNotThereSaysWhichDevicesThereAre) {
+  StartSimulator({});
+  const std::string ini = "[TAMBLO]\nMIDIINDEV=0\nMIDIOUTDEV=40\n";
+  std::filesystem::create_directories(m_config.Path() / "tamblo");
+  WriteWholeFile(m_config.File("tamblo/tamblo.ini"), {ini.begin(), ini.end()});
+  const TambloRun run = Tamblo({"--yes", "get", "fx.fze"});
+  EXPECT_EQ(run.status, 1);
+  const std::string deviceText = "The MIDI device identifier is out of range.\n";
+  const size_t at = run.err.find(deviceText);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const std::string next = run.err.substr(at + deviceText.size());
+  EXPECT_EQ(next.rfind("tamblo: there is no MIDI output device 40; the output devices are 0 ", 0),
+            0u)
+      << run.err;
+  EXPECT_NE(next.find("fz1-sim:in\""), std::string::npos) << run.err;
+  EXPECT_NE(next.find(": give --out DEV, or store a choice with tamblo devices --choose-out DEV\n"
+                      "Error ,Send data a\n"),
+            std::string::npos)
+      << run.err;
+}
