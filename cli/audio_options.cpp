@@ -26,6 +26,21 @@ void PrintReport(const std::string& file, const PrepareReport& report,
 
 }  // namespace
 
+// Accepts one of `words`; the help shows the words through the option's type name instead.
+CLI::Validator OneOf(std::vector<std::string> words) {
+  return CLI::Validator(
+      [words](std::string& value) -> std::string {
+        for (const std::string& word : words)
+          if (value == word)
+            return "";
+        std::string text = value + " is not one of";
+        for (const std::string& word : words)
+          text += " " + word;
+        return text;
+      },
+      "");
+}
+
 PrepareOptions AudioOptions::ToPrepare() const {
   PrepareOptions p;
   p.targetRate = resample;
@@ -43,11 +58,12 @@ void AddAudioOptions(CLI::App* command, AudioOptions& options) {
           ->add_flag("--resample{36000}", options.resample,
                      "convert any audio file (WAV, AIFF, FLAC, Ogg...) to a mono 16-bit voice at "
                      "36000 Hz, or at --resample=18000 or --resample=9000")
-          ->check(CLI::IsMember({36000, 18000, 9000}));
+          ->check(OneOf({"36000", "18000", "9000"}))
+          ->type_name("[=36000|18000|9000]");
   command
       ->add_option("--channel", options.channel,
                    "with --resample: mix the channels (the default), or take the left or right")
-      ->check(CLI::IsMember({"mix", "left", "right"}))
+      ->check(OneOf({"mix", "left", "right"}))
       ->type_name("mix|left|right")
       ->needs(resample);
   command
