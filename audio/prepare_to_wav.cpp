@@ -15,18 +15,17 @@ bool PrepareWavImage(const std::string& path, const PrepareOptions& options,
   return true;
 }
 
-bool PrepareWavFile(const std::string& path, const PrepareOptions& options, std::FILE* out,
+bool PrepareWavFile(const std::string& path, const PrepareOptions& options, PartialFile& out,
                     PrepareReport& report, std::string& error) {
   Wav16FileWriter sink(out, options.targetRate);
   const bool prepared = PrepareVoice(path, options, sink, report, error);
-  if (!prepared && !sink.Failed())
-    return false;
-  if (!sink.Finish()) {
+  if (prepared && sink.Finish())
+    return true;
+  if (sink.Failed()) {
     report.writeFailed = true;
-    error = std::strerror(errno);
-    return false;
+    error = std::strerror(sink.Error());
   }
-  return true;
+  return false;
 }
 
 std::string UnreadableAudioText(const std::string& path, const std::string& reason) {

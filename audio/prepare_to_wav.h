@@ -9,6 +9,7 @@
 
 #include "audio/prepare_options.h"
 #include "audio/voice_preparer.h"
+#include "files/partial_file.h"
 
 // The most frames an image keeps: one wave block more than a voice can hold, so that a file far
 // too long still reaches the WAV reader's refusal without being kept whole.
@@ -16,8 +17,8 @@ constexpr int64_t kMaxImageFrames = (65534 + 1) * 512;
 
 bool PrepareWavImage(const std::string& path, const PrepareOptions& options,
                      std::vector<uint8_t>& image, PrepareReport& report, std::string& error);
-// `error` names the failed write with strerror when writing failed.
-bool PrepareWavFile(const std::string& path, const PrepareOptions& options, std::FILE* out,
+// Into an open partial file; report.writeFailed with strerror in `error` when writing failed.
+bool PrepareWavFile(const std::string& path, const PrepareOptions& options, PartialFile& out,
                     PrepareReport& report, std::string& error);
 
 // "\"PATH\" can't be read as audio: REASON"

@@ -56,29 +56,34 @@ void Wav16Image::Finish() {
   MakeWav16Header(m_bytes.data(), DeclaredFrames(m_frames), m_sampleRate);
 }
 
-Wav16FileWriter::Wav16FileWriter(std::FILE* file, int32_t sampleRate)
-    : m_file(file), m_sampleRate(sampleRate) {
+Wav16FileWriter::Wav16FileWriter(PartialFile& file, int32_t sampleRate)
+    : m_file(file), m_sampleRate(sampleRate) {}
+
+bool Wav16FileWriter::WriteHeader() {
   uint8_t header[wav_header_offset::kSize];
-  MakeWav16Header(header, 0, m_sampleRate);
-  if (std::fwrite(header, 1, sizeof header, m_file) != sizeof header) {
-    m_failed = true;
-    m_errno = errno;
-  }
+  MakeWav16Header(header, DeclaredFrames(m_frames), m_sampleRate);
+  const bool ok = m_headerWritten ? m_file.Overwrite(0, header, sizeof header)
+                                  : m_file.Write(header, sizeof header);
+  m_headerWritten = true;
+  if (!ok)
+    m_error = m_file.Error() ? m_file.Error() : EIO;
+  return ok;
 }
 
 bool Wav16FileWriter::Write(const int16_t* samples, size_t n) {
-  if (m_failed)
+  if (m_error)
+    return false;
+  // Nothing reaches the file before the first sample: a file that cannot be read makes none.
+  if (!m_headerWritten && !WriteHeader())
     return false;
   if (m_frames + static_cast<int64_t>(n) > kMaxWav16Frames) {
-    m_failed = true;
-    m_errno = EFBIG;
+    m_error = EFBIG;
     return false;
   }
   m_piece.resize(2 * n);
   StoreSamples(m_piece.data(), samples, n);
-  if (std::fwrite(m_piece.data(), 1, m_piece.size(), m_file) != m_piece.size()) {
-    m_failed = true;
-    m_errno = errno;
+  if (!m_file.Write(m_piece.data(), m_piece.size())) {
+    m_error = m_file.Error() ? m_file.Error() : EIO;
     return false;
   }
   m_frames += static_cast<int64_t>(n);
@@ -86,17 +91,7 @@ bool Wav16FileWriter::Write(const int16_t* samples, size_t n) {
 }
 
 bool Wav16FileWriter::Finish() {
-  if (!m_failed) {
-    uint8_t header[wav_header_offset::kSize];
-    MakeWav16Header(header, DeclaredFrames(m_frames), m_sampleRate);
-    if (std::fseek(m_file, 0, SEEK_SET) != 0 ||
-        std::fwrite(header, 1, sizeof header, m_file) != sizeof header ||
-        std::fflush(m_file) != 0) {
-      m_failed = true;
-      m_errno = errno;
-    }
-  }
-  if (m_failed)
-    errno = m_errno;
-  return !m_failed;
+  if (m_error)
+    return false;
+  return WriteHeader();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/voice_preparer.h"
+#include "files/partial_file.h"
 
 // The canonical 44-byte header of `frames` 16-bit mono samples at `sampleRate`.
 void MakeWav16Header(uint8_t* header, uint32_t frames, int32_t sampleRate);
@@ -31,21 +32,24 @@ class Wav16Image : public VoiceSink {
   std::vector<uint8_t> m_bytes;
 };
 
-// Streams samples into `file` after a header whose sizes are filled in by Finish.
+// Streams samples into a partial file after a header whose sizes are filled in by Finish.
 class Wav16FileWriter : public VoiceSink {
  public:
-  Wav16FileWriter(std::FILE* file, int32_t sampleRate);
+  Wav16FileWriter(PartialFile& file, int32_t sampleRate);
   bool Write(const int16_t* samples, size_t n) override;
-  // Writes the header with the final sizes. False when any write failed; errno says why.
+  // Writes the header with the final sizes. False when any write failed; Error() says why.
   bool Finish();
-  bool Failed() const { return m_failed; }
+  bool Failed() const { return m_error != 0; }
+  int Error() const { return m_error; }
 
  private:
-  std::FILE* m_file;
+  bool WriteHeader();
+
+  PartialFile& m_file;
   int32_t m_sampleRate;
   int64_t m_frames = 0;
-  bool m_failed = false;
-  int m_errno = 0;
+  bool m_headerWritten = false;
+  int m_error = 0;
   std::vector<uint8_t> m_piece;
 };
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "audio/prepare_to_wav.h"
 #include "audio/voice_plan.h"
@@ -10,7 +11,9 @@
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
 #include "files/file_naming.h"
-#include "files/put_in_place.h"
+#include "files/file_problem.h"
+#include "files/partial_file.h"
+#include "files/path_checks.h"
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"
 
@@ -135,28 +138,48 @@ bool PrintAudioDescription(const std::string& file, bool withFileLines) {
 
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
                      bool force) {
+  if (NamesAFolder(out)) {
+    PrintCliError(FolderRefusalText(out));
+    return kExitFailed;
+  }
+  // A file that cannot be read makes no file and asks nothing.
+  AudioInfo info;
+  std::string error;
+  if (!ReadAudioInfo(in, info, error)) {
+    PrintCliError(UnreadableAudioText(in, error));
+    return kExitFailed;
+  }
   ConsoleUserInterface ui({"", out, /*waitForEnter=*/false, force});
   std::string path;
   if (!ui.ChooseFile(FileDialogKind::kSave, path))
-    return kExitOk;  // an existing file the user did not let go: nothing written
-  const std::string partial = PartialNameOf(path);
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (!file) {
-    PrintCliError("\"" + partial + "\": " + std::strerror(errno));
-    return kExitFailed;
+    return kExitFailed;  // an existing file that was not to be replaced: nothing written
+
+  auto partial = std::make_unique<PartialFile>();
+  switch (partial->Open(path)) {
+    case PartialFile::OpenResult::kOpened:
+      break;
+    case PartialFile::OpenResult::kBusy:
+      PrintCliError("another transfer is writing \"" + partial->Path() + "\"");
+      return kExitFailed;
+    case PartialFile::OpenResult::kFailed:
+      PrintCliError(FileProblemNote(path, partial->Error()));
+      return kExitFailed;
   }
+  // Nothing waits on the way: the samples may go out in large pieces.
+  partial->SetWriteBehind(true);
   const PrepareOptions prepare = options.ToPrepare();
   PrepareReport report;
-  std::string error;
-  if (!PrepareWavFile(in, prepare, file, report, error)) {
-    std::fclose(file);
-    std::remove(partial.c_str());
-    PrintCliError(report.writeFailed ? "\"" + path + "\": " + error
+  if (!PrepareWavFile(in, prepare, *partial, report, error)) {
+    // Half a preparation is of no use to anyone: the partial file goes once it is closed.
+    const std::string kept = partial->Path();
+    partial.reset();
+    std::remove(kept.c_str());
+    PrintCliError(report.writeFailed ? FileProblemNote(path, error)
                                      : UnreadableAudioText(in, error));
     return kExitFailed;
   }
-  if (!PutInPlace(file, partial, path)) {
-    PrintCliError("\"" + path + "\": " + std::strerror(errno));
+  if (!partial->PutInPlace(path)) {
+    PrintCliError(FileProblemNote(path, partial->Error()));
     return kExitFailed;
   }
   PrintReport(in, report, prepare);
