@@ -19,6 +19,10 @@ _tamblo() {
       _filedir
       return
       ;;
+    --picture)
+      _filedir png
+      return
+      ;;
     --sim-dump)
       COMPREPLY=($(compgen -W "voice bank full effect" -- "$cur"))
       _filedir "@($dumps)"
@@ -30,7 +34,7 @@ _tamblo() {
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --in | --out | --choose-in | --choose-out | --log | --sim-dump) ((i++)) ;;
+      --in | --out | --choose-in | --choose-out | --log | --sim-dump | --picture) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -41,6 +45,7 @@ _tamblo() {
 
   if [[ $cur == -* ]]; then
     [[ $command == devices ]] && options+=" --choose-in --choose-out"
+    [[ $command == info ]] && options+=" --picture"
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     return
   fi
