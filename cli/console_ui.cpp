@@ -1,6 +1,7 @@
 #include "cli/console_ui.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,13 +102,20 @@ bool ConsoleUserInterface::WaitForInput() {
   }
 }
 
+void ConsoleUserInterface::ShowNote(const std::string& note) {
+  std::fprintf(m_err, "tamblo: %s\n", note.c_str());
+  std::fflush(m_err);
+}
+
 bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   const std::string& answer =
       kind == FileDialogKind::kOpen ? m_options.openPath : m_options.savePath;
   if (answer.empty())
     return false;
-  // The save dialog asks before an existing file is replaced; so does the command line.
-  if (kind == FileDialogKind::kSave && access(answer.c_str(), F_OK) == 0 &&
+  // The save dialog asks before an existing file is replaced; so does the command line. A link
+  // is replaced, not followed, so a dangling one is asked about too.
+  struct stat st {};
+  if (kind == FileDialogKind::kSave && lstat(answer.c_str(), &st) == 0 &&
       !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
     return false;
   path = answer;
