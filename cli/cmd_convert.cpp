@@ -3,9 +3,11 @@
 #include <string>
 
 #include "cli/command_options.h"
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
 #include "files/file_endpoint.h"
+#include "files/path_checks.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -14,8 +16,14 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
   ScopedUserInterface uiInstalled(ui);
 
+  if (NamesAFolder(out)) {
+    PrintCliError(FolderRefusalText(out));
+    return kExitFailed;
+  }
   CFileEndpoint source(0);
   CFileEndpoint destination(1);
+  // Nothing waits between blocks here: no need for each to be in the file before the next.
+  destination.SetWriteBehind(true);
   CDumpTransfer transfer;
   const DumpStatus status = transfer.DoTransfer(&source, &destination);
   // A replacement that was not allowed leaves the transfer cancelled, which is not what was asked.

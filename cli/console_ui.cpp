@@ -1,5 +1,6 @@
 #include "cli/console_ui.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -83,13 +84,20 @@ void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std
   std::fflush(m_err);
 }
 
+void ConsoleUserInterface::ShowNote(const std::string& note) {
+  std::fprintf(m_err, "tamblo: %s\n", note.c_str());
+  std::fflush(m_err);
+}
+
 bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   const std::string& answer =
       kind == FileDialogKind::kOpen ? m_options.openPath : m_options.savePath;
   if (answer.empty())
     return false;
-  // The save dialog asks before an existing file is replaced; so does the command line.
-  if (kind == FileDialogKind::kSave && access(answer.c_str(), F_OK) == 0 &&
+  // The save dialog asks before an existing file is replaced; so does the command line. A link
+  // is replaced, not followed, so a dangling one is asked about too.
+  struct stat st {};
+  if (kind == FileDialogKind::kSave && lstat(answer.c_str(), &st) == 0 &&
       !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
     return false;
   path = answer;

@@ -24,6 +24,8 @@ class ConsoleUserInterface : public UserInterface {
   void ShowMessage(const std::string& text) override;
   // The note follows the text as "tamblo: NOTE", before the wait for Enter.
   void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  // "tamblo: NOTE" on its own line; never waits for Enter.
+  void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;

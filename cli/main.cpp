@@ -1,4 +1,5 @@
 // tamblo's entry point: with a command it runs the command line, with none it starts the GUI.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,10 @@ int UnknownCommand(const CLI::App& app, const std::string& word) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write like a full disk, with a reason, instead of killing
+  // the program half-way through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
+
   CLI::App app{"tamblo: moves samples between an FZ-1 sampler and this computer over MIDI."};
   // Set first: the commands take the formatter over when they are added.
   app.formatter(std::make_shared<WrappingFormatter>());

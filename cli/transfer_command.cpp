@@ -5,6 +5,7 @@
 
 #include "cli/command_session.h"
 #include "cli/sim_dump_choice.h"
+#include "files/path_checks.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
@@ -23,6 +24,12 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   (get ? console.savePath : console.openPath) = file;
   console.waitForEnter = !options.yes;
   console.force = options.force;
+
+  // Before any device is opened or the sampler is asked for anything.
+  if (get && NamesAFolder(file)) {
+    PrintCliError(FolderRefusalText(file));
+    return kExitFailed;
+  }
 
   SimDump simDump;
   if (options.simulator && get) {

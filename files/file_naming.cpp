@@ -59,6 +59,10 @@ std::string PartialNameOf(const std::string& path) {
   return path + ".partial";
 }
 
+std::string OtherPartialNameOf(const std::string& path, int n) {
+  return path + "." + std::to_string(n) + ".partial";
+}
+
 std::array<uint8_t, kVoiceNameSize> VoiceNameOf(const std::string& path) {
   const size_t start = FileNameStart(path);
   size_t end = path.rfind('.');

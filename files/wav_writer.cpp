@@ -7,12 +7,9 @@
 #include "files/wav_layout.h"
 #include "transfer/le_bytes.h"
 
-void CFileEndpoint::WriteWavBlock(DumpBlock* block) {
-  if (m_nBlock++ != 0) {
-    // A failed write shows when the file is put in place.
-    std::fwrite(block->bytes.data(), 1, kDumpBlockSize, m_pFile);
-    return;
-  }
+DumpStatus CFileEndpoint::WriteWavBlock(DumpBlock* block) {
+  if (m_nBlock++ != 0)
+    return WriteOut(block->bytes.data(), kDumpBlockSize);
   // The parameter block is not stored: it becomes the header.
   using namespace wav_header_offset;
   const uint8_t* params = block->bytes.data();
@@ -38,5 +35,5 @@ void CFileEndpoint::WriteWavBlock(DumpBlock* block) {
   StoreU16(h + kBitsPerSample, 16);
   std::memcpy(h + kDataId, "data", 4);
   StoreU32(h + kDataSize, dataSize);
-  std::fwrite(h, 1, kSize, m_pFile);
+  return WriteOut(h, kSize);
 }

@@ -12,6 +12,7 @@
 
 #include "app/dump_progress_window.h"
 #include "app/qt_user_interface.h"
+#include "platform/clock/cancel_request.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -122,9 +123,12 @@ TEST_F(QtUiTest, ProgressWindowIsCentredWithNoCloseBoxAndFollowsTheBlocks) {
     EXPECT_EQ(bar->value(), pos);
   }
 
-  // Neither Esc nor the window manager's close takes it away: only the end of the transfer.
+  // Neither Esc (which asks to cancel) nor the window manager's close takes it away: only the end
+  // of the transfer.
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(CancelRequested());
+  ClearCancel();
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
 }
