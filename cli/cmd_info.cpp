@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/audio_options.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
 #include "files/file_endpoint.h"
@@ -38,7 +39,16 @@ void PrintVoice(const DumpBlock& params) {
   std::printf("voice name:    \"%s\"\n", name.c_str());
 }
 
+bool IsDumpOrWav(const std::string& extension) {
+  return extension == "fzf" || extension == "fzb" || extension == "fzv" || extension == "fze" ||
+         extension == "fzp" || extension == "wav";
+}
+
 int RunInfo(const std::string& path) {
+  // Any other file libsndfile reads is described as audio, with what --resample makes of it.
+  const std::string extension = NameToRead(path).extension;
+  if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true))
+    return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
   ScopedUserInterface uiInstalled(ui);
 
@@ -74,6 +84,9 @@ int RunInfo(const std::string& path) {
     status = kExitOk;
   }
   std::fflush(stdout);
+  // A WAV file, taken as it is or refused, is described as audio too.
+  if (extension == "wav")
+    PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk);
   return status;
 }
 

@@ -10,6 +10,7 @@ _tamblo() {
   local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force -f --log
     --help -h --version -V"
   local dumps='fzf|fzv|fzb|fze'
+  local audio='wav|aif|aiff|flac|ogg|mp3'
 
   case $prev in
     --in | --out | --choose-in | --choose-out)
@@ -17,6 +18,10 @@ _tamblo() {
       ;;
     --log)
       _filedir
+      return
+      ;;
+    --channel)
+      COMPREPLY=($(compgen -W "mix left right" -- "$cur"))
       return
       ;;
     --sim-dump)
@@ -30,7 +35,7 @@ _tamblo() {
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --in | --out | --choose-in | --choose-out | --log | --sim-dump) ((i++)) ;;
+      --in | --out | --choose-in | --choose-out | --log | --sim-dump | --channel) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -41,6 +46,8 @@ _tamblo() {
 
   if [[ $cur == -* ]]; then
     [[ $command == devices ]] && options+=" --choose-in --choose-out"
+    [[ $command == send || $command == convert ]] &&
+      options+=" --resample --resample=36000 --resample=18000 --resample=9000 --channel --normalize"
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     return
   fi
@@ -51,8 +58,11 @@ _tamblo() {
       COMPREPLY=($(compgen -W "$commands" -- "$cur"))
       _filedir "@($dumps)"
       ;;
-    get | send | info | convert)
+    get)
       _filedir "@($dumps|wav)"
+      ;;
+    send | info | convert)
+      _filedir "@($dumps|$audio)"
       ;;
   esac
 }
