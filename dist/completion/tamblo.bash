@@ -20,6 +20,10 @@ _tamblo() {
       _filedir
       return
       ;;
+    --picture)
+      _filedir png
+      return
+      ;;
     --channel)
       COMPREPLY=($(compgen -W "mix left right" -- "$cur"))
       return
@@ -35,7 +39,7 @@ _tamblo() {
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --in | --out | --choose-in | --choose-out | --log | --sim-dump | --channel) ((i++)) ;;
+      --in | --out | --choose-in | --choose-out | --log | --sim-dump | --channel | --picture) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -46,6 +50,7 @@ _tamblo() {
 
   if [[ $cur == -* ]]; then
     [[ $command == devices ]] && options+=" --choose-in --choose-out"
+    [[ $command == info ]] && options+=" --picture"
     [[ $command == send || $command == convert ]] &&
       options+=" --resample --resample=36000 --resample=18000 --resample=9000 --channel --normalize"
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
