@@ -3,10 +3,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include "app/dialog_units.h"
-#include "app/transfer_scope.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
+#include "transfer/progress_text.h"
 
 namespace {
 
@@ -24,34 +28,57 @@ Qt::WindowFlags ProgressWindowFlags() {
 
 }  // namespace
 
-DumpProgressWindow::DumpProgressWindow()
-    : QDialog(nullptr, ProgressWindowFlags()), m_progress(new QProgressBar(this)) {
+DumpProgressWindow::DumpProgressWindow(QWidget* parent)
+    : QDialog(parent, ProgressWindowFlags()),
+      m_progress(new QProgressBar(this)),
+      m_text(new QLabel(this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+  setObjectName(QStringLiteral("IDD_DUMP_PROGRESS"));
   setWindowTitle(QStringLiteral("Dump Progress"));
   setModal(false);
-  SetTakesNoInputDuringTransfer(this);
   const DialogBaseUnits units = BaseUnitsOf(font());
-  setFixedSize(DialogSize(186, 58, units));
+  // The bar where it always was; the line of text and Cancel below it.
+  setFixedSize(DialogSize(186, 82, units));
   m_progress->setObjectName(QStringLiteral("IDC_PROGRESS"));
   m_progress->setProperty("controlId", kIdcProgress);
   m_progress->setGeometry(DialogRect(21, 22, 144, 14, units));
   m_progress->setTextVisible(false);
   m_progress->setRange(0, 100);
   m_progress->setValue(0);
+  m_text->setObjectName(QStringLiteral("progressText"));
+  m_text->setTextFormat(Qt::PlainText);
+  m_text->setAlignment(Qt::AlignCenter);
+  m_text->setGeometry(DialogRect(7, 42, 172, 10, units));
+  m_cancel->setObjectName(QStringLiteral("IDCANCEL"));
+  m_cancel->setGeometry(DialogRect(68, 60, 50, 14, units));
+  m_cancel->setAutoDefault(false);
+  connect(m_cancel, &QPushButton::clicked, this, &DumpProgressWindow::reject);
+}
+
+void DumpProgressWindow::reject() {
+  if (CancelRequested())
+    return;
+  RequestCancel();
+  m_cancel->setEnabled(false);
+  m_text->setText(QStringLiteral("Stopping the transfer..."));
 }
 
 void DumpProgressWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-QtProgressWindow::QtProgressWindow() = default;
+QtProgressWindow::QtProgressWindow(QWidget* parent) : m_window(parent) {}
 
 void QtProgressWindow::SetRange(uint16_t upper) {
+  m_upper = upper;
   // An empty range would turn the bar into a busy indicator; show an empty bar instead.
   m_window.Bar()->setRange(0, upper > 0 ? upper : 1);
+  m_window.Text()->setText(QString::fromStdString(ProgressText(0, upper, 0)));
 }
 
 void QtProgressWindow::Show() {
-  // A dialog with no parent centres itself on the screen as it is first shown.
+  m_startMs = CurrentClock().NowMs();
+  // A dialog centres itself on its parent, or on the screen without one, as it is first shown.
   m_window.show();
   // The transfer keeps the thread from here on; let the window appear at once.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -59,4 +86,11 @@ void QtProgressWindow::Show() {
 
 void QtProgressWindow::SetPos(int pos) {
   m_window.Bar()->setValue(pos);
+  // After block `pos` (counted from 0), pos + 1 have gone. Once the user has asked to stop, the
+  // line says so until the window goes.
+  if (CancelRequested())
+    return;
+  const uint64_t now = CurrentClock().NowMs();
+  m_window.Text()->setText(QString::fromStdString(
+      ProgressText(pos + 1, m_upper, now > m_startMs ? now - m_startMs : 0)));
 }

@@ -1,32 +1,41 @@
-// The "Dump Progress" window a transfer shows while its blocks travel: modeless, centred on the
-// screen, with no close box and a progress bar.
+// The "Dump Progress" window a transfer shows while its blocks travel: modeless, in front of the
+// main window and centred on it (on the screen when there is none), with no close box, a
+// progress bar, a line saying how far the transfer is and how long it has left, and Cancel.
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 
 #include "platform/ui/user_interface.h"
 
+class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class DumpProgressWindow : public QDialog {
  public:
-  DumpProgressWindow();
+  explicit DumpProgressWindow(QWidget* parent = nullptr);
   QProgressBar* Bar() const { return m_progress; }
+  QLabel* Text() const { return m_text; }
+  QPushButton* CancelButton() const { return m_cancel; }
 
  protected:
-  // Only the end of the transfer removes the window: Esc and the window manager's close do
-  // nothing.
-  void reject() override {}
+  // Esc is Cancel. The window goes only when the transfer has ended, cancelled or not; the window
+  // manager's close does nothing.
+  void reject() override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   QProgressBar* m_progress;
+  QLabel* m_text;
+  QPushButton* m_cancel;
 };
 
-// The seam's progress window over a DumpProgressWindow.
+// The seam's progress window over a DumpProgressWindow. The time a block took is read from the
+// installed clock.
 class QtProgressWindow : public ProgressWindow {
  public:
-  QtProgressWindow();
+  explicit QtProgressWindow(QWidget* parent = nullptr);
   void SetRange(uint16_t upper) override;
   void Show() override;
   void SetPos(int pos) override;
@@ -34,4 +43,6 @@ class QtProgressWindow : public ProgressWindow {
 
  private:
   DumpProgressWindow m_window;
+  uint16_t m_upper = 0;
+  uint64_t m_startMs = 0;
 };

@@ -1,6 +1,9 @@
 // tamblo without a command: the GUI. Installs the Qt user interface, the profile and the MIDI
 // services (the system's, or the simulated sampler's), starts the application and runs its loop.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/app_art.h"
@@ -16,11 +19,55 @@
 #include "platform/midi/rtmidi_backend.h"
 #endif
 
+namespace {
+
+constexpr const char* kNoDisplayText =
+    "tamblo: no display to show the GUI on (DISPLAY is not set); the commands need none: "
+    "tamblo --help";
+constexpr const char* kDisplayFailedText =
+    "tamblo: the GUI cannot start: no display could be opened (see DISPLAY and QT_QPA_PLATFORM); "
+    "the commands need none: tamblo --help";
+
+// Qt ends the process with abort() when it finds no display. Nothing of the program has started
+// then, so it ends here instead, with one line and status 1; Qt's own lines about its platform
+// plugins would only repeat that.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", kDisplayFailedText);
+    std::fflush(stderr);
+    std::_Exit(kExitFailed);
+  }
+  if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
+    return;
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// True when Qt would look for an X or Wayland display and there is none to find.
+bool NoDisplayToFind() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const bool onScreen = !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0 ||
+                        std::strncmp(platform, "wayland", 7) == 0;
+  auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return !value || !*value;
+  };
+  return onScreen && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int RunGui(int argc, char** argv, const GlobalOptions& options, const std::string& documentFile) {
   // A test may already have made the application object.
   std::unique_ptr<QApplication> qtApp;
-  if (!QApplication::instance())
+  if (!QApplication::instance()) {
+    if (NoDisplayToFind()) {
+      std::fprintf(stderr, "%s\n", kNoDisplayText);
+      return kExitFailed;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qtApp = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+  }
   QApplication::setApplicationName(QStringLiteral("tamblo"));
   // Names the desktop entry, by which a Wayland compositor finds the window's icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(TAMBLO_APP_ID));

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -17,6 +19,8 @@
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/tambloapp.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/ui/user_interface.h"
 
 namespace {
 
@@ -58,10 +62,20 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+constexpr const char* kStopTransferQuestion = "A transfer is running. Stop it and quit?";
+
+// The one local file a drag carries; empty when it carries anything else.
+QString DroppedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
+    return {};
+  return mime->urls().front().toLocalFile();
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CTambloApp& app) : m_app(app) {
   setObjectName(QStringLiteral("CMainFrame"));
+  setAcceptDrops(true);
 }
 
 bool CMainFrame::PreCreateWindow(FrameCreateStruct& cs) {
@@ -173,7 +187,9 @@ bool CMainFrame::CreateStatusBar() {
   // The one pane. Prompts cover it while a command is pointed at and leave "Ready" behind.
   auto* pane = new QLabel(Text(LoadResString(AFX_IDS_IDLEMESSAGE)), m_wndStatusBar);
   pane->setObjectName(QStringLiteral("ID_SEPARATOR"));
+  pane->setTextFormat(Qt::PlainText);
   m_wndStatusBar->addWidget(pane, 1);
+  m_statusPane = pane;
   setStatusBar(m_wndStatusBar);
   return true;
 }
@@ -226,13 +242,45 @@ void CMainFrame::UpdateBarChecks() {
     m_actions[ID_VIEW_STATUS_BAR]->setChecked(!m_wndStatusBar->isHidden());
 }
 
+void CMainFrame::SetStatusText(const std::string& text) {
+  if (m_statusPane)
+    m_statusPane->setText(Text(text));
+}
+
+QString CMainFrame::StatusText() const {
+  return m_statusPane ? m_statusPane->text() : QString();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // The transfer owns the thread until it ends; the window goes only after that.
+  // The transfer owns the thread until it ends; the window goes only after that. Asked to close
+  // meanwhile, it offers to stop the transfer and closes once the transfer has ended.
   if (m_app.IsTransferRunning()) {
     event->ignore();
+    if (m_askingToStop || CancelRequested())
+      return;
+    m_askingToStop = true;
+    const bool stop = CurrentUserInterface().AskYesNo(kStopTransferQuestion);
+    m_askingToStop = false;
+    if (stop && m_app.IsTransferRunning()) {
+      m_app.QuitAfterTransfer();
+      RequestCancel();
+    }
     return;
   }
   event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!m_app.IsTransferRunning() && !DroppedFile(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty() || m_app.IsTransferRunning())
+    return;
+  event->acceptProposedAction();
+  m_app.SendFile(QFile::encodeName(path).toStdString());
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {

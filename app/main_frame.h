@@ -42,6 +42,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   // While a transfer runs, no command can be given.
   void EnableCommands(bool enable);
 
+  // What the status bar's pane says when no prompt covers it ("Ready" to begin with).
+  void SetStatusText(const std::string& text);
+  QString StatusText() const;
+
   QToolBar* ToolBar() const { return m_wndToolBar; }
   QStatusBar* StatusBar() const { return m_wndStatusBar; }
   CTambloView* View() const { return m_view; }
@@ -49,6 +53,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A file dropped on the window is sent as Send sends one, without the open dialog.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
@@ -67,6 +74,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   CTambloApp& m_app;
   QStatusBar* m_wndStatusBar = nullptr;
+  QLabel* m_statusPane = nullptr;
+  // Set while the question about stopping a running transfer is on the screen.
+  bool m_askingToStop = false;
   QToolBar* m_wndToolBar = nullptr;
   CTambloView* m_view = nullptr;
   CTambloDoc* m_document = nullptr;

@@ -1,8 +1,12 @@
 #include "app/qt_user_interface.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "app/command_ids.h"
 #include "app/dump_progress_window.h"
@@ -15,13 +19,37 @@ QString AppTitle() {
   return QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE));
 }
 
+// A box sized to its text alone can be narrower than its caption with the window manager's icon
+// and buttons beside it, and the caption is then cut ("ta...blo"): the box is kept at least that
+// wide.
+void KeepCaptionVisible(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid)
+    return;
+  const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+  const int width =
+      MinimumBoxWidthForCaption(caption.horizontalAdvance(box.windowTitle()), caption.height());
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
-QStringList FileDialogNameFilters() {
+int MinimumBoxWidthForCaption(int captionTextWidth, int captionTextHeight) {
+  // The window icon and three title-bar buttons, each about a line high and a half, and margins.
+  return captionTextWidth + 6 * captionTextHeight + 48;
+}
+
+QStringList FileDialogNameFilters(FileDialogKind kind) {
+  const auto text = [](const FileDialogFilter& filter) {
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name),
+                                         QString::fromUtf8(filter.pattern));
+  };
   QStringList filters;
   for (const FileDialogFilter& filter : kFileDialogFilters)
-    filters << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name),
-                                             QString::fromUtf8(filter.pattern));
+    filters << text(filter);
+  if (kind == FileDialogKind::kOpen)
+    filters << text(kAudioFilesFilter);
   return filters;
 }
 
@@ -34,16 +62,22 @@ void QtUserInterface::ShowMessage(const std::string& text) {
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
+  KeepCaptionVisible(box);
   RunModal(box);
 }
 
 bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
+  if (kind == FileDialogKind::kOpen && m_nextOpenAnswer) {
+    path = *m_nextOpenAnswer;
+    m_nextOpenAnswer.reset();
+    return true;
+  }
   QFileDialog dialog(m_owner);
   dialog.setAcceptMode(kind == FileDialogKind::kOpen ? QFileDialog::AcceptOpen
                                                      : QFileDialog::AcceptSave);
   // Any name may be typed, as in the save form; the file endpoint reports one it cannot open.
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(FileDialogNameFilters());
+  dialog.setNameFilters(FileDialogNameFilters(kind));
   // No default extension, no initial name; an existing file is replaced only after a question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   if (RunModal(dialog) != QDialog::Accepted)
@@ -63,9 +97,10 @@ bool QtUserInterface::AskYesNo(const std::string& question) {
   box.setText(QString::fromStdString(question));
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::Yes);
+  KeepCaptionVisible(box);
   return RunModal(box) == QMessageBox::Yes;
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgressWindow() {
-  return std::make_unique<QtProgressWindow>();
+  return std::make_unique<QtProgressWindow>(m_owner);
 }

@@ -1,17 +1,23 @@
 #include "app/tambloapp.h"
 
 #include "app/about_dlg.h"
+#include "app/audio_send_question.h"
 #include "app/command_ids.h"
 #include "app/document_file_dialog.h"
 #include "app/gui_simulator.h"
 #include "app/main_frame.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
+#include "app/qt_user_interface.h"
 #include "app/single_doc_template.h"
 #include "app/tamblo_doc.h"
+#include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
+#include "files/file_summary.h"
+#include "platform/clock/cancel_request.h"
 #include "platform/profile/profile.h"
 #include "settings/device_selection.h"
+#include "transfer/transfer_outcome.h"
 
 CTambloApp theApp;
 
@@ -73,12 +79,65 @@ void CTambloApp::OnTransferGet() {
 }
 
 void CTambloApp::RunTransfer(int16_t direction) {
-  TransferScope scope(*this);
-  if (m_simulator)
-    m_simulator->BeforeTransfer(direction);
-  m_transfer.StartTransfer(direction);
-  if (m_simulator)
-    m_simulator->AfterTransfer(direction, m_transfer.LastResult());
+  // A Cancel belongs to the transfer it was pressed in.
+  ClearCancel();
+  {
+    TransferScope scope(*this);
+    // A Send asks about an audio file that would not play as it sounds.
+    AudioSendQuestion audioQuestion;
+    std::optional<ScopedSourcePreparer> questionInstalled;
+    if (direction == kDirectionSend)
+      questionInstalled.emplace(audioQuestion);
+    if (m_simulator)
+      m_simulator->BeforeTransfer(direction);
+    m_transfer.StartTransfer(direction);
+    if (m_simulator)
+      m_simulator->AfterTransfer(direction, m_transfer.LastResult());
+  }
+  ClearCancel();
+  ShowTransferOutcome();
+  if (m_quitAfterTransfer) {
+    m_quitAfterTransfer = false;
+    if (CMainFrame* frame = MainFrame())
+      frame->close();
+  }
+}
+
+void CTambloApp::ShowTransferOutcome() {
+  CMainFrame* frame = MainFrame();
+  if (!frame)
+    return;
+  TransferOutcome outcome = m_transfer.LastOutcome();
+  // The status bar names the file, not the whole path the dialog gave.
+  const auto fileName = [](const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  };
+  outcome.path = fileName(outcome.path);
+  outcome.keptPartial = fileName(outcome.keptPartial);
+  const std::string text = OutcomeText(outcome);
+  if (text.empty())
+    return;  // nothing was transferred (a file dialog was cancelled): the view stays as it was
+  frame->SetStatusText(text);
+  if (outcome.result != DUMP_OK || outcome.cancelled) {
+    frame->View()->ShowProblem(text);
+    return;
+  }
+  FileSummary summary;
+  std::string error;
+  if (ReadFileSummary(m_transfer.LastFilePath(), summary, error))
+    frame->View()->ShowFile(summary);
+  else
+    frame->View()->ShowProblem(error);
+}
+
+void CTambloApp::SendFile(const std::string& path) {
+  auto* qtUi = dynamic_cast<QtUserInterface*>(&CurrentUserInterface());
+  if (qtUi)
+    qtUi->AnswerNextOpenDialog(path);
+  RunTransfer(kDirectionSend);
+  if (qtUi)
+    qtUi->AnswerNextOpenDialog(std::nullopt);
 }
 
 void CTambloApp::OnTransferMidi() {

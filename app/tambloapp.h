@@ -42,6 +42,12 @@ class CTambloApp : public CommandTarget {
   void OnFileOpen();
   void OnAppExit();
 
+  // Sends `path` as Send does, the open dialog skipped (a file dropped on the main window).
+  void SendFile(const std::string& path);
+  // The main window closes as soon as the running transfer has ended.
+  void QuitAfterTransfer() { m_quitAfterTransfer = true; }
+  const CDumpTransfer& Transfer() const { return m_transfer; }
+
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
   void SetSimulator(GuiSimulator* simulator) { m_simulator = simulator; }
   GuiSimulator* Simulator() const { return m_simulator; }
@@ -56,12 +62,15 @@ class CTambloApp : public CommandTarget {
  private:
   friend class TransferScope;
   void RunTransfer(int16_t direction);
+  // The view and the status bar say what the transfer that has just ended did.
+  void ShowTransferOutcome();
 
   CDumpTransfer m_transfer;
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
   RecentFileList m_recentFiles{4};
   GuiSimulator* m_simulator = nullptr;
   bool m_transferRunning = false;
+  bool m_quitAfterTransfer = false;
 };
 
 extern CTambloApp theApp;

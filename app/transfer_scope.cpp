@@ -93,11 +93,11 @@ TransferScope::TransferScope(CTambloApp& app) : m_app(app), m_blocker(nullptr) {
     m_blocker = new InputBlocker(frame);
     qtApp->installEventFilter(m_blocker);
   }
-  // The MIDI waits sleep in the steady clock; from there only paint and timer events are
-  // processed, so a command can never start inside the transfer.
-  DefaultSteadyClock().SetIdleHook(
-      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
-      kRepaintIntervalMs);
+  // The MIDI waits sleep in the steady clock; from there the windows repaint and the progress
+  // window's Cancel takes its click. The blocker eats every input of the main window (its menus,
+  // keys, toolbar and drops), so a command can never start inside the transfer.
+  DefaultSteadyClock().SetIdleHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); },
+                                   kRepaintIntervalMs);
 }
 
 TransferScope::~TransferScope() {

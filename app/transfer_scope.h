@@ -1,5 +1,6 @@
 // While a transfer runs inside its command: the windows keep repainting from the MIDI waits,
-// the main window and the progress window take no input, and the main window will not close.
+// the main window takes no input (the progress window's Cancel does), and closing the main window
+// asks whether to stop the transfer first.
 #pragma once
 
 class CTambloApp;

@@ -6,6 +6,7 @@
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
 #include "platform/midi/buffered_midi_services.h"
+#include "platform/midi/midi_services.h"
 #include "platform/qt/qsettings_profile.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
@@ -64,6 +65,7 @@ int CommandSession::Begin() {
   }
   m_services = std::make_unique<BufferedMidiServices>(*backend);
 
+  m_ui.SetNoteMaker([](const std::string& text) { return NoteFor(text); });
   m_uiInstalled.emplace(m_ui);
   m_profileInstalled.emplace(m_profile.get());
   m_servicesInstalled.emplace(m_services.get());
@@ -72,7 +74,46 @@ int CommandSession::Begin() {
   return ChooseDevices();
 }
 
+namespace {
+
+std::string DeviceList(const std::vector<std::string>& names) {
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i ? ", " : "") + std::to_string(i) + " \"" + names[i] + "\"";
+  return list;
+}
+
+// The line after "The MIDI device identifier is out of range.": which device was asked for, the
+// ones there are and how to choose one. The output device is opened first.
+std::string OutOfRangeNote() {
+  struct Kind {
+    const char* name;
+    const char* option;
+    const std::vector<std::string>& names;
+    int16_t index;
+  };
+  for (const Kind& kind : {Kind{"output", "out", g_midiOutNames, g_nMidiOutDev},
+                           Kind{"input", "in", g_midiInNames, g_nMidiInDev}}) {
+    if (kind.names.empty() || DeviceNameAt(kind.names, kind.index))
+      continue;
+    return std::string("there is no MIDI ") + kind.name + " device " + std::to_string(kind.index) +
+           "; the " + kind.name + " devices are " + DeviceList(kind.names) + ": give --" +
+           kind.option + " DEV, or store a choice with " + "tamblo devices --choose-" +
+           kind.option + " DEV";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CommandSession::NoteFor(const std::string& text) {
+  if (text == MidiResultText(MIDI_ERR_BADDEVICEID))
+    return OutOfRangeNote();
+  return "";
+}
+
 int CommandSession::ChooseDevices() {
+  UseLoneDevices();
   std::string error;
   if (!m_options.in.empty() &&
       !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {

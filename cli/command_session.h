@@ -35,6 +35,7 @@ class CommandSession {
 
  private:
   int ChooseDevices();
+  static std::string NoteFor(const std::string& text);
 
   const GlobalOptions& m_options;
   ConsoleUserInterface m_ui;

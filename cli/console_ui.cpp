@@ -1,7 +1,10 @@
 #include "cli/console_ui.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "transfer/dump_header.h"
@@ -62,10 +65,14 @@ ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FI
       m_err(err),
       m_in(in),
       m_interactive(m_options.waitForEnter && in && isatty(fileno(in))),
-      m_errIsTerminal(err && isatty(fileno(err))) {}
+      m_errIsTerminal(err && isatty(fileno(err))) {
+  // Read a byte at a time, so that what poll() says of the descriptor is all there is to read.
+  if (m_interactive && m_options.cancelledFd >= 0)
+    std::setvbuf(m_in, nullptr, _IONBF, 0);
+}
 
 void ConsoleUserInterface::ShowMessage(const std::string& text) {
-  ShowMessageAndNote(text, "");
+  ShowMessageAndNote(text, m_noteMaker ? m_noteMaker(text) : std::string());
 }
 
 void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
@@ -77,9 +84,26 @@ void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std
     std::fprintf(m_err, "[press Enter] ");
     std::fflush(m_err);
     int c;
-    while ((c = std::fgetc(m_in)) != EOF && c != '\n') {
+    while (WaitForInput() && (c = std::fgetc(m_in)) != EOF && c != '\n') {
     }
   }
+  std::fflush(m_err);
+}
+
+bool ConsoleUserInterface::WaitForInput() {
+  if (m_options.cancelledFd < 0)
+    return true;
+  pollfd fds[2] = {{fileno(m_in), POLLIN, 0}, {m_options.cancelledFd, POLLIN, 0}};
+  for (;;) {
+    if (poll(fds, 2, -1) >= 0)
+      return (fds[1].revents & POLLIN) == 0;
+    if (errno != EINTR)
+      return true;
+  }
+}
+
+void ConsoleUserInterface::ShowNote(const std::string& note) {
+  std::fprintf(m_err, "tamblo: %s\n", note.c_str());
   std::fflush(m_err);
 }
 
@@ -88,8 +112,10 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
       kind == FileDialogKind::kOpen ? m_options.openPath : m_options.savePath;
   if (answer.empty())
     return false;
-  // The save dialog asks before an existing file is replaced; so does the command line.
-  if (kind == FileDialogKind::kSave && access(answer.c_str(), F_OK) == 0 &&
+  // The save dialog asks before an existing file is replaced; so does the command line. A link
+  // is replaced, not followed, so a dangling one is asked about too.
+  struct stat st {};
+  if (kind == FileDialogKind::kSave && lstat(answer.c_str(), &st) == 0 &&
       !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
     return false;
   path = answer;
@@ -100,6 +126,8 @@ bool ConsoleUserInterface::AskYesNo(const std::string& question) {
   std::fprintf(m_err, "%s %s\n", question.c_str(),
                m_options.force ? "Yes (--force)." : "No: give --force to allow it.");
   std::fflush(m_err);
+  if (!m_options.force)
+    m_refused = true;
   return m_options.force;
 }
 

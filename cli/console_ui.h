@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/ui/user_interface.h"
@@ -12,6 +13,7 @@ struct ConsoleOptions {
   std::string savePath;       // the answer to the save form; empty: cancelled
   bool waitForEnter = false;  // each message waits for Enter (an interactive run without --yes)
   bool force = false;         // yes/no questions about replacing a file are answered yes
+  int cancelledFd = -1;       // readable once the run is cancelled: the wait for Enter ends
 };
 
 class ConsoleUserInterface : public UserInterface {
@@ -23,18 +25,33 @@ class ConsoleUserInterface : public UserInterface {
   void ShowMessage(const std::string& text) override;
   // The note follows the text as "tamblo: NOTE", before the wait for Enter.
   void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  // "tamblo: NOTE" on its own line; never waits for Enter.
+  void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
 
   // How many messages have been shown, for callers that add a summary of their own.
   int MessageCount() const { return m_messageCount; }
+  // Gives the note that follows a message shown without one ("" for none): the command line
+  // knows more than the core about some messages, such as which devices there are.
+  void SetNoteMaker(std::function<std::string(const std::string& text)> noteMaker) {
+    m_noteMaker = std::move(noteMaker);
+  }
+  // A question was answered no for want of --force: what was asked was not done, although the
+  // transfer ends as if the user had cancelled a dialog.
+  bool Refused() const { return m_refused; }
 
  private:
+  // Until standard input has something to read (true) or the run is cancelled (false).
+  bool WaitForInput();
+
   ConsoleOptions m_options;
   FILE* m_err;
   FILE* m_in;
   bool m_interactive;
   bool m_errIsTerminal;
   int m_messageCount = 0;
+  bool m_refused = false;
+  std::function<std::string(const std::string&)> m_noteMaker;
 };

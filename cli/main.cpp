@@ -1,37 +1,67 @@
 // tamblo's entry point: with a command it runs the command line, with none it starts the GUI.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "app/run_gui.h"
+#include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/help_format.h"
+#include "cli/unknown_word.h"
+
+namespace {
+
+void PrintUsage() {
+  std::cerr << "usage: tamblo [get FILE | send FILE | devices | info FILE | convert IN OUT] "
+               "[options]\n       tamblo --help for more\n";
+}
+
+bool IsUnknownWord(const std::string& word) {
+  std::error_code ec;
+  return !word.empty() && !std::filesystem::exists(word, ec);
+}
+
+int UnknownCommand(const CLI::App& app, const std::string& word) {
+  std::vector<std::string> candidates;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    candidates.push_back(sub->get_name());
+  candidates.push_back("--help");
+  candidates.push_back("--version");
+  std::cerr << "tamblo: " << UnknownCommandText(word, candidates) << "\n";
+  PrintUsage();
+  return kExitUsage;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write like a full disk, with a reason, instead of killing
+  // the program half-way through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
+
   CLI::App app{"tamblo: moves samples between an FZ-1 sampler and this computer over MIDI."};
+  // Set first: the commands take the formatter over when they are added.
+  app.formatter(std::make_shared<WrappingFormatter>());
   app.name("tamblo");
-  app.set_version_flag("--version", std::string("tamblo ") + TAMBLO_VERSION);
+  app.set_version_flag("-V,--version", std::string("tamblo ") + TAMBLO_VERSION);
   app.fallthrough();
   app.require_subcommand(0, 1);
+  app.footer(
+      "Without a command (or with a FILE to open) tamblo starts the GUI. Each command lists "
+      "its own options: tamblo COMMAND --help.");
 
   GlobalOptions options;
   const char* simulatorEnv = std::getenv("TAMBLO_SIMULATOR");
   options.simulator = simulatorEnv && std::strcmp(simulatorEnv, "1") == 0;
-  app.add_option("--in", options.in, "MIDI input device, by index or a unique part of its name")
-      ->type_name("DEV");
-  app.add_option("--out", options.out, "MIDI output device, by index or a unique part of its name")
-      ->type_name("DEV");
-  app.add_flag("--yes,-y", options.yes, "do not wait for Enter at messages");
-  app.add_flag("--simulator", options.simulator,
-               "use the built-in simulated sampler (also TAMBLO_SIMULATOR=1)");
-  app.add_flag("--force", options.force, "replace an existing file without asking");
-  app.add_option("--log", options.log, "write a timestamped hex log of every MIDI message")
-      ->type_name("FILE");
-  app.add_option("--sim-dump", options.simDump,
-                 "with --simulator: what the sampler holds for a get: voice (the default), bank, "
-                 "full, effect, or a dump file")
-      ->type_name("KIND|FILE");
-  app.add_flag("--sim-paced", options.simPaced,
-               "with --simulator: run the simulated cable at the MIDI wire rate");
+  // Before the command they apply to every command; each command lists its own in its --help.
+  AddDeviceOptions(app, options);
+  AddYesOption(app, options);
+  AddSimulatorOptions(app, options, SimulatorUse::kGet);
+  AddForceOption(app, options);
+  AddLogOption(app, options);
   std::string documentFile;
   app.add_option("document", documentFile, "(GUI) a file to open as the document");
 
@@ -58,12 +88,19 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "tamblo: " << e.what() << "\n"
-              << "usage: tamblo [get FILE | send FILE | devices | info FILE | convert IN OUT] "
-                 "[options]\n       tamblo --help for more\n";
+    // "tamblo gte x.fzv": the mistyped command is the news, not the word after it.
+    if (app.get_subcommands().empty() && IsUnknownWord(documentFile))
+      return UnknownCommand(app, documentFile);
+    std::cerr << "tamblo: " << e.what() << "\n";
+    PrintUsage();
     return kExitUsage;
   }
-  if (app.get_subcommands().empty())
+  if (app.get_subcommands().empty()) {
+    // A word that is neither a command nor a file is a mistyped command, not a document: the
+    // GUI is not started for it.
+    if (IsUnknownWord(documentFile))
+      return UnknownCommand(app, documentFile);
     return RunGui(argc, argv, options, documentFile);
+  }
   return exitStatus;
 }

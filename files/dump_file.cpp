@@ -38,7 +38,7 @@ void CFileEndpoint::ReadDumpBlock(DumpBlock* block) {
   std::fread(block->bytes.data(), 1, kDumpBlockSize, m_pFile);
 }
 
-void CFileEndpoint::WriteDumpBlock(DumpBlock* block) {
+DumpStatus CFileEndpoint::WriteDumpBlock(DumpBlock* block) {
   if (m_nBlock++ == 0) {
     uint8_t* t = block->bytes.data() + kTrailerOffset;
     StoreU32(t + trailer_offset::kMagic, kDumpFileMagic);
@@ -51,6 +51,5 @@ void CFileEndpoint::WriteDumpBlock(DumpBlock* block) {
     StoreU16(t + trailer_offset::kWaveBlocks, m_header.waveBlocks);
     StoreU16(t + trailer_offset::kZero14, 0);
   }
-  // A failed write shows when the file is put in place.
-  std::fwrite(block->bytes.data(), 1, kDumpBlockSize, m_pFile);
+  return WriteOut(block->bytes.data(), kDumpBlockSize);
 }

@@ -9,7 +9,8 @@
 #include "files/file_messages.h"
 #include "files/file_naming.h"
 #include "files/file_problem.h"
-#include "files/put_in_place.h"
+#include "files/path_checks.h"
+#include "files/prepared_source.h"
 #include "platform/ui/user_interface.h"
 
 namespace {
@@ -42,19 +43,19 @@ std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<cha
 
 CFileEndpoint::CFileEndpoint(int32_t bDestination) : CDumpEndpoint(bDestination) {}
 
+// A destination that was not closed did not end well: the file of that name stays as it was,
+// and what did arrive stays beside it in the partial file (PartialFile's destructor).
 CFileEndpoint::~CFileEndpoint() {
-  if (!m_pFile)
-    return;
-  // A destination that was not closed did not end well: the file of that name stays as it was,
-  // and what did arrive stays beside it, unless nothing did.
-  const bool emptyPartial = m_bDestination == 1 && std::ftell(m_pFile) == 0;
-  std::fclose(m_pFile);
-  if (emptyPartial)
-    std::remove(PartialNameOf(m_szName).c_str());
+  if (m_pFile)
+    std::fclose(m_pFile);
+}
+
+std::string CFileEndpoint::KeptPartialPath() const {
+  return m_partial ? m_partial->KeptPath() : std::string();
 }
 
 std::string CFileEndpoint::PartialPath() const {
-  return m_bDestination == 1 && m_pFile ? PartialNameOf(m_szName) : std::string();
+  return m_partial && m_partial->IsWriting() ? m_partial->Path() : std::string();
 }
 
 DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
@@ -74,22 +75,45 @@ DumpStatus CFileEndpoint::Open() {
   m_nBlock = 0;
   if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
     return DUMP_CANCELLED;
+  m_bPrepared = false;
+  SourcePreparer* preparer = CurrentSourcePreparer();
+  if (m_bDestination != 1 && preparer) {
+    switch (preparer->Prepare(m_szName, m_preparedImage)) {
+      case SourcePreparer::Outcome::kAsItIs:
+        break;
+      case SourcePreparer::Outcome::kPrepared:
+        m_bPrepared = !m_preparedImage.empty();
+        break;
+      case SourcePreparer::Outcome::kFailed:
+        return DUMP_FAILED;
+      case SourcePreparer::Outcome::kCancelled:
+        return DUMP_CANCELLED;
+    }
+  }
   return DUMP_OK;
 }
 
 DumpStatus CFileEndpoint::Close() {
-  if (m_bDestination != 1 || !m_pFile)
+  if (m_bDestination != 1 || !m_partial)
     return DUMP_OK;
-  std::FILE* file = m_pFile;
-  m_pFile = nullptr;
-  if (!PutInPlace(file, PartialNameOf(m_szName), m_szName)) {
-    ShowMessage(kFileErrorText);
+  if (!m_partial->PutInPlace(m_szName)) {
+    ShowMessage(kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
     return DUMP_FAILED;
   }
   return DUMP_OK;
 }
 
 DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
+  // A prepared image is a 16-bit mono WAV file in memory, read under the original name.
+  if (m_bPrepared) {
+    m_pFile = fmemopen(m_preparedImage.data(), m_preparedImage.size(), "rb");
+    if (!m_pFile) {
+      ShowMessage(kCantOpenFileText);
+      return DUMP_FAILED;
+    }
+    m_bWav = 0;
+    return ReadWavHeader(header);
+  }
   const NameForReading name = NameToRead(m_szName);
   m_szName = name.path;
   m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);
@@ -114,6 +138,13 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     ShowMessage(kOnlyVoiceToWavText);
     return DUMP_FAILED;
   }
+  // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
+  for (const std::string& path : {m_szName, name.path}) {
+    if (NamesAFolder(path)) {
+      ShowNote(FolderRefusalText(path));
+      return DUMP_FAILED;
+    }
+  }
   // The file dialog asked about replacing the name the user confirmed; a file of the name
   // actually written has not been asked about yet.
   if (name.path != m_szName && PathExists(name.path)) {
@@ -123,11 +154,22 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     }
   }
   m_szName = name.path;
-  m_pFile = OpenStream(PartialNameOf(m_szName), "wb", m_streamBuffer);
-  if (!m_pFile) {
-    ShowMessage(kFileErrorText, FileProblemNote(m_szName, errno));
-    return DUMP_FAILED;
+  auto partial = std::make_unique<PartialFile>();
+  switch (partial->Open(m_szName)) {
+    case PartialFile::OpenResult::kOpened:
+      break;
+    case PartialFile::OpenResult::kBusy:
+      ShowNote("another transfer is writing \"" + partial->Path() + "\"");
+      return DUMP_FAILED;
+    case PartialFile::OpenResult::kFailed:
+      ShowMessage(kFileErrorText, FileProblemNote(m_szName, partial->Error()));
+      return DUMP_FAILED;
   }
+  if (!partial->PassedOver().empty())
+    ShowNote("\"" + partial->PassedOver() + "\" is not a plain file: receiving into \"" +
+             partial->Path() + "\" instead");
+  partial->SetWriteBehind(m_bWriteBehind);
+  m_partial = std::move(partial);
   m_bWav = name.wav ? 1 : 0;
   if (!m_bWav)
     m_header = header;
@@ -143,9 +185,15 @@ DumpStatus CFileEndpoint::ReadBlock(DumpBlock* block) {
 }
 
 DumpStatus CFileEndpoint::WriteBlock(DumpBlock* block) {
-  if (m_bWav)
-    WriteWavBlock(block);
+  return m_bWav ? WriteWavBlock(block) : WriteDumpBlock(block);
+}
+
+DumpStatus CFileEndpoint::WriteOut(const uint8_t* data, size_t size) {
+  if (m_partial && m_partial->Write(data, size))
+    return DUMP_OK;
+  if (m_partial)
+    ShowMessage(kFileErrorText, FileProblemNote(m_partial->Path(), m_partial->Error()));
   else
-    WriteDumpBlock(block);
-  return DUMP_OK;
+    ShowMessage(kFileErrorText);
+  return DUMP_FAILED;
 }

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "files/partial_file.h"
 #include "transfer/dump_endpoint.h"
 
 struct WavParse;
@@ -24,6 +26,15 @@ class CFileEndpoint : public CDumpEndpoint {
   DumpStatus WriteHeader(DumpHeader header) override;
   DumpStatus ReadBlock(DumpBlock* block) override;
   DumpStatus WriteBlock(DumpBlock* block) override;
+
+  // For a destination that waits for nothing (a file-to-file convert, which can be run again):
+  // blocks are collected and written in large pieces instead of each being in the file before
+  // the next is taken, and the folder is not synced after the rename. Before WriteHeader.
+  void SetWriteBehind(bool on) { m_bWriteBehind = on; }
+  // The partial file that holds what a destination received, if the endpoint were destroyed now
+  // after a transfer that did not end well; empty when there is none (nothing arrived, or the
+  // file was put in place).
+  std::string KeptPartialPath() const;
 
   // The path as ReadHeader or WriteHeader settled it (".fzb" appended, the kind's extension).
   const std::string& Path() const { return m_szName; }
@@ -53,19 +64,24 @@ class CFileEndpoint : public CDumpEndpoint {
   // dump_file.cpp
   DumpStatus ReadDumpHeader(DumpHeader* header);
   void ReadDumpBlock(DumpBlock* block);
-  void WriteDumpBlock(DumpBlock* block);
+  DumpStatus WriteDumpBlock(DumpBlock* block);
   // wav_reader.cpp
   DumpStatus ReadWavHeader(DumpHeader* header);
   // The program's message for what the parser found wrong; DUMP_OK when nothing.
   DumpStatus ShowWavProblem(const WavParse& parse);
   void ReadWavBlock(DumpBlock* block);
   // wav_writer.cpp
-  void WriteWavBlock(DumpBlock* block);
+  DumpStatus WriteWavBlock(DumpBlock* block);
+  // Writes to the partial file; a failure ends the transfer at once, said with the reason.
+  DumpStatus WriteOut(const uint8_t* data, size_t size);
 
-  // The open file. A destination writes it under PartialNameOf(m_szName) until Close.
+  // The file a source reads.
   std::FILE* m_pFile = nullptr;
   // The stream's buffer; it outlives the stream, which the destructor closes first.
   std::vector<char> m_streamBuffer;
+  // What a destination writes until Close puts it in place of m_szName.
+  std::unique_ptr<PartialFile> m_partial;
+  bool m_bWriteBehind = false;
   int16_t m_bWav = 0;
   // Blocks handled since Open; the call that finds it at 0 handles the first block. Wide enough
   // that 65535 blocks never bring it back to 0.
@@ -81,4 +97,7 @@ class CFileEndpoint : public CDumpEndpoint {
   int32_t m_nFrames = 0;
   DumpHeader m_header;
   bool m_bOldStyle = false;
+  // A source the installed preparer made ready: read from m_preparedImage under m_szName.
+  bool m_bPrepared = false;
+  std::vector<uint8_t> m_preparedImage;
 };

@@ -30,8 +30,11 @@ NameForWriting NameToWrite(const std::string& typedPath, uint8_t dataType);
 
 // A received dump is written under this name until the transfer has ended well.
 std::string PartialNameOf(const std::string& path);
+// The n-th name beside it, for when something other than a plain file holds that name:
+// "voice.fzv.1.partial".
+std::string OtherPartialNameOf(const std::string& path, int n);
 
 // The voice name of a WAV file: its file name without the extension after the last ".", at most
-// 12 characters, the rest of the field zero.
+// 12 bytes, cut before a UTF-8 character that does not fit whole; the rest of the field zero.
 constexpr size_t kVoiceNameSize = 12;
 std::array<uint8_t, kVoiceNameSize> VoiceNameOf(const std::string& path);

@@ -7,19 +7,19 @@
 #include "files/wav_layout.h"
 #include "transfer/le_bytes.h"
 
-void CFileEndpoint::WriteWavBlock(DumpBlock* block) {
-  if (m_nBlock++ != 0) {
-    // A failed write shows when the file is put in place.
-    std::fwrite(block->bytes.data(), 1, kDumpBlockSize, m_pFile);
-    return;
-  }
+DumpStatus CFileEndpoint::WriteWavBlock(DumpBlock* block) {
+  if (m_nBlock++ != 0)
+    return WriteOut(block->bytes.data(), kDumpBlockSize);
   // The parameter block is not stored: it becomes the header.
   using namespace wav_header_offset;
   const uint8_t* params = block->bytes.data();
   m_nFrames = static_cast<int32_t>(LoadU32(params + voice_offset::kEnd));
   const int32_t sampleRate = SampleRateOfCode(params[voice_offset::kRateCode]);
   // In 32-bit two's complement, as the sizes were always declared; never corrected afterwards.
-  const uint32_t dataSize = static_cast<uint32_t>(m_nFrames) * 2;
+  // A voice of fewer than 2 frames counts -2 or -1 (a voice made from a WAV file declares its
+  // frames less 2): that would declare almost 4 GB of samples, and a RIFF size below the header's
+  // own, so it declares none.
+  const uint32_t dataSize = m_nFrames < 0 ? 0 : static_cast<uint32_t>(m_nFrames) * 2;
 
   uint8_t h[kSize];
   std::memcpy(h + kRiffId, "RIFF", 4);
@@ -35,5 +35,5 @@ void CFileEndpoint::WriteWavBlock(DumpBlock* block) {
   StoreU16(h + kBitsPerSample, 16);
   std::memcpy(h + kDataId, "data", 4);
   StoreU32(h + kDataSize, dataSize);
-  std::fwrite(h, 1, kSize, m_pFile);
+  return WriteOut(h, kSize);
 }

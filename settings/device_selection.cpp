@@ -109,7 +109,10 @@ int16_t EnumerateMidiDevices() {
 bool ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut) {
   MatchChosenName(g_midiInNames, strMidiIn, g_nMidiInDev);
   MatchChosenName(g_midiOutNames, strMidiOut, g_nMidiOutDev);
+  return StoreMidiChoice();
+}
 
+bool StoreMidiChoice() {
   Profile* profile = CurrentProfile();
   if (!profile)
     return false;
@@ -121,4 +124,23 @@ bool ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiO
   written &= profile->WriteProfileString(kProfileSection, kProfileMidiOutName,
                                          NameOrEmpty(g_midiOutNames, g_nMidiOutDev));
   return written;
+}
+
+namespace {
+// Outside the 16 bits an index is kept in, so never a stored value.
+constexpr int kNoStoredIndex = -100000;
+
+bool HasStoredIndex(const char* entry) {
+  Profile* profile = CurrentProfile();
+  return profile &&
+         profile->GetProfileInt(kProfileSection, entry, kNoStoredIndex) != kNoStoredIndex;
+}
+}  // namespace
+
+bool HasStoredMidiInChoice() {
+  return HasStoredIndex(kProfileMidiInDev);
+}
+
+bool HasStoredMidiOutChoice() {
+  return HasStoredIndex(kProfileMidiOutDev);
 }

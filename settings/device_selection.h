@@ -33,5 +33,13 @@ int16_t EnumerateMidiDevices();
 // not be written.
 bool ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut);
 
+// Writes the profile entries for the indices as they stand, as the dialog's OK writes them. False
+// when the profile refused an entry.
+bool StoreMidiChoice();
+
+// True when the profile holds a choice of input (output) device.
+bool HasStoredMidiInChoice();
+bool HasStoredMidiOutChoice();
+
 // The name of device `index` in `names`, or null when the index lies outside the list.
 const std::string* DeviceNameAt(const std::vector<std::string>& names, int16_t index);

@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
   CLI::App app{
       "fz1-sim: a simulated FZ-1 sampler on JACK MIDI ports.\n"
       "Lines on stdin: \"get\" starts a Get, \"quit\" ends the program."};
+  app.set_version_flag("-V,--version", std::string("fz1-sim ") + TAMBLO_VERSION);
   Options options;
   app.add_option("--name", options.clientName, "JACK client name")->capture_default_str();
   app.add_option("--server", options.server, "JACK server name (default: $JACK_DEFAULT_SERVER)");

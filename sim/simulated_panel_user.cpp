@@ -15,6 +15,15 @@ void SimulatedPanelUser::ShowMessage(const std::string& text) {
   }
 }
 
+// Forwarded whole: the default would drop the note.
+void SimulatedPanelUser::ShowMessageAndNote(const std::string& text, const std::string& note) {
+  m_inner->ShowMessageAndNote(text, note);
+}
+
+void SimulatedPanelUser::ShowNote(const std::string& note) {
+  m_inner->ShowNote(note);
+}
+
 bool SimulatedPanelUser::ChooseFile(FileDialogKind kind, std::string& path) {
   return m_inner->ChooseFile(kind, path);
 }

@@ -16,6 +16,8 @@ class SimulatedPanelUser : public UserInterface {
   SimulatedPanelUser& operator=(const SimulatedPanelUser&) = delete;
 
   void ShowMessage(const std::string& text) override;
+  void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;

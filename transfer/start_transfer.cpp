@@ -1,8 +1,6 @@
 // Send and Get: the one place where the concrete endpoints are named.
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <system_error>
 
 #include "files/file_endpoint.h"
 #include "midi/midi_endpoint.h"
@@ -46,7 +44,8 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
   m_lastResult = DoTransfer(source, destination);
   m_lastFilePath = file->Path();
   m_outcome.path = m_lastFilePath;
-  const std::string partial = file->PartialPath();
+  // Asked before the endpoint goes: it keeps a file written in part only when something arrived.
+  m_outcome.keptPartial = file->KeptPartialPath();
 
   // The destination goes first, then the source.
   if (send) {
@@ -56,8 +55,4 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
     file.reset();
     midi.reset();
   }
-  // The endpoint keeps a file written in part only when something arrived.
-  std::error_code error;
-  if (!partial.empty() && std::filesystem::exists(std::filesystem::symlink_status(partial, error)))
-    m_outcome.keptPartial = partial;
 }

@@ -108,7 +108,7 @@ SizeResult Measure(const std::string& tamblo, const std::filesystem::path& dir, 
   r.cp = Best({"cp", wav, copy}, copy);
   r.toVoice = Best({tamblo, "convert", "--yes", wav, voice}, voice);
   r.toWav = Best({tamblo, "convert", "--yes", voice, back}, back);
-  r.replacingVoice = RunChild({tamblo, "convert", "--yes", wav, voice});
+  r.replacingVoice = RunChild({tamblo, "convert", "--yes", "--force", wav, voice});
   for (const auto& p : {wav, copy, voice, back})
     std::filesystem::remove(p);
   return r;

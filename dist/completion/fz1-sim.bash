@@ -31,6 +31,6 @@ _fz1_sim() {
 
   COMPREPLY=($(compgen -W "--name --server --load --make --voice-blocks --get-after-ms
     --get-on-connect --connect-delay-ms --save-received --paced --fault --fault-at
-    --stray-count --once --help -h" -- "$cur"))
+    --stray-count --once --help -h --version -V" -- "$cur"))
 }
 complete -F _fz1_sim fz1-sim

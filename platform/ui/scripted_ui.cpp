@@ -34,6 +34,10 @@ void ScriptedUserInterface::ShowMessageAndNote(const std::string& text, const st
   m_notes.push_back(note);
 }
 
+void ScriptedUserInterface::ShowNote(const std::string& note) {
+  Record("note:" + note);
+}
+
 bool ScriptedUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   Record(kind == FileDialogKind::kOpen ? "file-open" : "file-save");
   if (m_fileAnswers.empty())

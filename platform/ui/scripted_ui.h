@@ -18,8 +18,9 @@ class ScriptedUserInterface : public UserInterface {
   // Makes CreateProgressWindow fail, as a window that cannot be created.
   void SetProgressWindowFails(bool fails) { m_progressFails = fails; }
 
-  // Every call, in order: "message:TEXT", "file-open", "file-save", "ask:TEXT",
-  // "progress-create", "progress-range:N", "progress-show", "progress-pos:N", "progress-destroy".
+  // Every call, in order: "message:TEXT", "note:NOTE" (a note on its own), "file-open",
+  // "file-save", "ask:TEXT", "progress-create", "progress-range:N", "progress-show",
+  // "progress-pos:N", "progress-destroy".
   const std::vector<std::string>& Events() const { return m_events; }
   // Just the texts of the messages, in order.
   std::vector<std::string> Messages() const;
@@ -33,6 +34,7 @@ class ScriptedUserInterface : public UserInterface {
 
   void ShowMessage(const std::string& text) override;
   void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;

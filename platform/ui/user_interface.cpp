@@ -10,6 +10,9 @@ class FallbackUserInterface : public UserInterface {
   void ShowMessageAndNote(const std::string& text, const std::string& note) override {
     std::fprintf(stderr, "%s\ntamblo: %s\n", text.c_str(), note.c_str());
   }
+  void ShowNote(const std::string& note) override {
+    std::fprintf(stderr, "tamblo: %s\n", note.c_str());
+  }
   bool ChooseFile(FileDialogKind, std::string&) override { return false; }
   bool AskYesNo(const std::string&) override { return false; }
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override { return nullptr; }
@@ -39,5 +42,10 @@ int ShowMessage(const std::string& text) {
 
 int ShowMessage(const std::string& text, const std::string& note) {
   CurrentUserInterface().ShowMessageAndNote(text, note);
+  return 0;
+}
+
+int ShowNote(const std::string& note) {
+  CurrentUserInterface().ShowNote(note);
   return 0;
 }

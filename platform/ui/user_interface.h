@@ -17,6 +17,9 @@ struct FileDialogFilter {
 };
 inline constexpr FileDialogFilter kFileDialogFilters[] = {
     {"FZ Files", "*.fz*"}, {"Wave files", "*.wav"}, {"All files", "*.*"}};
+// The open form has one more after them: any audio file can be made into a voice.
+inline constexpr FileDialogFilter kAudioFilesFilter = {"Audio files",
+                                                       "*.wav *.aif *.aiff *.flac *.ogg *.mp3"};
 
 // A modeless progress window. Destroying the object removes the window.
 class ProgressWindow {
@@ -39,6 +42,9 @@ class UserInterface {
     (void)note;
     ShowMessage(text);
   }
+  // A line of the program's own that follows no text (a refusal, a notice that a different name
+  // was used). A console prints it as "tamblo: NOTE"; a message box shows it like any message.
+  virtual void ShowNote(const std::string& note) { ShowMessage(note); }
   // The common file dialog. True with the chosen full path in `path`; false when the user
   // cancelled, and then `path` is left as it was.
   virtual bool ChooseFile(FileDialogKind kind, std::string& path) = 0;
@@ -66,3 +72,5 @@ using ScopedUserInterface = InstallGuard<UserInterfaceSlot>;
 int ShowMessage(const std::string& text);
 // A message and its note (see UserInterface::ShowMessageAndNote). Always returns 0.
 int ShowMessage(const std::string& text, const std::string& note);
+// A note on its own (see UserInterface::ShowNote). Always returns 0.
+int ShowNote(const std::string& note);

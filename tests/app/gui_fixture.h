@@ -10,6 +10,7 @@
 #include "app/main_frame.h"
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
+#include "platform/clock/cancel_request.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "settings/device_selection.h"
@@ -26,6 +27,7 @@ class GuiFixture : public testing::Test {
     g_nMidiOutDev = 1;
   }
   void TearDown() override {
+    ClearCancel();
     theApp.ExitInstance();
     theApp.SetSimulator(nullptr);
     m_servicesInstalled.reset();

@@ -145,9 +145,13 @@ TEST_F(GuiTransferTest, WhileATransferRunsWindowsPaintTakeNoInputAndTheMainWindo
   EXPECT_GT(progressSeen, 0);
   EXPECT_TRUE(commandsOff);
   EXPECT_GT(watch.paints, 0);
-  // Nothing that was clicked or typed meanwhile ran, then or afterwards.
+  // Nothing that was clicked or typed meanwhile ran, then or afterwards. Each close asked whether
+  // to stop the transfer, and was told no.
   QCoreApplication::processEvents();
-  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
+  std::vector<std::string> kinds = script.Kinds();
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "question"), ticks);
+  kinds.erase(std::remove(kinds.begin(), kinds.end(), "question"), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(ReadWholeFile(dir.File("slow.fzv")), DumpFileBytes(MakeVoiceDump(1), dir));
   EXPECT_TRUE(frame.CommandAction(ID_TRANSFER_SEND)->isEnabled());
   EXPECT_TRUE(frame.close());

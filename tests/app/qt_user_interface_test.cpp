@@ -12,6 +12,7 @@
 
 #include "app/dump_progress_window.h"
 #include "app/qt_user_interface.h"
+#include "platform/clock/cancel_request.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,6 +48,7 @@ TEST_F(QtUiTest, MessageShowsAnyTextUnchangedWithOneOkCaptionedTamblo) {
   }
 }
 
+// The open form adds "Audio files" after the three.
 TEST_F(QtUiTest, FileDialogOffersTheThreeFiltersInEitherForm) {
   TempDir dir;
   const std::string chosen = dir.File("voice.fzv");
@@ -68,8 +70,10 @@ TEST_F(QtUiTest, FileDialogOffersTheThreeFiltersInEitherForm) {
     local.Then([&](QDialog& dialog) -> int {
       auto& files = dynamic_cast<QFileDialog&>(dialog);
       EXPECT_EQ(files.acceptMode(), c.mode);
-      EXPECT_EQ(files.nameFilters(),
-                (QStringList{"FZ Files (*.fz*)", "Wave files (*.wav)", "All files (*.*)"}));
+      QStringList filters{"FZ Files (*.fz*)", "Wave files (*.wav)", "All files (*.*)"};
+      if (c.kind == FileDialogKind::kOpen)
+        filters << "Audio files (*.wav *.aif *.aiff *.flac *.ogg *.mp3)";
+      EXPECT_EQ(files.nameFilters(), filters);
       EXPECT_EQ(files.fileMode(), QFileDialog::AnyFile);
       EXPECT_TRUE(files.defaultSuffix().isEmpty());
       EXPECT_FALSE(files.testOption(QFileDialog::DontConfirmOverwrite));
@@ -122,9 +126,12 @@ TEST_F(QtUiTest, ProgressWindowIsCentredWithNoCloseBoxAndFollowsTheBlocks) {
     EXPECT_EQ(bar->value(), pos);
   }
 
-  // Neither Esc nor the window manager's close takes it away: only the end of the transfer.
+  // Neither Esc (which asks to cancel) nor the window manager's close takes it away: only the end
+  // of the transfer.
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(CancelRequested());
+  ClearCancel();
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
 }

@@ -2,6 +2,9 @@
 // simulated sampler.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,6 +61,13 @@ TEST_F(TambloCli, BadArgumentsGiveUsageAndStatus2) {
        "No MIDI input device is called \"nosuch\". The input devices are:\n  0  FZ-1 Simulator"},
       {{"--simulator", "--out", "1", "devices"}, "There is no MIDI output device 1"},
       {{"--simulator", "--sim-dump", "nonsense", "get", "x.fzv"}, "--sim-dump nonsense"},
+      // A word that is neither a command nor a file never starts the GUI.
+      {{"devcies"}, "tamblo: unknown command \"devcies\" (did you mean \"devices\"?)\nusage: "},
+      {{"--simulator", "gte", "x.fzv"},
+       "tamblo: unknown command \"gte\" (did you mean \"get\"?)\nusage: "},
+      {{"help"}, "tamblo: unknown command \"help\" (did you mean \"--help\"?)\n"},
+      {{"list"}, "tamblo: unknown command \"list\"\nusage: "},
+      {{"covnert", "a.wav", "b"}, "(did you mean \"convert\"?)"},
   };
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -70,14 +80,120 @@ TEST_F(TambloCli, BadArgumentsGiveUsageAndStatus2) {
 }
 
 TEST_F(TambloCli, HelpAndVersion) {
-  TambloRun run = Run({"--version"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "tamblo 0.3\n");
-  run = Run({"--help"});
+  for (const char* flag : {"--version", "-V"}) {
+    SCOPED_TRACE(flag);
+    const TambloRun run = Run({flag});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "tamblo 0.3\n");
+  }
+  const TambloRun run = Run({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const char* part :
        {"get", "send", "devices", "--in", "--out", "--yes", "--simulator", "--force", "--log"})
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+}
+
+std::vector<std::string> LinesLongerThan(const std::string& text, size_t width) {
+  std::vector<std::string> longer;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    if (end - start > width)
+      longer.push_back(text.substr(start, end - start));
+  return longer;
+}
+
+TEST_F(TambloCli, EachHelpFitsEightyColumnsAndListsWhatAppliesToItsCommand) {
+  struct Case {
+    Args args;
+    std::vector<const char*> listed;
+    std::vector<const char*> notListed;
+  };
+  const Case cases[] = {
+      {{"--help"}, {"--in DEV", "-f,--force", "-V,--version", "get", "convert"}, {}},
+      {{"get", "--help"},
+       {"FILE", "--in DEV", "--out DEV", "-y,--yes", "-f,--force", "--simulator", "--sim-dump",
+        "--sim-paced", "--log FILE"},
+       {"--version"}},
+      {{"send", "--help"},
+       {"FILE", "--in DEV", "--out DEV", "-y,--yes", "--simulator", "--sim-paced", "--log FILE"},
+       {"--force", "--sim-dump"}},
+      {{"devices", "--help"},
+       {"--in DEV", "--out DEV", "--simulator", "--choose-in DEV", "--choose-out DEV"},
+       {"--force", "--sim-dump", "--yes"}},
+      {{"info", "--help"}, {"FILE"}, {"--in", "--force", "--simulator", "--yes"}},
+      {{"convert", "--help"}, {"IN", "OUT", "-y,--yes", "-f,--force"}, {"--in", "--simulator"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const TambloRun run = Run(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(LinesLongerThan(run.out, 80), std::vector<std::string>{}) << run.out;
+    for (const char* option : c.listed)
+      EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
+    for (const char* option : c.notListed)
+      EXPECT_EQ(run.out.find(option), std::string::npos) << option << "\n" << run.out;
+  }
+}
+
+TEST_F(TambloCli, TheSimulatorProgramHasAVersionToo) {
+#ifndef FZ1_SIM_PROGRAM
+  GTEST_SKIP() << "fz1-sim is not built";
+#else
+  const TambloRun run =
+      RunProgram(FZ1_SIM_PROGRAM, {"--version"}, m_work.Path().string(), m_config.Path().string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "fz1-sim 0.3\n");
+#endif
+}
+
+TEST_F(TambloCli, TheGuiWithoutADisplaySaysSoInOneLineAndEndsWithStatus1) {
+  WriteWholeFile(File("doc.fzv"), {1, 2, 3});
+  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  std::vector<std::string> badDisplay = noDisplay;
+  badDisplay.push_back("DISPLAY=:97");
+  struct Case {
+    const char* name;
+    Args args;
+    std::vector<std::string> env;
+  };
+  for (const Case& c :
+       {Case{"NoDisplay", {}, noDisplay}, Case{"NoDisplayWithADocument", {"doc.fzv"}, noDisplay},
+        Case{"ADisplayThatIsNotThere", {"--simulator"}, badDisplay}}) {
+    SCOPED_TRACE(c.name);
+    const TambloRun run = Run(c.args, c.env);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("tamblo: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("display"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(TambloCli, AReplacementThatWasNotAllowedIsAFailure) {
+  const std::string refusal = "already exists. Replace it? No: give --force to allow it.\n";
+  WriteWholeFile(File("a.fzv"), {1, 2, 3});
+  WriteWholeFile(File("x.wav"), ReadWholeFile(File("a.fzv")));
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "x.wav"}).status, 1);  // a.fzv is no WAV file
+  ASSERT_EQ(Run({"--simulator", "--yes", "--force", "get", "x.wav"}).status, 0);
+  struct Case {
+    Args args;
+    int status;
+    const char* out;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{"--simulator", "--yes", "get", "a.fzv"}, 1, "", true},
+      {{"convert", "x.wav", "a.fzv"}, 1, "", true},
+      {{"convert", "x.wav", "a.fzb"}, 1, "", true},  // written as a.fzv, which is there
+      {{"--simulator", "--yes", "get", "-f", "a.fzv"}, 0, "Received into a.fzv\n", false},
+      {{"convert", "-f", "x.wav", "a.fzv"}, 0, "wrote a.fzv\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const TambloRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err.find(refusal) != std::string::npos, c.refused) << run.err;
+  }
 }
 
 TEST_F(TambloCli, DevicesListsTheSimulatorAndTakesInAndOutForTheRun) {
@@ -169,6 +285,30 @@ TEST_F(TambloCli, AFailedTransferEndsWithStatus1) {
   EXPECT_EQ(HexDump(ReadWholeFile(File("old.fzv"))), DumpBytes(MakeVoiceDump()));
 }
 
+TEST_F(TambloCli, InfoDrawsAVoicesWaveformIntoAPictureWithoutADisplay) {
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "voice.fzv"}).status, 0);
+  TambloRun run =
+      Run({"info", "voice.fzv", "--picture", "voice.png"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("picture:       voice.png (800 x 200)\n"), std::string::npos) << run.out;
+  const std::vector<uint8_t> png = ReadWholeFile(File("voice.png"));
+  const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_GE(png.size(), signature.size());
+  EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+
+  // A bank has no one waveform; a picture that cannot be written says why.
+  ASSERT_EQ(Run({"--simulator", "--yes", "--sim-dump", "bank", "get", "bank.fzb"}).status, 0);
+  run = Run({"info", "bank.fzb", "--picture", "bank.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("tamblo: \"bank.fzb\" holds bank, not a voice"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(File("bank.png")));
+  run = Run({"info", "voice.fzv", "--picture", "no/such/folder/voice.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("tamblo: \"no/such/folder/voice.png\": "), std::string::npos) << run.err;
+}
+
 TEST_F(TambloCli, LogHoldsEveryMessageWithItsTime) {
   const TambloRun run =
       Run({"--simulator", "--yes", "--sim-dump", "effect", "--log", "midi.log", "get", "fx.fze"});
@@ -189,9 +329,18 @@ TEST_F(TambloCli, ALogThatCannotBeWrittenStopsTheRun) {
 }
 
 TEST_F(TambloCli, SystemDevicesAreListedWithoutNoiseFromTheLibraries) {
-  const TambloRun run = Run({"devices"});
+  // No JACK server of the caller's: the run sees only what this machine has of its own.
+  const TambloRun run = Run({"devices"}, {"JACK_DEFAULT_SERVER=tamblo-cli-test-no-such-server"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  // Only where nothing was found does it say what was looked for, in one line.
+  if (run.out.find("none\nMIDI output devices: none\n") != std::string::npos)
+    EXPECT_EQ(run.err,
+              std::string("tamblo: ") +
+                  (access("/dev/snd/seq", F_OK) == 0 ? "the ALSA sequencer has no MIDI ports"
+                                                     : "no ALSA sequencer (/dev/snd/seq)") +
+                  " and no JACK server\n");
+  else
+    EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("MIDI input devices:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("MIDI output devices:"), std::string::npos) << run.out;
   ExpectNoProfileWritten();

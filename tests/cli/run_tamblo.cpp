@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <stdexcept>
 
@@ -22,10 +24,54 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
+RunningTamblo::RunningTamblo() {
+  char pattern[] = "/tmp/tamblo-run-XXXXXX";
+  if (!mkdtemp(pattern))
+    throw std::runtime_error("cannot make a folder for the output");
+  m_capture = pattern;
+}
+
+RunningTamblo::~RunningTamblo() {
+  if (m_pid > 0) {
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+  std::filesystem::remove_all(m_capture);
+}
+
+TambloRun RunningTamblo::Finish() {
+  int wstatus = 0;
+  waitpid(m_pid, &wstatus, 0);
+  m_pid = -1;
+  TambloRun run;
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  run.out = Slurp(m_capture + "/out");
+  run.err = Slurp(m_capture + "/err");
+  return run;
+}
+
 TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
                     const std::string& configHome, const std::vector<std::string>& env) {
-  const std::string program = TAMBLO_PROGRAM;
+  return RunProgram(TAMBLO_PROGRAM, args, folder, configHome, env);
+}
 
+TambloRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& folder, const std::string& configHome,
+                     const std::vector<std::string>& env) {
+  return StartProgram(program, args, folder, configHome, env)->Finish();
+}
+
+std::unique_ptr<RunningTamblo> StartTamblo(const std::vector<std::string>& args,
+                                           const std::string& folder, const std::string& configHome,
+                                           const std::vector<std::string>& env) {
+  return StartProgram(TAMBLO_PROGRAM, args, folder, configHome, env);
+}
+
+std::unique_ptr<RunningTamblo> StartProgram(const std::string& program,
+                                            const std::vector<std::string>& args,
+                                            const std::string& folder,
+                                            const std::string& configHome,
+                                            const std::vector<std::string>& env) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -34,7 +80,14 @@ TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& fol
       envStrings.push_back(entry);
   }
   envStrings.push_back("XDG_CONFIG_HOME=" + configHome);
-  envStrings.insert(envStrings.end(), env.begin(), env.end());
+  for (const std::string& setting : env) {
+    const std::string name = setting.substr(0, setting.find('='));
+    std::erase_if(envStrings, [&name](const std::string& entry) {
+      return entry.compare(0, name.size() + 1, name + "=") == 0;
+    });
+    if (setting.find('=') != std::string::npos)
+      envStrings.push_back(setting);
+  }
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& a : args)
@@ -45,8 +98,8 @@ TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& fol
     envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  TempDir capture;
-  const std::string outPath = capture.File("out"), errPath = capture.File("err");
+  std::unique_ptr<RunningTamblo> running(new RunningTamblo);
+  const std::string outPath = running->m_capture + "/out", errPath = running->m_capture + "/err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -60,13 +113,8 @@ TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& fol
   if (spawned != 0)
     throw std::runtime_error("cannot start " + program);
 
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  TambloRun run;
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.out = Slurp(outPath);
-  run.err = Slurp(errPath);
-  return run;
+  running->m_pid = pid;
+  return running;
 }
 
 std::vector<std::string> LoggedCommands(const std::string& logText) {

@@ -2,6 +2,9 @@
 // and no input, and a configuration folder of its own.
 #pragma once
 
+#include <sys/types.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +14,42 @@ struct TambloRun {
   std::string err;  // standard error
 };
 
-// `env` holds extra "NAME=value" settings. XDG_CONFIG_HOME is `configHome`.
+// `env` holds "NAME=value" settings, each in place of the caller's NAME, and bare "NAME"s, each
+// taken out of the environment. XDG_CONFIG_HOME is `configHome`.
 TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
                     const std::string& configHome, const std::vector<std::string>& env = {});
+// The same for another program of the build.
+TambloRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& folder, const std::string& configHome,
+                     const std::vector<std::string>& env = {});
+
+// A run started and not yet waited for, for tests that act while it runs (a second run beside
+// it, a signal).
+class RunningTamblo {
+ public:
+  ~RunningTamblo();  // kills and reaps the run if Finish was not called
+  pid_t Pid() const { return m_pid; }
+  // Waits for the run to end.
+  TambloRun Finish();
+
+ private:
+  friend std::unique_ptr<RunningTamblo> StartProgram(const std::string&,
+                                                     const std::vector<std::string>&,
+                                                     const std::string&, const std::string&,
+                                                     const std::vector<std::string>&);
+  RunningTamblo();
+  pid_t m_pid = -1;
+  std::string m_capture;  // a folder of its own for standard output and error
+};
+std::unique_ptr<RunningTamblo> StartTamblo(const std::vector<std::string>& args,
+                                           const std::string& folder, const std::string& configHome,
+                                           const std::vector<std::string>& env = {});
+// The same for another program of the build.
+std::unique_ptr<RunningTamblo> StartProgram(const std::string& program,
+                                            const std::vector<std::string>& args,
+                                            const std::string& folder,
+                                            const std::string& configHome,
+                                            const std::vector<std::string>& env = {});
 
 // The messages of a --log file in order, each as its direction and command byte: "in:70",
 // "out:72". Every line of a message must give the byte count it has, or "bad line" is put in.

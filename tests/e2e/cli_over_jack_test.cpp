@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -199,4 +200,79 @@ TEST_F(CliOverJack, GetUsesTheStoredDevicesFoundAgainByName) {
       << "a command line run leaves the stored choice as it was";
 }
 
+// Any audio file across a real MIDI server: a 44.1 kHz stereo FLAC file made a 36000 Hz voice
+// before the devices open, received as the voice dump that convert makes of the same file.
+TEST_F(CliOverJack, SendResampleDeliversTheVoiceConvertMakes) {
+  const std::string flac = m_work.File("Cello.flac");
+  ASSERT_EQ(std::system(("sox -r 44100 -n -r 44100 -c 2 -b 16 " + flac +
+                         " synth 1 sine 220 gain -3 2>/dev/null")
+                            .c_str()),
+            0);
+  TambloRun run = Tamblo({"convert", "--resample", "Cello.flac", "expected.fzv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string expected = HexDump(ReadWholeFile(m_work.File("expected.fzv")));
+
+  const std::string saveDir = m_dir.File("received");
+  std::filesystem::create_directory(saveDir);
+  StartSimulator({"--save-received", saveDir});
+  run =
+      Tamblo({"send", "--resample", "Cello.flac", "--yes", "--in", "fz1-sim", "--out", "fz1-sim"});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
+  EXPECT_EQ(run.err,
+            "Cello.flac: 44100 Hz stereo 16-bit FLAC made into a 36000 Hz mono voice of 36000 "
+            "frames (1.00 s)\nSet FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n");
+  std::string line;
+  ASSERT_TRUE(m_sim.WaitForLine("send done", kLineTimeoutMs, &line)) << SimulatorOutput();
+  const size_t at = line.find("saved=");
+  ASSERT_NE(at, std::string::npos) << line;
+  EXPECT_EQ(HexDump(ReadWholeFile(line.substr(at + 6))), expected);
+}
+
 }  // namespace
+
+// What the "MIDI Drivers" dialog's OK stores, stored from the command line; the next run uses it
+// without --in and --out.
+TEST_F(CliOverJack, DevicesStoresAChoiceThatTheNextRunUses) {
+  StartSimulator({"--make", "effect", "--get-on-connect"});
+  const TambloRun stored = Tamblo({"devices", "--choose-in", "fz1-sim", "--choose-out", "fz1-sim"});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  const Listing marked = SplitListing(stored.out);
+  EXPECT_NE(MarkedLine(marked.in).find("fz1-sim:out"), std::string::npos) << stored.out;
+  EXPECT_NE(MarkedLine(marked.out).find("fz1-sim:in"), std::string::npos) << stored.out;
+  const std::string ini = Text(ReadWholeFile(m_config.File("tamblo/tamblo.ini")));
+  for (const char* entry : {"MIDIINDEV=", "MIDIOUTDEV=", "MIDIINNAME=", "MIDIOUTNAME="})
+    EXPECT_NE(ini.find(entry), std::string::npos) << entry << "\n" << ini;
+
+  const TambloRun refused = Tamblo({"devices", "--choose-out", "no such device"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("No MIDI output device is called \"no such device\""),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(Text(ReadWholeFile(m_config.File("tamblo/tamblo.ini"))), ini);
+
+  // The simulator ends after this transfer (--once).
+  const TambloRun run = Tamblo({"--yes", "get", "fx.fze"});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << ini << SimulatorOutput();
+  EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
+}
+
+TEST_F(CliOverJack, AStoredDeviceThatIsNotThereSaysWhichDevicesThereAre) {
+  StartSimulator({});
+  const std::string ini = "[TAMBLO]\nMIDIINDEV=0\nMIDIOUTDEV=40\n";
+  std::filesystem::create_directories(m_config.Path() / "tamblo");
+  WriteWholeFile(m_config.File("tamblo/tamblo.ini"), {ini.begin(), ini.end()});
+  const TambloRun run = Tamblo({"--yes", "get", "fx.fze"});
+  EXPECT_EQ(run.status, 1);
+  const std::string deviceText = "The MIDI device identifier is out of range.\n";
+  const size_t at = run.err.find(deviceText);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const std::string next = run.err.substr(at + deviceText.size());
+  EXPECT_EQ(next.rfind("tamblo: there is no MIDI output device 40; the output devices are 0 ", 0),
+            0u)
+      << run.err;
+  EXPECT_NE(next.find("fz1-sim:in\""), std::string::npos) << run.err;
+  EXPECT_NE(next.find(": give --out DEV, or store a choice with tamblo devices --choose-out DEV\n"
+                      "Error ,Send data a\n"),
+            std::string::npos)
+      << run.err;
+}

@@ -115,16 +115,156 @@ TEST(ReplaceSafely, AFileOfAnotherNameThanTheOneConfirmedIsReplacedOnlyOnYes) {
   }
 }
 
-TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysSo) {
+TEST(ReplaceSafely, AFolderOfTheFinalNameIsRefusedBeforeAnythingIsWritten) {
   TempDir dir;
-  // A folder of the final name cannot be replaced by a file.
   std::filesystem::create_directories(dir.Path() / "voice.fzv" / "inside");
-  const Receive r = ReceiveVoice(dir.File("voice.fzv"), 3, true);
-  EXPECT_EQ(r.writeHeader, DUMP_OK);
-  EXPECT_EQ(r.close, DUMP_FAILED);
-  EXPECT_EQ(r.events.back(), "message:File error");
+  const Receive r = ReceiveVoice(dir.File("voice"), 3, true);
+  EXPECT_EQ(r.writeHeader, DUMP_FAILED);
+  EXPECT_EQ(r.events, (Names{"file-save", "note:\"" + dir.File("voice.fzv") +
+                                              "\" is a folder: give the name of a file to "
+                                              "write, such as \"" +
+                                              dir.File("voice.fzv") + "/voice.fzv\""}));
+  EXPECT_EQ(dir.List(), Names{"voice.fzv"});
+}
+
+TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
+  ScopedScriptedUi ui;
+  TempDir dir;
+  ui.AddFileAnswer(dir.File("voice.fzv"));
+  CFileEndpoint destination(1);
+  ASSERT_EQ(destination.Open(), DUMP_OK);
+  DumpHeader header{};
+  header.dataType = kDataTypeVoice;
+  header.totalBlocks = 1;
+  ASSERT_EQ(destination.WriteHeader(header), DUMP_OK);
+  DumpBlock block;
+  ASSERT_EQ(destination.WriteBlock(&block), DUMP_OK);
+  // A folder that turns up under the final name meanwhile cannot be replaced by a file.
+  std::filesystem::create_directories(dir.Path() / "voice.fzv" / "inside");
+  EXPECT_EQ(destination.Close(), DUMP_FAILED);
+  EXPECT_EQ(ui.Events().back(), "message:File error");
+  EXPECT_EQ(ui.Notes(), Names{"\"" + dir.File("voice.fzv") + "\": Is a directory"});
+  EXPECT_EQ(destination.KeptPartialPath(), dir.File("voice.fzv.partial"));
   EXPECT_EQ(dir.List(), (Names{"voice.fzv", "voice.fzv.partial"}));
-  EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv.partial")).size(), 3 * kDumpBlockSize);
+  EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv.partial")).size(), kDumpBlockSize);
+}
+
+// The partial file is a plain file of this transfer's alone: never reached through a link, never
+// shared with a second transfer, and an earlier transfer's leftover goes only when new data comes.
+TEST(PartialFile, ASecondTransferIntoTheSameNameIsRefusedAndChangesNothing) {
+  ScopedScriptedUi ui;
+  TempDir dir;
+  ui.AddFileAnswer(dir.File("same.fzv"));
+  ui.AddFileAnswer(dir.File("same.fzv"));
+  DumpHeader header{};
+  header.dataType = kDataTypeVoice;
+  header.totalBlocks = 2;
+  DumpBlock block;
+  block.bytes.fill(0x11);
+
+  CFileEndpoint first(1);
+  ASSERT_EQ(first.Open(), DUMP_OK);
+  ASSERT_EQ(first.WriteHeader(header), DUMP_OK);
+  ASSERT_EQ(first.WriteBlock(&block), DUMP_OK);
+  {
+    CFileEndpoint second(1);
+    ASSERT_EQ(second.Open(), DUMP_OK);
+    ui.ClearEvents();
+    EXPECT_EQ(second.WriteHeader(header), DUMP_FAILED);
+    EXPECT_EQ(ui.Events(),
+              Names{"note:another transfer is writing \"" + dir.File("same.fzv.partial") + "\""});
+    EXPECT_EQ(second.KeptPartialPath(), "");
+  }
+  block.bytes.fill(0x22);
+  ASSERT_EQ(first.WriteBlock(&block), DUMP_OK);
+  ASSERT_EQ(first.Close(), DUMP_OK);
+  EXPECT_EQ(dir.List(), Names{"same.fzv"});
+  Bytes expected(2 * kDumpBlockSize, 0x11);
+  std::fill(expected.begin() + kDumpBlockSize, expected.end(), 0x22);
+  const Bytes stored = ReadWholeFile(dir.File("same.fzv"));
+  ASSERT_EQ(stored.size(), expected.size());
+  // Block 0 carries the trailer; the rest is as written.
+  EXPECT_TRUE(std::equal(stored.begin() + 1016, stored.end(), expected.begin() + 1016));
+}
+
+TEST(PartialFile, WhatIsAtThePartialNameDecidesWhereTheBlocksGo) {
+  const Bytes kLeftover(3000, 0x5A);
+  struct Case {
+    const char* what;
+    int blocks;
+    bool close;
+    Names files;          // after the transfer
+    const char* kept;     // the partial file KeptPartialPath names before destruction
+    bool leftoverIntact;  // voice.fzv.partial still holds the leftover
+  };
+  const Case cases[] = {
+      {"a leftover, no block arrives", 0, false, {"voice.fzv.partial"}, "", true},
+      {"a leftover, one block arrives",
+       1,
+       false,
+       {"voice.fzv.partial"},
+       "voice.fzv.partial",
+       false},
+      {"a leftover, the transfer ends well", 2, true, {"voice.fzv"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteWholeFile(dir.File("voice.fzv.partial"), kLeftover);
+    ScopedScriptedUi ui;
+    ui.AddFileAnswer(dir.File("voice.fzv"));
+    std::string kept = "unset";
+    {
+      CFileEndpoint destination(1);
+      ASSERT_EQ(destination.Open(), DUMP_OK);
+      DumpHeader header{};
+      header.dataType = kDataTypeVoice;
+      header.totalBlocks = 2;
+      ASSERT_EQ(destination.WriteHeader(header), DUMP_OK);
+      for (int i = 0; i < c.blocks; ++i) {
+        DumpBlock block;
+        ASSERT_EQ(destination.WriteBlock(&block), DUMP_OK);
+      }
+      if (c.close) {
+        ASSERT_EQ(destination.Close(), DUMP_OK);
+      }
+      kept = destination.KeptPartialPath();
+    }
+    EXPECT_EQ(dir.List(), c.files);
+    EXPECT_EQ(kept, *c.kept ? dir.File(c.kept) : "");
+    const std::string written = c.close ? "voice.fzv" : "voice.fzv.partial";
+    const Bytes stored = ReadWholeFile(dir.File(written));
+    if (c.leftoverIntact)
+      EXPECT_EQ(stored, kLeftover);
+    else
+      EXPECT_EQ(stored.size(), c.blocks * kDumpBlockSize);  // nothing of the leftover's tail
+  }
+}
+
+TEST(PartialFile, ALinkOrFolderAtThePartialNameIsPassedOverAndSaid) {
+  for (const char* what : {"link", "dangling link", "folder"}) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    const Bytes victim = {'k', 'e', 'e', 'p'};
+    WriteWholeFile(dir.File("victim.bin"), victim);
+    const std::string partial = dir.File("v.fzv.partial");
+    if (std::string(what) == "link")
+      std::filesystem::create_symlink("victim.bin", partial);
+    else if (std::string(what) == "dangling link")
+      std::filesystem::create_symlink("nowhere.bin", partial);
+    else
+      std::filesystem::create_directory(partial);
+    const Receive r = ReceiveVoice(dir.File("v.fzv"), 3, true);
+    EXPECT_EQ(r.close, DUMP_OK);
+    EXPECT_EQ(r.events.at(1), "note:\"" + partial + "\" is not a plain file: receiving into \"" +
+                                  dir.File("v.fzv.1.partial") + "\" instead");
+    EXPECT_EQ(dir.List(), (Names{"v.fzv", "v.fzv.partial", "victim.bin"}));
+    EXPECT_EQ(ReadWholeFile(dir.File("victim.bin")), victim);
+    EXPECT_EQ(ReadWholeFile(dir.File("v.fzv")).size(), 3 * kDumpBlockSize);
+    EXPECT_EQ(std::filesystem::symlink_status(partial).type(),
+              std::string(what) == "folder" ? std::filesystem::file_type::directory
+                                            : std::filesystem::file_type::symlink);
+  }
 }
 
 TEST(ReplaceSafely, AFileConvertedOntoItselfIsReadWholeBeforeItIsReplaced) {

@@ -1,0 +1,23 @@
+// The options the commands share, each added in one place: to the program (where they may come
+// before the command) and to every command they apply to, so that a command's --help lists them.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "cli/global_options.h"
+
+// --in DEV, --out DEV
+void AddDeviceOptions(CLI::App& app, GlobalOptions& options);
+// --yes, -y
+void AddYesOption(CLI::App& app, GlobalOptions& options);
+// --force, -f
+void AddForceOption(CLI::App& app, GlobalOptions& options);
+// What of the simulated sampler a command can use.
+enum class SimulatorUse {
+  kList,      // --simulator
+  kTransfer,  // --simulator, --sim-paced
+  kGet,       // --simulator, --sim-dump KIND|FILE, --sim-paced
+};
+void AddSimulatorOptions(CLI::App& app, GlobalOptions& options, SimulatorUse use);
+// --log FILE
+void AddLogOption(CLI::App& app, GlobalOptions& options);

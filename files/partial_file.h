@@ -1,0 +1,80 @@
+// The file a received dump is written into until the transfer has ended well: NAME.partial beside
+// NAME, opened without following a link and only if it is a plain file, locked for as long as the
+// transfer writes it, and renamed over NAME at the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class PartialFile {
+ public:
+  enum class OpenResult {
+    kOpened,
+    kBusy,    // another transfer holds the lock on Path()
+    kFailed,  // Error() says why
+  };
+
+  PartialFile() = default;
+  // Writes out what is still collected, then closes. A partial file that this object created and
+  // never wrote to is removed; one that held an earlier transfer's bytes and got none of this
+  // one's stays as it was.
+  ~PartialFile();
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+
+  // Opens the partial file for `finalPath`: PartialNameOf(finalPath) unless something other than
+  // a plain file is there (a link, a folder, a pipe), then the first of the other names beside
+  // it that is free or a plain file. Nothing in it changes before the first Write.
+  OpenResult Open(const std::string& finalPath);
+
+  // Open, and not yet put in place.
+  bool IsWriting() const { return m_fd >= 0 && !m_placed; }
+  // The partial file opened (or found busy).
+  const std::string& Path() const { return m_path; }
+  // The name passed over because something other than a plain file is there; empty when none.
+  const std::string& PassedOver() const { return m_passedOver; }
+
+  // With write-behind, writes are collected and go out in large pieces, and the folder is not
+  // synced after the rename (a file-to-file convert, which waits for nothing and can be run
+  // again); without it, the bytes are in the file when Write returns, so a kill of any kind
+  // leaves them there. The first Write empties what an earlier transfer left.
+  void SetWriteBehind(bool on);
+  bool Write(const uint8_t* data, size_t size);
+
+  // Writes over `size` bytes already written, from `offset` on: a header whose sizes are known
+  // only once everything after it is written.
+  bool Overwrite(uint64_t offset, const uint8_t* data, size_t size);
+
+  // Writes out what is collected, syncs the data when it replaces a file, renames the partial
+  // file over `finalPath` and syncs the folder (not with write-behind). False when a step failed;
+  // the partial file then stays where it is.
+  bool PutInPlace(const std::string& finalPath);
+
+  // The system's error number of the step that failed.
+  int Error() const { return m_error; }
+  // The partial file that stays on disk, holding what this transfer wrote, if the object were
+  // destroyed now; empty when there is none.
+  std::string KeptPath() const;
+
+ private:
+  bool WriteOut(const uint8_t* data, size_t size);
+  bool FlushCollected();
+  // Empties what an earlier transfer left in the file.
+  bool Empty();
+  bool Fail(int error);
+
+  int m_fd = -1;
+  std::string m_path;
+  std::string m_passedOver;
+  bool m_created = false;  // nothing was at Path() before this object opened it
+  bool m_emptied = false;  // the first Write has emptied the file
+  bool m_placed = false;
+  uint64_t m_written = 0;  // bytes this object has given to the file or collected
+  bool m_writeBehind = false;
+  std::unique_ptr<uint8_t[]> m_collectBuffer;
+  uint8_t* m_collected = nullptr;  // page-aligned within m_collectBuffer
+  size_t m_collectedSize = 0;
+  int m_error = 0;
+};

@@ -1,0 +1,25 @@
+#include "files/path_checks.h"
+
+#include <sys/stat.h>
+
+#include "files/file_naming.h"
+
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool NamesAFolder(const std::string& path) {
+  if (path.empty())
+    return false;
+  const std::string name = path.substr(FileNameStart(path));
+  if (name.empty() || name == "." || name == "..")
+    return true;
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FolderRefusalText(const std::string& path) {
+  return "\"" + path + "\" is a folder: give the name of a file to write, such as \"" +
+         (path.back() == '/' ? path : path + "/") + "voice.fzv\"";
+}

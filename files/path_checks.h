@@ -1,0 +1,15 @@
+// What a path names on disk, as the file endpoint and the command line judge a destination.
+#pragma once
+
+#include <string>
+
+// True when something of that name exists, judged without following a link at the end of the
+// path: a dangling link exists.
+bool PathExists(const std::string& path);
+
+// True when the path can only mean a folder: it ends in "/", its file name is "." or "..", or it
+// names a folder (through a link too). A received dump is never written there.
+bool NamesAFolder(const std::string& path);
+
+// The line that refuses such a destination.
+std::string FolderRefusalText(const std::string& path);

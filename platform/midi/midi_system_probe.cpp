@@ -1,0 +1,32 @@
+#include "platform/midi/midi_system_probe.h"
+
+#include <jack/jack.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kAlsaSequencerPath = "/dev/snd/seq";
+
+void IgnoreJackText(const char*) {}
+
+bool JackServerRuns() {
+  jack_set_error_function(IgnoreJackText);
+  jack_set_info_function(IgnoreJackText);
+  jack_status_t status;
+  jack_client_t* client = jack_client_open("tamblo-probe", JackNoStartServer, &status);
+  if (!client)
+    return false;
+  jack_client_close(client);
+  return true;
+}
+
+}  // namespace
+
+std::string DescribeMissingMidiSystem() {
+  const bool alsa = access(kAlsaSequencerPath, F_OK) == 0;
+  const bool jack = JackServerRuns();
+  const std::string alsaText = alsa ? "the ALSA sequencer has no MIDI ports"
+                                    : std::string("no ALSA sequencer (") + kAlsaSequencerPath + ")";
+  const std::string jackText = jack ? "the JACK server has no MIDI ports" : "no JACK server";
+  return alsaText + " and " + jackText;
+}

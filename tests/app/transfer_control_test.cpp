@@ -1,0 +1,289 @@
+// Seeing and stopping a transfer in the GUI: the progress line on the fake clock, Cancel (the
+// button, Esc, and closing the main window) at a chosen block of a Get and of a Send over the
+// paced cable, what the view and the status bar then say, and a file dropped on the window.
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+#include <functional>
+
+#include "app/command_ids.h"
+#include "app/dump_progress_window.h"
+#include "app/gui_simulator.h"
+#include "app/modal_dialog.h"
+#include "app/tamblo_view.h"
+#include "app/waveform_painter.h"
+#include "files/file_naming.h"
+#include "midi/midi_endpoint.h"
+#include "platform/clock/cancel_request.h"
+#include "tests/app/gui_fixture.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+DumpProgressWindow* ProgressWindowShown() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* window = dynamic_cast<DumpProgressWindow*>(top); window && window->isVisible())
+      return window;
+  return nullptr;
+}
+
+std::vector<uint8_t> DumpFileBytes(const SimDump& dump, const TempDir& dir) {
+  const std::string path = dir.File("expected.bin");
+  EXPECT_TRUE(SaveDumpFile(path, dump));
+  return ReadWholeFile(path);
+}
+
+std::vector<uint8_t> Head(std::vector<uint8_t> bytes, size_t n) {
+  bytes.resize(std::min(n, bytes.size()));
+  return bytes;
+}
+
+class TransferControlTest : public GuiFixture {
+ protected:
+  void TearDown() override {
+    ClearCancel();
+    GuiFixture::TearDown();
+  }
+
+  // Runs command `id`; once the progress bar stands at `position` (the block of that index has
+  // gone), `act` runs on the window, from inside the transfer's wait as a user's click would.
+  void RunAndActAt(CMainFrame& frame, int id, int position,
+                   const std::function<void(DumpProgressWindow&)>& act) {
+    bool acted = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      DumpProgressWindow* window = ProgressWindowShown();
+      if (acted || !window || window->Bar()->value() < position)
+        return;
+      acted = true;
+      act(*window);
+    });
+    poll.start();
+    frame.OnCommand(id);
+    poll.stop();
+    EXPECT_TRUE(acted) << "the transfer ended before block " << position;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(TransferControlTest, TheProgressLineFollowsTheFakeClock) {
+  FakeClock clock;
+  ScopedClock scoped(clock);
+  std::unique_ptr<ProgressWindow> progress = CurrentUserInterface().CreateProgressWindow();
+  DumpProgressWindow& window = static_cast<QtProgressWindow&>(*progress).Window();
+  progress->SetRange(74);
+  progress->Show();
+  EXPECT_EQ(window.Text()->text().toStdString(), "Block 0 of 74");
+  clock.Advance(700);
+  progress->SetPos(0);
+  EXPECT_EQ(window.Text()->text().toStdString(), "Block 1 of 74");
+  clock.Advance(8696 - 700);
+  progress->SetPos(11);
+  EXPECT_EQ(window.Text()->text().toStdString(), "Block 12 of 74 - 1.38 KB/s - 0:45 left");
+  EXPECT_EQ(window.Bar()->value(), 11);
+
+  // Esc is Cancel: the request is made, the window stays until the transfer has ended.
+  EXPECT_FALSE(CancelRequested());
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_TRUE(CancelRequested());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.CancelButton()->isEnabled());
+  EXPECT_EQ(window.Text()->text().toStdString(), "Stopping the transfer...");
+}
+
+TEST_F(TransferControlTest, CancelAtAChosenBlockOfAGetKeepsThePartAndLeavesTheFileAlone) {
+  GuiSimulator simulator(SimulatorOptions{true});
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  const SimDump voice = MakeVoiceDump(8);
+  simulator.SetDumpToSend(voice);
+  const std::string piano = dir.File("piano.fzv");
+  const std::vector<uint8_t> before = {'k', 'e', 'e', 'p'};
+  WriteWholeFile(piano, before);
+
+  script.ThenFile(piano);
+  RunAndActAt(frame, ID_TRANSFER_GET, 2, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
+
+  const std::string partial = PartialNameOf(piano);
+  EXPECT_EQ(frame.StatusText().toStdString(),
+            "Cancelled: 3 of 9 blocks received, kept in \"piano.fzv.partial\".");
+  EXPECT_EQ(frame.View()->Lines().join('\n').toStdString(), frame.StatusText().toStdString());
+  // No message beyond the prompt: the user asked for it.
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
+  EXPECT_EQ(ReadWholeFile(piano), before);
+  const std::vector<uint8_t> kept = ReadWholeFile(partial);
+  EXPECT_EQ(kept.size(), 3 * kDumpBlockSize);
+  EXPECT_EQ(HexDump(Head(kept, 3 * kDumpBlockSize)),
+            HexDump(Head(DumpFileBytes(voice, dir), 3 * kDumpBlockSize)));
+  EXPECT_EQ(ProgressWindowShown(), nullptr);
+  EXPECT_FALSE(CancelRequested());
+
+  // The devices were let go: the next Get opens them again and gets the whole voice.
+  script.ThenFile(dir.File("again"));
+  frame.OnCommand(ID_TRANSFER_GET);
+  EXPECT_EQ(ReadWholeFile(dir.File("again.fzv")), DumpFileBytes(voice, dir));
+  EXPECT_EQ(frame.StatusText().toStdString(), "Received 9 blocks into again.fzv");
+}
+
+TEST_F(TransferControlTest, CancelAtAChosenBlockOfASendStopsSending) {
+  GuiSimulator simulator(SimulatorOptions{true});
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  const std::string piano = dir.File("piano.fzv");
+  ASSERT_TRUE(SaveDumpFile(piano, MakeVoiceDump(8)));
+
+  script.ThenFile(piano);
+  RunAndActAt(frame, ID_TRANSFER_SEND, 2, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
+  EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: 3 of 9 blocks sent.");
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
+  EXPECT_TRUE(simulator.Session().Sampler().ReceivedDumps().empty());
+
+  // And the next Send goes through whole.
+  script.ThenFile(piano);
+  frame.OnCommand(ID_TRANSFER_SEND);
+  EXPECT_EQ(frame.StatusText().toStdString(), "Sent 9 blocks from piano.fzv");
+  ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
+}
+
+TEST_F(TransferControlTest, ClosingTheMainWindowDuringATransferAsksAndStopsItOnYes) {
+  GuiSimulator simulator(SimulatorOptions{true});
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  simulator.SetDumpToSend(MakeVoiceDump(8));
+  script.ThenFile(dir.File("piano"));
+  script.ThenYesNo(false);
+  script.ThenYesNo(true);
+  RunAndActAt(frame, ID_TRANSFER_GET, 1, [&](DumpProgressWindow&) {
+    EXPECT_FALSE(frame.close());  // no: the transfer goes on
+    EXPECT_FALSE(CancelRequested());
+    EXPECT_FALSE(frame.close());  // yes: stopped, and the window closes once it has ended
+    EXPECT_TRUE(CancelRequested());
+  });
+  EXPECT_EQ(script.MessageTexts(),
+            (std::vector<std::string>{kGetPromptText, "A transfer is running. Stop it and quit?",
+                                      "A transfer is running. Stop it and quit?"}));
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_TRUE(std::filesystem::exists(dir.File("piano.fzv.partial")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("piano.fzv")));
+}
+
+TEST_F(TransferControlTest, TheViewShowsAVoiceABankAndAFailure) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  EXPECT_EQ(frame.View()->Lines(), QStringList{QString::fromUtf8(kEmptyViewText)});
+  EXPECT_TRUE(frame.View()->WaveformArea().isEmpty());
+
+  simulator.SetDumpToSend(MakeVoiceDump(8));
+  script.ThenFile(dir.File("voice"));
+  frame.OnCommand(ID_TRANSFER_GET);
+  EXPECT_EQ(frame.StatusText().toStdString(), "Received 9 blocks into voice.fzv");
+  EXPECT_EQ(frame.View()->Lines(), (QStringList{"voice.fzv", "voice dump file, new style",
+                                                "1 voice, 0 banks, 8 wave blocks - 9 blocks",
+                                                "Voice \"SINE\" - 36000 Hz - 0.11 s"}));
+  ASSERT_TRUE(frame.View()->File());
+  EXPECT_EQ(frame.View()->File()->samples.size(), 8u * 512u);
+  const QRect area = frame.View()->WaveformArea();
+  EXPECT_FALSE(area.isEmpty());
+  EXPECT_TRUE(frame.View()->contentsRect().contains(area));
+
+  simulator.SetDumpToSend(MakeBankDump());
+  script.ThenFile(dir.File("strings"));
+  frame.OnCommand(ID_TRANSFER_GET);
+  EXPECT_EQ(frame.View()->Lines(), (QStringList{"strings.fzb", "bank dump file, new style",
+                                                "2 voices, 1 bank, 4 wave blocks - 6 blocks"}));
+  EXPECT_TRUE(frame.View()->WaveformArea().isEmpty());
+
+  // A checksum error in the second block: the block before it is kept, and said to be.
+  simulator.SetDumpToSend(MakeVoiceDump(8));
+  simulator.Session().Sampler().SetFault(SimFault::kWrongChecksum, 1 + 16 * 1);
+  script.ThenFile(dir.File("bad"));
+  frame.OnCommand(ID_TRANSFER_GET);
+  const std::string failed = "Failed: 1 of 9 blocks received, kept in \"bad.fzv.partial\".";
+  EXPECT_EQ(frame.StatusText().toStdString(), failed);
+  EXPECT_EQ(frame.View()->Lines(), QStringList{QString::fromStdString(failed)});
+  EXPECT_EQ(ReadWholeFile(dir.File("bad.fzv.partial")).size(), kDumpBlockSize);
+}
+
+TEST_F(TransferControlTest, TheWaveformRedrawsToTheViewsNewSize) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  simulator.SetDumpToSend(MakeVoiceDump(8));
+  script.ThenFile(dir.File("voice"));
+  frame.OnCommand(ID_TRANSFER_GET);
+  CTambloView& view = *frame.View();
+  view.setParent(nullptr);  // free of the main window's fixed size
+  for (const QSize size : {QSize(300, 200), QSize(120, 160)}) {
+    view.resize(size);
+    const QRect area = view.WaveformArea();
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    EXPECT_FALSE(area.isEmpty());
+    EXPECT_LT(view.width() - area.width(), 30);  // the whole width, less the margins
+    // Painted: every column of the area has ink in it.
+    const QImage image = view.grab().toImage();
+    for (int x = area.left(); x <= area.right(); ++x) {
+      bool ink = false;
+      for (int y = area.top(); y <= area.bottom() && !ink; ++y)
+        ink = image.pixelColor(x, y) == kWaveformColor;
+      ASSERT_TRUE(ink) << "column " << x;
+    }
+  }
+  view.setParent(&frame);
+  frame.setCentralWidget(&view);
+}
+
+TEST_F(TransferControlTest, ADroppedFileIsSentWithoutTheOpenDialog) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  const std::string piano = dir.File("piano.fzv");
+  ASSERT_TRUE(SaveDumpFile(piano, MakeVoiceDump(2)));
+
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(piano))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &drop);
+
+  EXPECT_EQ(script.Kinds(), std::vector<std::string>{"message"});
+  EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kSendPromptText});
+  ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
+  EXPECT_EQ(frame.StatusText().toStdString(), "Sent 3 blocks from piano.fzv");
+  EXPECT_EQ(frame.View()->Lines().front().toStdString(), "piano.fzv");
+
+  // The next Send asks for its file again.
+  frame.OnCommand(ID_TRANSFER_SEND);
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"message", "file-open"}));
+}
+
+TEST_F(TransferControlTest, AMessageBoxIsWideEnoughForItsCaption) {
+  Start();
+  int width = 0, needed = 0;
+  SetModalDialogRunner([&](QDialog& dialog) {
+    dialog.adjustSize();
+    width = dialog.width();
+    const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+    needed = MinimumBoxWidthForCaption(caption.horizontalAdvance(dialog.windowTitle()),
+                                       caption.height());
+    return int(QMessageBox::Ok);
+  });
+  ShowMessage("OK");
+  EXPECT_GE(width, needed);
+  CurrentUserInterface().AskYesNo("?");
+  EXPECT_GE(width, needed);
+  SetModalDialogRunner({});
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The program under faults of the files it writes and reads: links and leftovers at the partial
+// name, a second Get into the same name, a kill half-way, a full disk, a folder as destination.
+// Each case compares every file in the folder, byte for byte, before and after the run.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/simulated_sampler.h"
+#include "tests/cli/run_tamblo.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+using Bytes = std::vector<uint8_t>;
+
+// What is at one name in the folder: a file's bytes, a link's target, or a folder.
+struct Entry {
+  enum Kind { kFile, kLink, kFolder } kind = kFile;
+  std::string content;
+  bool operator==(const Entry&) const = default;
+};
+using Folder = std::map<std::string, Entry>;
+
+std::string AsText(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+Folder Snapshot(const fs::path& root) {
+  Folder folder;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string name = fs::relative(it->path(), root).string();
+    if (it->is_symlink())
+      folder[name] = {Entry::kLink, fs::read_symlink(it->path()).string()};
+    else if (it->is_directory())
+      folder[name] = {Entry::kFolder, ""};
+    else
+      folder[name] = {Entry::kFile, AsText(ReadWholeFile(it->path().string()))};
+  }
+  return folder;
+}
+
+// The differences, one line each, with a hex dump of a file whose bytes differ.
+std::string Differences(const Folder& expected, const Folder& actual) {
+  std::string text;
+  for (const auto& [name, entry] : expected) {
+    const auto it = actual.find(name);
+    if (it == actual.end())
+      text += "missing: " + name + "\n";
+    else if (it->second.kind != entry.kind)
+      text += "another kind of thing: " + name + "\n";
+    else if (it->second.content != entry.content)
+      text += "differs: " + name + "\n  expected " +
+              HexDump(Bytes(entry.content.begin(), entry.content.end())) + "\n  actual   " +
+              HexDump(Bytes(it->second.content.begin(), it->second.content.end())) + "\n";
+  }
+  for (const auto& [name, entry] : actual)
+    if (!expected.count(name))
+      text += "unexpected: " + name + "\n";
+  return text;
+}
+
+class FileFaults : public ::testing::Test {
+ public:
+  std::string File(const std::string& name) const { return m_work.File(name); }
+
+ protected:
+  ~FileFaults() override {
+    if (!m_mounted.empty())
+      umount2(m_mounted.c_str(), MNT_DETACH);
+  }
+  TambloRun Run(const Args& args) {
+    return RunTamblo(args, m_work.Path().string(), m_config.Path().string());
+  }
+  std::unique_ptr<RunningTamblo> Start(const Args& args) {
+    return StartTamblo(args, m_work.Path().string(), m_config.Path().string());
+  }
+  // The bytes the program writes for a received dump.
+  std::string DumpFileText(const SimDump& dump) {
+    const std::string path = m_config.File("expected");
+    EXPECT_TRUE(SaveDumpFile(path, dump));
+    return AsText(ReadWholeFile(path));
+  }
+  // A small file system of its own under the work folder, where the machine allows one.
+  bool MountSmallDisk(const std::string& name, const char* size) {
+    fs::create_directory(m_work.Path() / name);
+    const std::string where = File(name);
+    if (mount("tamblo-test", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0)
+      return false;
+    m_mounted = where;
+    return true;
+  }
+  // Waits (sleeping, never spinning) until the file holds at least `size` bytes.
+  static bool WaitForSize(const std::string& path, uintmax_t size) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const uintmax_t now = fs::file_size(path, ec);
+      if (!ec && now >= size)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  TempDir m_work;
+  TempDir m_config;
+  std::string m_mounted;
+};
+
+// Lines of stderr, each of which must be there, in this order.
+void ExpectLinesInOrder(const std::string& err, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t found = err.find(line + "\n", at);
+    EXPECT_NE(found, std::string::npos) << "no line \"" << line << "\" in order in:\n" << err;
+    if (found != std::string::npos)
+      at = found + line.size();
+  }
+}
+
+constexpr int kAnyStatus = -2;
+
+struct FaultCase {
+  const char* what;
+  std::function<void(const FileFaults&)> setUp;
+  Args args;
+  int status;  // kAnyStatus where another rule of the program decides it
+  std::vector<std::string> errLines;
+  // Turns the folder as it was before the run into the folder expected after it.
+  std::function<void(Folder&)> change;
+};
+
+}  // namespace
+
+TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
+  const std::string voice = DumpFileText(MakeVoiceDump());
+  const auto link = [](const char* target, const char* at) {
+    return [=](const FileFaults& f) { fs::create_symlink(target, f.File(at)); };
+  };
+  const auto receivedVoiceAs = [voice](const char* name) {
+    return [=](Folder& folder) { folder[name] = {Entry::kFile, voice}; };
+  };
+  const auto nothing = [](Folder&) {};
+  const std::string folderLine = "\" is a folder: give the name of a file to write, such as \"";
+
+  const FaultCase cases[] = {
+      {"a link at NAME.partial is passed over, its target untouched",
+       [&](const FileFaults& f) {
+         WriteWholeFile(f.File("victim.bin"), {'v', 'i', 'c', 't', 'i', 'm'});
+         link("victim.bin", "v.fzv.partial")(f);
+       },
+       {"--simulator", "--yes", "get", "v.fzv"},
+       0,
+       {"tamblo: \"v.fzv.partial\" is not a plain file: receiving into \"v.fzv.1.partial\" "
+        "instead"},
+       receivedVoiceAs("v.fzv")},
+      {"a leftover of an earlier Get at NAME.partial is replaced",
+       [](const FileFaults& f) { WriteWholeFile(f.File("v.fzv.partial"), Bytes(5000, 0xEE)); },
+       {"--simulator", "--yes", "get", "v.fzv"},
+       0,
+       {},
+       [&](Folder& folder) {
+         folder.erase("v.fzv.partial");
+         receivedVoiceAs("v.fzv")(folder);
+       }},
+      {"a dangling link at NAME is asked about",
+       link("nowhere.fzv", "d.fzv"),
+       {"--simulator", "--yes", "get", "d.fzv"},
+       kAnyStatus,
+       {"\"d.fzv\" already exists. Replace it? No: give --force to allow it."},
+       nothing},
+      {"a dangling link at NAME is replaced, not followed, with --force",
+       link("nowhere.fzv", "d.fzv"),
+       {"--simulator", "--yes", "--force", "get", "d.fzv"},
+       0,
+       {"\"d.fzv\" already exists. Replace it? Yes (--force)."},
+       receivedVoiceAs("d.fzv")},
+      {"a folder with a slash",
+       [](const FileFaults& f) { fs::create_directory(f.File("adir")); },
+       {"--simulator", "--yes", "get", "adir/"},
+       1,
+       {"tamblo: \"adir/" + folderLine + "adir/voice.fzv\""},
+       nothing},
+      {"a folder without a slash",
+       [](const FileFaults& f) { fs::create_directory(f.File("adir")); },
+       {"--simulator", "--yes", "--force", "get", "adir"},
+       1,
+       {"tamblo: \"adir" + folderLine + "adir/voice.fzv\""},
+       nothing},
+      {"the current folder",
+       nullptr,
+       {"--simulator", "--yes", "--force", "get", "."},
+       1,
+       {"tamblo: \"." + folderLine + "./voice.fzv\""},
+       nothing},
+      {"a folder as the destination of a convert",
+       [&](const FileFaults& f) {
+         WriteWholeFile(f.File("v.fzv"), Bytes(voice.begin(), voice.end()));
+         fs::create_directory(f.File("adir"));
+       },
+       {"convert", "v.fzv", "adir/"},
+       1,
+       {"tamblo: \"adir/" + folderLine + "adir/voice.fzv\""},
+       nothing},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(m_work.Path()))
+      fs::remove_all(e.path());
+    if (c.setUp)
+      c.setUp(*this);
+    Folder expected = Snapshot(m_work.Path());
+    const TambloRun run = Run(c.args);
+    if (c.status != kAnyStatus) {
+      EXPECT_EQ(run.status, c.status) << run.err;
+    }
+    ExpectLinesInOrder(run.err, c.errLines);
+    c.change(expected);
+    const std::string differences = Differences(expected, Snapshot(m_work.Path()));
+    EXPECT_EQ(differences, "");
+  }
+}
+
+// A failed write ends the transfer at once and says why; what did arrive stays in the partial
+// file, whole blocks of it.
+TEST_F(FileFaults, AFullDiskOrAFileSizeLimitEndsTheGetAtOnceWithTheReason) {
+  const SimDump full = MakeFullDump();
+  const std::string fullFile = DumpFileText(full);
+  const std::string log = m_config.File("midi.log");
+  struct Case {
+    const char* what;
+    const char* folder;  // where the file goes: a small disk, or the work folder
+    rlim_t sizeLimit;    // 0: none
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk", "disk", 0, "No space left on device"},
+      {"a file-size limit", "", 4096, "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(m_work.Path()))
+      fs::remove_all(e.path());
+    const std::string name = std::string(c.folder) + (*c.folder ? "/" : "") + "all.fzf";
+    if (*c.folder && !MountSmallDisk(c.folder, "8k")) {
+      std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
+      continue;
+    }
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    if (c.sizeLimit) {
+      // Inherited by the program; this process writes nothing until it is put back.
+      rlimit limited = before;
+      limited.rlim_cur = c.sizeLimit;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    const TambloRun run =
+        Run({"--simulator", "--yes", "--sim-dump", "full", "--log", log, "get", name});
+    setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_EQ(run.status, 1) << run.err;
+    ExpectLinesInOrder(run.err, {"File error", "tamblo: \"" + name + ".partial\": " + c.reason});
+    // At once: the sampler was not asked for the rest of the dump.
+    const std::vector<std::string> logged = LoggedCommands(AsText(ReadWholeFile(log)));
+    EXPECT_LT(std::count(logged.begin(), logged.end(), "in:74"), 16 * full.header.totalBlocks);
+
+    Folder after = Snapshot(m_work.Path());
+    ASSERT_EQ(after.count(name + ".partial"), 1u) << Differences({}, after);
+    const std::string kept = after[name + ".partial"].content;
+    EXPECT_EQ(kept.size() % kDumpBlockSize, 0u);
+    EXPECT_GT(kept.size(), 0u);
+    EXPECT_LT(kept.size(), fullFile.size());
+    EXPECT_EQ(kept, fullFile.substr(0, kept.size()));
+    after.erase(name + ".partial");
+    after.erase(c.folder);
+    EXPECT_EQ(Differences({}, after), "");
+    if (!m_mounted.empty()) {
+      umount2(m_mounted.c_str(), MNT_DETACH);
+      m_mounted.clear();
+    }
+  }
+}
+
+TEST_F(FileFaults, ASecondGetIntoTheSameNameIsRefusedAndTheFirstEndsWhole) {
+  const std::string first = DumpFileText(MakeVoiceDump());
+  ASSERT_TRUE(SaveDumpFile(m_config.File("other.fzv"), MakeVoiceDump(3, 1000.0)));
+
+  auto running = Start({"--simulator", "--yes", "--sim-paced", "get", "same.fzv"});
+  ASSERT_TRUE(WaitForSize(File("same.fzv.partial"), kDumpBlockSize));
+  const TambloRun second = Run({"--simulator", "--yes", "--force", "--sim-dump",
+                                m_config.File("other.fzv"), "get", "same.fzv"});
+  EXPECT_EQ(second.status, 1) << second.err;
+  ExpectLinesInOrder(second.err, {"tamblo: another transfer is writing \"same.fzv.partial\""});
+  EXPECT_EQ(second.out, "");
+
+  const TambloRun firstRun = running->Finish();
+  EXPECT_EQ(firstRun.status, 0) << firstRun.err;
+  EXPECT_EQ(firstRun.out, "Received into same.fzv\n");
+  EXPECT_EQ(Differences({{"same.fzv", {Entry::kFile, first}}}, Snapshot(m_work.Path())), "");
+}
+
+TEST_F(FileFaults, AKilledGetLeavesEveryBlockThatArrivedInThePartialFile) {
+  const std::string voice = DumpFileText(MakeVoiceDump());
+  constexpr size_t kBlocks = 3;
+  auto running = Start({"--simulator", "--yes", "--sim-paced", "get", "k.fzv"});
+  // Three blocks in the file while the Get still runs: none of them waits in a buffer.
+  ASSERT_TRUE(WaitForSize(File("k.fzv.partial"), kBlocks * kDumpBlockSize));
+  kill(running->Pid(), SIGKILL);
+  EXPECT_EQ(running->Finish().status, -1);
+
+  Folder after = Snapshot(m_work.Path());
+  ASSERT_EQ(after.count("k.fzv.partial"), 1u) << Differences({}, after);
+  const std::string kept = after["k.fzv.partial"].content;
+  EXPECT_EQ(kept.size() % kDumpBlockSize, 0u);
+  EXPECT_GE(kept.size(), kBlocks * kDumpBlockSize);
+  EXPECT_LT(kept.size(), voice.size());
+  EXPECT_EQ(kept, voice.substr(0, kept.size()));
+  after.erase("k.fzv.partial");
+  EXPECT_EQ(Differences({}, after), "");
+}
