@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/audio_options.h"
 #include "cli/command_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
 #include "files/file_endpoint.h"
+#include "files/file_naming.h"
 #include "files/path_checks.h"
+#include "files/prepared_source.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -34,6 +37,27 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   return done ? kExitOk : kExitFailed;
 }
 
+// With --resample: a WAV file out is the prepared samples themselves, streamed; any other name
+// gets the voice dump that a Send of them would give.
+int RunPreparedConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
+                       const AudioOptions& audio) {
+  if (NameToWrite(out, kDataTypeVoice).wav)
+    return PrepareToWavFile(in, out, audio, options.force);
+  std::vector<uint8_t> image;
+  if (const int status = PrepareImage(in, audio, image); status != kExitOk)
+    return status;
+  ReadyWavImage ready(in, std::move(image));
+  ScopedSourcePreparer installed(ready);
+  return RunConvert(in, out, options);
+}
+
+int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
+  if (const std::string hint = RateHintFor(in); !hint.empty()) {
+    PrintCliError(hint);
+  }
+  return RunConvert(in, out, options);
+}
+
 }  // namespace
 
 void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
@@ -48,5 +72,10 @@ void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStat
       ->required();
   AddYesOption(*sub, options);
   AddForceOption(*sub, options);
-  sub->callback([&exitStatus, &options, in, out] { exitStatus = RunConvert(*in, *out, options); });
+  auto audio = std::make_shared<AudioOptions>();
+  AddAudioOptions(sub, *audio);
+  sub->callback([&exitStatus, &options, in, out, audio] {
+    exitStatus = audio->Requested() ? RunPreparedConvert(*in, *out, options, *audio)
+                                    : RunPlainConvert(*in, *out, options);
+  });
 }

@@ -2,10 +2,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/waveform_file.h"
+#include "cli/audio_options.h"
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
 #include "files/file_endpoint.h"
 #include "files/file_naming.h"
+#include "files/file_summary.h"
 #include "files/voice_params.h"
 #include "transfer/le_bytes.h"
 
@@ -38,7 +42,16 @@ void PrintVoice(const DumpBlock& params) {
   std::printf("voice name:    \"%s\"\n", name.c_str());
 }
 
+bool IsDumpOrWav(const std::string& extension) {
+  return extension == "fzf" || extension == "fzb" || extension == "fzv" || extension == "fze" ||
+         extension == "fzp" || extension == "wav";
+}
+
 int RunInfo(const std::string& path) {
+  // Any other file libsndfile reads is described as audio, with what --resample makes of it.
+  const std::string extension = NameToRead(path).extension;
+  if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true))
+    return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
   ScopedUserInterface uiInstalled(ui);
 
@@ -74,7 +87,32 @@ int RunInfo(const std::string& path) {
     status = kExitOk;
   }
   std::fflush(stdout);
+  // A WAV file, taken as it is or refused, is described as audio too.
+  if (extension == "wav")
+    PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk);
   return status;
+}
+
+// --picture OUT.png: the voice's waveform, as the GUI's view draws it.
+int WritePicture(const std::string& path, const std::string& picture) {
+  FileSummary summary;
+  std::string error;
+  if (!ReadFileSummary(path, summary, error)) {
+    PrintCliError(error);
+    return kExitFailed;
+  }
+  if (!summary.voice) {
+    PrintCliError("\"" + summary.path + "\" holds " + DumpKindName(summary.header.dataType) +
+                  ", not a voice: there is no waveform to draw.");
+    return kExitFailed;
+  }
+  if (!SaveWaveformPicture(summary.samples, picture, error)) {
+    PrintCliError("\"" + picture + "\": " + error);
+    return kExitFailed;
+  }
+  std::printf("picture:       %s (%d x %d)\n", picture.c_str(), kPictureWidth, kPictureHeight);
+  std::fflush(stdout);
+  return kExitOk;
 }
 
 }  // namespace
@@ -83,5 +121,13 @@ void RegisterInfoCommand(CLI::App& app, GlobalOptions&, int& exitStatus) {
   auto* sub = app.add_subcommand("info", "describe a dump file or WAV file");
   auto path = std::make_shared<std::string>();
   sub->add_option("FILE", *path, "the dump file or WAV file")->required();
-  sub->callback([&exitStatus, path] { exitStatus = RunInfo(*path); });
+  auto picture = std::make_shared<std::string>();
+  sub->add_option("--picture", *picture,
+                  "also draw a voice's waveform into a PNG file, as the GUI's view shows it")
+      ->type_name("OUT.png");
+  sub->callback([&exitStatus, path, picture] {
+    exitStatus = RunInfo(*path);
+    if (exitStatus == kExitOk && !picture->empty())
+      exitStatus = WritePicture(*path, *picture);
+  });
 }

@@ -1,8 +1,10 @@
 #include "cli/console_ui.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "transfer/dump_header.h"
@@ -63,7 +65,11 @@ ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FI
       m_err(err),
       m_in(in),
       m_interactive(m_options.waitForEnter && in && isatty(fileno(in))),
-      m_errIsTerminal(err && isatty(fileno(err))) {}
+      m_errIsTerminal(err && isatty(fileno(err))) {
+  // Read a byte at a time, so that what poll() says of the descriptor is all there is to read.
+  if (m_interactive && m_options.cancelledFd >= 0)
+    std::setvbuf(m_in, nullptr, _IONBF, 0);
+}
 
 void ConsoleUserInterface::ShowMessage(const std::string& text) {
   ShowMessageAndNote(text, m_noteMaker ? m_noteMaker(text) : std::string());
@@ -78,10 +84,22 @@ void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std
     std::fprintf(m_err, "[press Enter] ");
     std::fflush(m_err);
     int c;
-    while ((c = std::fgetc(m_in)) != EOF && c != '\n') {
+    while (WaitForInput() && (c = std::fgetc(m_in)) != EOF && c != '\n') {
     }
   }
   std::fflush(m_err);
+}
+
+bool ConsoleUserInterface::WaitForInput() {
+  if (m_options.cancelledFd < 0)
+    return true;
+  pollfd fds[2] = {{fileno(m_in), POLLIN, 0}, {m_options.cancelledFd, POLLIN, 0}};
+  for (;;) {
+    if (poll(fds, 2, -1) >= 0)
+      return (fds[1].revents & POLLIN) == 0;
+    if (errno != EINTR)
+      return true;
+  }
 }
 
 void ConsoleUserInterface::ShowNote(const std::string& note) {

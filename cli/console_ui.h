@@ -13,6 +13,7 @@ struct ConsoleOptions {
   std::string savePath;       // the answer to the save form; empty: cancelled
   bool waitForEnter = false;  // each message waits for Enter (an interactive run without --yes)
   bool force = false;         // yes/no questions about replacing a file are answered yes
+  int cancelledFd = -1;       // readable once the run is cancelled: the wait for Enter ends
 };
 
 class ConsoleUserInterface : public UserInterface {
@@ -42,6 +43,9 @@ class ConsoleUserInterface : public UserInterface {
   bool Refused() const { return m_refused; }
 
  private:
+  // Until standard input has something to read (true) or the run is cancelled (false).
+  bool WaitForInput();
+
   ConsoleOptions m_options;
   FILE* m_err;
   FILE* m_in;

@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "cli/command_session.h"
+#include "cli/signal_cancel.h"
 #include "cli/sim_dump_choice.h"
 #include "files/path_checks.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
 #include "transfer/dump_transfer.h"
+#include "transfer/transfer_outcome.h"
 
 namespace {
 
@@ -19,8 +21,12 @@ constexpr uint64_t kSimulatorSettleMs = 5000;
 }  // namespace
 
 int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file) {
+  // First in, last out: Ctrl+C and kill cancel the transfer from before the devices open until
+  // everything has been released.
+  SignalCancel signals;
   const bool get = direction != kDirectionSend;
   ConsoleOptions console;
+  console.cancelledFd = signals.CancelledFd();
   (get ? console.savePath : console.openPath) = file;
   console.waitForEnter = !options.yes;
   console.force = options.force;
@@ -52,7 +58,21 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
 
   CDumpTransfer transfer;
   transfer.StartTransfer(direction);
+  if (const int signal = signals.Signal()) {
+    // Whatever the transfer came to, the user stopped it: say how far it got and where what
+    // arrived is.
+    const std::string text = OutcomeText(transfer.LastOutcome());
+    if (!text.empty())
+      std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    if (transfer.LastResult() == DUMP_OK && !transfer.LastFilePath().empty())
+      std::printf("%s %s\n", get ? "Received into" : "Sent", transfer.LastFilePath().c_str());
+    std::fflush(stdout);
+    return SignalCancel::ExitStatusFor(signal);
+  }
   if (transfer.LastResult() != DUMP_OK) {
+    if (const std::string kept = KeptPartialText(transfer.LastOutcome()); !kept.empty())
+      PrintCliError(kept);
     // The device error alone does not say why there was nothing to open.
     if (g_midiInNames.empty() || g_midiOutNames.empty())
       PrintCliError(

@@ -10,6 +10,7 @@
 #include "files/file_naming.h"
 #include "files/file_problem.h"
 #include "files/path_checks.h"
+#include "files/prepared_source.h"
 #include "platform/ui/user_interface.h"
 
 namespace {
@@ -74,6 +75,21 @@ DumpStatus CFileEndpoint::Open() {
   m_nBlock = 0;
   if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
     return DUMP_CANCELLED;
+  m_bPrepared = false;
+  SourcePreparer* preparer = CurrentSourcePreparer();
+  if (m_bDestination != 1 && preparer) {
+    switch (preparer->Prepare(m_szName, m_preparedImage)) {
+      case SourcePreparer::Outcome::kAsItIs:
+        break;
+      case SourcePreparer::Outcome::kPrepared:
+        m_bPrepared = !m_preparedImage.empty();
+        break;
+      case SourcePreparer::Outcome::kFailed:
+        return DUMP_FAILED;
+      case SourcePreparer::Outcome::kCancelled:
+        return DUMP_CANCELLED;
+    }
+  }
   return DUMP_OK;
 }
 
@@ -88,6 +104,16 @@ DumpStatus CFileEndpoint::Close() {
 }
 
 DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
+  // A prepared image is a 16-bit mono WAV file in memory, read under the original name.
+  if (m_bPrepared) {
+    m_pFile = fmemopen(m_preparedImage.data(), m_preparedImage.size(), "rb");
+    if (!m_pFile) {
+      ShowMessage(kCantOpenFileText);
+      return DUMP_FAILED;
+    }
+    m_bWav = 0;
+    return ReadWavHeader(header);
+  }
   const NameForReading name = NameToRead(m_szName);
   m_szName = name.path;
   m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);

@@ -97,4 +97,7 @@ class CFileEndpoint : public CDumpEndpoint {
   int32_t m_nFrames = 0;
   DumpHeader m_header;
   bool m_bOldStyle = false;
+  // A source the installed preparer made ready: read from m_preparedImage under m_szName.
+  bool m_bPrepared = false;
+  std::vector<uint8_t> m_preparedImage;
 };

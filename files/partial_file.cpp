@@ -190,6 +190,29 @@ bool PartialFile::Write(const uint8_t* data, size_t size) {
   return true;
 }
 
+bool PartialFile::Overwrite(uint64_t offset, const uint8_t* data, size_t size) {
+  if (m_fd < 0)
+    return Fail(EBADF);
+  if (!m_emptied || offset + size > m_written)
+    return Fail(EINVAL);
+  if (!FlushCollected())
+    return false;
+  while (size > 0) {
+    const ssize_t n = ::pwrite(m_fd, data, size, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return Fail(errno);
+    }
+    if (n == 0)
+      return Fail(EIO);
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
 bool PartialFile::PutInPlace(const std::string& finalPath) {
   if (m_fd < 0)
     return Fail(EBADF);

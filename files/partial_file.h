@@ -43,6 +43,10 @@ class PartialFile {
   void SetWriteBehind(bool on);
   bool Write(const uint8_t* data, size_t size);
 
+  // Writes over `size` bytes already written, from `offset` on: a header whose sizes are known
+  // only once everything after it is written.
+  bool Overwrite(uint64_t offset, const uint8_t* data, size_t size);
+
   // Writes out what is collected, syncs the data when it replaces a file, renames the partial
   // file over `finalPath` and syncs the folder (not with write-behind). False when a step failed;
   // the partial file then stays where it is.

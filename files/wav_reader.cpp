@@ -6,6 +6,7 @@
 
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
+#include "files/rate_hint.h"
 #include "files/voice_params.h"
 #include "files/wav_layout.h"
 #include "files/wav_parser.h"
@@ -58,9 +59,13 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
       ShowMessage(text);
       break;
     }
-    case WavProblem::kNotSupported:
-      ShowMessage(kWaveNotSupportedText);
+    case WavProblem::kNotSupported: {
+      // On the console, one more line says what the file is and what --resample does.
+      const WavFormatFacts facts{parse.format.formatTag, parse.format.channels,
+                                 parse.format.sampleRate, parse.format.bitsPerSample};
+      ShowMessage(kWaveNotSupportedText, RateHint(m_szName, facts));
       break;
+    }
     case WavProblem::kTooLong: {
       char text[160];
       std::snprintf(text, sizeof text, kWaveTooLongFormat, static_cast<long long>(parse.waveBlocks),

@@ -10,6 +10,7 @@ _tamblo() {
   local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force -f --log
     --help -h --version -V"
   local dumps='fzf|fzv|fzb|fze'
+  local audio='wav|aif|aiff|flac|ogg|mp3'
 
   case $prev in
     --in | --out | --choose-in | --choose-out)
@@ -17,6 +18,14 @@ _tamblo() {
       ;;
     --log)
       _filedir
+      return
+      ;;
+    --picture)
+      _filedir png
+      return
+      ;;
+    --channel)
+      COMPREPLY=($(compgen -W "mix left right" -- "$cur"))
       return
       ;;
     --sim-dump)
@@ -30,7 +39,7 @@ _tamblo() {
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --in | --out | --choose-in | --choose-out | --log | --sim-dump) ((i++)) ;;
+      --in | --out | --choose-in | --choose-out | --log | --sim-dump | --channel | --picture) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -41,6 +50,9 @@ _tamblo() {
 
   if [[ $cur == -* ]]; then
     [[ $command == devices ]] && options+=" --choose-in --choose-out"
+    [[ $command == info ]] && options+=" --picture"
+    [[ $command == send || $command == convert ]] &&
+      options+=" --resample --resample=36000 --resample=18000 --resample=9000 --channel --normalize"
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     return
   fi
@@ -51,8 +63,11 @@ _tamblo() {
       COMPREPLY=($(compgen -W "$commands" -- "$cur"))
       _filedir "@($dumps)"
       ;;
-    get | send | info | convert)
+    get)
       _filedir "@($dumps|wav)"
+      ;;
+    send | info | convert)
+      _filedir "@($dumps|$audio)"
       ;;
   esac
 }

@@ -285,6 +285,30 @@ TEST_F(TambloCli, AFailedTransferEndsWithStatus1) {
   EXPECT_EQ(HexDump(ReadWholeFile(File("old.fzv"))), DumpBytes(MakeVoiceDump()));
 }
 
+TEST_F(TambloCli, InfoDrawsAVoicesWaveformIntoAPictureWithoutADisplay) {
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "voice.fzv"}).status, 0);
+  TambloRun run =
+      Run({"info", "voice.fzv", "--picture", "voice.png"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("picture:       voice.png (800 x 200)\n"), std::string::npos) << run.out;
+  const std::vector<uint8_t> png = ReadWholeFile(File("voice.png"));
+  const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_GE(png.size(), signature.size());
+  EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+
+  // A bank has no one waveform; a picture that cannot be written says why.
+  ASSERT_EQ(Run({"--simulator", "--yes", "--sim-dump", "bank", "get", "bank.fzb"}).status, 0);
+  run = Run({"info", "bank.fzb", "--picture", "bank.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("tamblo: \"bank.fzb\" holds bank, not a voice"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(File("bank.png")));
+  run = Run({"info", "voice.fzv", "--picture", "no/such/folder/voice.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("tamblo: \"no/such/folder/voice.png\": "), std::string::npos) << run.err;
+}
+
 TEST_F(TambloCli, LogHoldsEveryMessageWithItsTime) {
   const TambloRun run =
       Run({"--simulator", "--yes", "--sim-dump", "effect", "--log", "midi.log", "get", "fx.fze"});

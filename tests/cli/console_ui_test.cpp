@@ -1,8 +1,12 @@
 // The console interface: messages and answers as the command line gives them.
 #include <gtest/gtest.h>
 
+#include <pty.h>
+
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -78,4 +82,34 @@ TEST(ConsoleUi, SavingOverAnExistingFileAsksFirstAsTheSaveDialogDoes) {
                                name + "\" already exists. Replace it? Yes (--force).\n");
   std::fclose(err);
   std::remove(name);
+}
+
+// At a terminal the message waits for Enter; a signal (SignalCancel's descriptor) ends the wait.
+TEST(ConsoleUi, TheWaitForEnterEndsWhenTheRunIsCancelled) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int cancelled[2];
+  ASSERT_EQ(pipe(cancelled), 0);
+  FILE* in = fdopen(slave, "r");
+  FILE* err = std::tmpfile();
+  ConsoleOptions options;
+  options.waitForEnter = true;
+  options.cancelledFd = cancelled[0];
+  ConsoleUserInterface ui(options, err, in);
+
+  // Enter still ends it as before.
+  ASSERT_EQ(write(master, "\n", 1), 1);
+  ui.ShowMessage("first");
+  std::thread signal([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    [[maybe_unused]] const ssize_t written = write(cancelled[1], "x", 1);
+  });
+  ui.ShowMessage("second");  // returns, with no Enter typed
+  signal.join();
+  EXPECT_EQ(Contents(err), "first\n[press Enter] second\n[press Enter] ");
+  std::fclose(in);
+  std::fclose(err);
+  close(master);
+  close(cancelled[0]);
+  close(cancelled[1]);
 }

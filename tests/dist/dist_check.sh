@@ -51,7 +51,8 @@ require_words() {
 }
 
 # What bash offers on completing LINE (the last word, empty when LINE ends in a space), through
-# the function that `complete -p` names once bash-completion has found the installed script.
+# the function that `complete -p` names once bash-completion has found the installed script;
+# what it says on stderr meanwhile comes as ERROR: lines.
 bash_complete() {
   local line="$1" command words
   read -r -a words <<<"$line"
@@ -70,8 +71,9 @@ bash_complete() {
     COMP_LINE="$line"
     COMP_POINT=${#COMP_LINE}
     COMPREPLY=()
-    "$function" "$command" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-    printf '%s\n' "${COMPREPLY[@]}" | sort -u
+    "$function" "$command" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" \
+      2>"$work/bash.err"
+    { printf '%s\n' "${COMPREPLY[@]}"; sed 's/^/ERROR:/' "$work/bash.err"; } | sort -u
   )
 }
 zsh_complete() {
@@ -92,6 +94,7 @@ completion_cases=(
   "fz1-sim --fault m|missing-ack|none"
   "fz1-sim --c|--connect-delay-ms|--once"
   "fz1-sim --load |a.fzv|c.wav d.txt"
+  "fz1-sim --ver|--version|"
 )
 check_completion() {
   local shell="$1" entry line wanted unwanted offered word failed=""
@@ -102,6 +105,9 @@ check_completion() {
     IFS='|' read -r line wanted unwanted <<<"$entry"
     offered="$("${shell}_complete" "$line")"
     local before="$failed"
+    if grep -q '^ERROR:' <<<"$offered"; then
+      failed+="  '$line' makes $shell complain: $(grep '^ERROR:' <<<"$offered" | head -n 3)"$'\n'
+    fi
     for word in $wanted; do
       grep -qx -- "$word" <<<"$offered" || failed+="  '$line' does not offer $word"$'\n'
     done

@@ -14,5 +14,8 @@ zpty -w shell 'finish() { print -r -- "END-OF""-LIST"; zle kill-whole-line; }; z
 zpty -w shell 'bindkey "^I" complete-word; bindkey "^X" finish; zstyle ":completion:*" menu no'
 zpty -n -w shell "$2"$'\t\x18'
 zpty -r -m shell out '*END-OF-LIST*' || exit 1
-print -r -- "$out" | tr -d '\r' | sed -n 's/.*OFFERED:\(.*\)$/\1/p' | sort -u
+# What was offered, and any complaint of the shell's while completing (as ERROR: lines).
+print -r -- "$out" | tr -d '\r' | sed -n -e 's/.*OFFERED:\(.*\)$/\1/p' \
+  -e 's/^.*\(\(command not found\|parse error\|bad pattern\|_arguments:\|invalid\).*\)$/ERROR:\1/p' |
+  sort -u
 zpty -d shell

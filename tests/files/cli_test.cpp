@@ -86,26 +86,35 @@ TEST(InfoCommand, RefusesWhatASendRefuses) {
   const struct {
     const char* file;
     std::string err;
+    // What libsndfile reads is described as audio on stdout as well.
+    const char* audio = "";
   } cases[] = {
       {"x.fzp", "Sorry, this program does not support this file type,use another program \n"},
       {"stereo.wav",
        "Sorry, this program does not support this wave file. Convert this file to 16 bit mono, "
-       "uncompressed then try again\n"},
+       "uncompressed then try again\ntamblo: DIR/stereo.wav: 8000 Hz, stereo, 16-bit is not a "
+       "WAV file the sampler takes as it is; --resample converts it to a 36000 Hz mono 16-bit "
+       "voice\n",
+       "audio:         WAV, 16-bit, 8000 Hz, stereo, 2 frames"},
       // The program's text, then the file and the reason.
       {"absent.fzv", "Could't open file \ntamblo: \"DIR/absent.fzv\": No such file or directory\n"},
       {"folder.fzv", "Could't open file \ntamblo: \"DIR/folder.fzv\": Is a directory\n"},
       {"empty.fzv", "Can't read file header\ntamblo: \"DIR/empty.fzv\": the file is empty\n"},
       {"empty.wav", std::string(kNoFmt) + "tamblo: \"DIR/empty.wav\": the file is empty\n"},
       {"flac.wav",
-       std::string(kNoFmt) + "tamblo: \"DIR/flac.wav\": this is a FLAC file, not a WAV file\n"},
+       std::string(kNoFmt) + "tamblo: \"DIR/flac.wav\": this is a FLAC file, not a WAV file\n", ""},
       {"aiff.wav",
-       std::string(kNoFmt) + "tamblo: \"DIR/aiff.wav\": this is an AIFF file, not a WAV file\n"},
+       std::string(kNoFmt) + "tamblo: \"DIR/aiff.wav\": this is an AIFF file, not a WAV file\n",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const CommandResult r = RunTamblo("info " + Quoted(dir.File(c.file)));
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.out, "");
+    if (*c.audio)
+      EXPECT_TRUE(Has(r.out, c.audio)) << r.out;
+    else
+      EXPECT_EQ(r.out, "");
     std::string err = r.err;
     for (size_t at; (at = err.find(dir.Path().string())) != std::string::npos;)
       err.replace(at, dir.Path().string().size(), "DIR");
@@ -152,7 +161,9 @@ TEST(ConvertCommand, AFileThatCannotBeCreatedSaysWhichAndWhy) {
   const CommandResult r = RunTamblo("convert --yes " + Quoted(dir.File("piano.wav")) + " " +
                                     Quoted(dir.File("no/such/folder/piano.fzv")));
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "File error\ntamblo: \"" + dir.File("no/such/folder/piano.fzv") +
-                       "\": No such file or directory\n");
+  EXPECT_EQ(r.err, "tamblo: " + dir.File("piano.wav") +
+                       ": 8000 Hz plays at 9000 Hz on the sampler (2.0 semitones high); "
+                       "--resample converts it\nFile error\ntamblo: \"" +
+                       dir.File("no/such/folder/piano.fzv") + "\": No such file or directory\n");
   EXPECT_EQ(r.out, "");
 }

@@ -1,0 +1,54 @@
+#include "audio/prepare_to_wav.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "audio/wav16.h"
+
+bool PrepareWavImage(const std::string& path, const PrepareOptions& options,
+                     std::vector<uint8_t>& image, PrepareReport& report, std::string& error) {
+  Wav16Image sink(options.targetRate, kMaxImageFrames);
+  if (!PrepareVoice(path, options, sink, report, error))
+    return false;
+  sink.Finish();
+  image = sink.Take();
+  return true;
+}
+
+bool PrepareWavFile(const std::string& path, const PrepareOptions& options, PartialFile& out,
+                    PrepareReport& report, std::string& error) {
+  Wav16FileWriter sink(out, options.targetRate);
+  const bool prepared = PrepareVoice(path, options, sink, report, error);
+  if (prepared && sink.Finish())
+    return true;
+  if (sink.Failed()) {
+    report.writeFailed = true;
+    error = std::strerror(sink.Error());
+  }
+  return false;
+}
+
+std::string UnreadableAudioText(const std::string& path, const std::string& reason) {
+  return "\"" + path + "\" can't be read as audio: " + reason;
+}
+
+std::string PreparedText(const std::string& path, const PrepareReport& report,
+                         const PrepareOptions& options) {
+  const AudioInfo& in = report.input;
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "%s: %d Hz %s %s %s made into a %d Hz mono voice of %lld frames (%.2f s)%s",
+                path.c_str(), static_cast<int>(in.sampleRate), ChannelsText(in.channels).c_str(),
+                in.encoding.c_str(), in.container.c_str(), static_cast<int>(options.targetRate),
+                static_cast<long long>(report.frames),
+                static_cast<double>(report.frames) / options.targetRate,
+                options.normalize ? ", normalized" : "");
+  return text;
+}
+
+std::string ClippedText(const std::string& path, const PrepareReport& report) {
+  if (report.clipped == 0)
+    return "";
+  return path + ": " + std::to_string(report.clipped) +
+         " samples beyond full scale were clipped; --normalize scales the voice to fit instead";
+}

@@ -1,0 +1,97 @@
+#include "audio/wav16.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "files/wav_layout.h"
+#include "transfer/le_bytes.h"
+
+void MakeWav16Header(uint8_t* h, uint32_t frames, int32_t sampleRate) {
+  using namespace wav_header_offset;
+  const uint32_t dataSize = frames * 2;
+  std::memcpy(h + kRiffId, "RIFF", 4);
+  StoreU32(h + kRiffSize, dataSize + 36);
+  std::memcpy(h + kWaveId, "WAVE", 4);
+  std::memcpy(h + kFmtId, "fmt ", 4);
+  StoreU32(h + kFmtSize, 16);
+  StoreU16(h + kFormatTag, kWavFormatPcm);
+  StoreU16(h + kChannels, 1);
+  StoreU32(h + kSampleRate, static_cast<uint32_t>(sampleRate));
+  StoreU32(h + kByteRate, static_cast<uint32_t>(sampleRate) * 2);
+  StoreU16(h + kBlockAlign, 2);
+  StoreU16(h + kBitsPerSample, 16);
+  std::memcpy(h + kDataId, "data", 4);
+  StoreU32(h + kDataSize, dataSize);
+}
+
+namespace {
+void StoreSamples(uint8_t* out, const int16_t* samples, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    StoreU16(out + 2 * i, static_cast<uint16_t>(samples[i]));
+}
+uint32_t DeclaredFrames(int64_t frames) {
+  return static_cast<uint32_t>(std::min(frames, kMaxWav16Frames));
+}
+}  // namespace
+
+Wav16Image::Wav16Image(int32_t sampleRate, int64_t maxFrames)
+    : m_sampleRate(sampleRate), m_maxFrames(maxFrames) {
+  m_bytes.resize(wav_header_offset::kSize);
+}
+
+bool Wav16Image::Write(const int16_t* samples, size_t n) {
+  const int64_t room = std::max<int64_t>(0, m_maxFrames - m_frames);
+  const size_t kept = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(n)));
+  m_frames += static_cast<int64_t>(n);
+  if (kept > 0) {
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + 2 * kept);
+    StoreSamples(m_bytes.data() + at, samples, kept);
+  }
+  return true;
+}
+
+void Wav16Image::Finish() {
+  MakeWav16Header(m_bytes.data(), DeclaredFrames(m_frames), m_sampleRate);
+}
+
+Wav16FileWriter::Wav16FileWriter(PartialFile& file, int32_t sampleRate)
+    : m_file(file), m_sampleRate(sampleRate) {}
+
+bool Wav16FileWriter::WriteHeader() {
+  uint8_t header[wav_header_offset::kSize];
+  MakeWav16Header(header, DeclaredFrames(m_frames), m_sampleRate);
+  const bool ok = m_headerWritten ? m_file.Overwrite(0, header, sizeof header)
+                                  : m_file.Write(header, sizeof header);
+  m_headerWritten = true;
+  if (!ok)
+    m_error = m_file.Error() ? m_file.Error() : EIO;
+  return ok;
+}
+
+bool Wav16FileWriter::Write(const int16_t* samples, size_t n) {
+  if (m_error)
+    return false;
+  // Nothing reaches the file before the first sample: a file that cannot be read makes none.
+  if (!m_headerWritten && !WriteHeader())
+    return false;
+  if (m_frames + static_cast<int64_t>(n) > kMaxWav16Frames) {
+    m_error = EFBIG;
+    return false;
+  }
+  m_piece.resize(2 * n);
+  StoreSamples(m_piece.data(), samples, n);
+  if (!m_file.Write(m_piece.data(), m_piece.size())) {
+    m_error = m_file.Error() ? m_file.Error() : EIO;
+    return false;
+  }
+  m_frames += static_cast<int64_t>(n);
+  return true;
+}
+
+bool Wav16FileWriter::Finish() {
+  if (m_error)
+    return false;
+  return WriteHeader();
+}

@@ -1,0 +1,38 @@
+// The options of send and convert that make any audio file into a voice at the sampler's rate
+// (--resample, --channel, --normalize), and what the command line does with them.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/prepare_options.h"
+
+struct AudioOptions {
+  int32_t resample = 0;  // 0: send the file as it is
+  std::string channel = "mix";
+  bool normalize = false;
+
+  bool Requested() const { return resample != 0; }
+  PrepareOptions ToPrepare() const;
+};
+
+void AddAudioOptions(CLI::App* command, AudioOptions& options);
+
+// With --resample, before anything is opened: reads and prepares `file` into `image`, and says on
+// stderr what it became. kExitOk, or kExitFailed once the reason has been printed.
+int PrepareImage(const std::string& file, const AudioOptions& options, std::vector<uint8_t>& image);
+
+// Without --resample: the line that says a WAV file the transfer takes will not play as it sounds
+// (a refused one is told about by the refusal itself). Empty when there is nothing to say.
+std::string RateHintFor(const std::string& file);
+
+// tamblo info on an audio file: "audio:" with what libsndfile reads, and a line for each rate
+// the sampler plays saying what --resample makes of it. False (nothing printed) when libsndfile
+// cannot read the file.
+bool PrintAudioDescription(const std::string& file, bool withFileLines);
+
+// The whole preparation streamed into a 16-bit mono WAV file at `out` (put in place when done).
+int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
+                     bool force);

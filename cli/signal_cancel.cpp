@@ -1,0 +1,98 @@
+#include "cli/signal_cancel.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/clock/cancel_request.h"
+
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM};
+
+// The write end of the pipe the handler writes to; -1 makes a signal do nothing.
+std::atomic<int> g_wakeFd{-1};
+struct sigaction g_previous[2];
+
+extern "C" void OnSignal(int signal) {
+  const int savedErrno = errno;
+  const int fd = g_wakeFd.load();
+  if (fd >= 0) {
+    const unsigned char number = static_cast<unsigned char>(signal);
+    // A full pipe drops the byte: a signal is already on its way to the watcher.
+    [[maybe_unused]] const ssize_t written = write(fd, &number, 1);
+  }
+  errno = savedErrno;
+}
+
+bool MakePipe(int fds[2]) {
+  if (pipe(fds) != 0)
+    return false;
+  for (int i = 0; i < 2; ++i)
+    fcntl(fds[i], F_SETFD, FD_CLOEXEC);
+  // The handler must never block on it.
+  fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  return true;
+}
+
+void ClosePipe(int fds[2]) {
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i] >= 0)
+      close(fds[i]);
+    fds[i] = -1;
+  }
+}
+
+}  // namespace
+
+SignalCancel::SignalCancel() {
+  if (!MakePipe(m_wake) || !MakePipe(m_cancelled)) {
+    ClosePipe(m_wake);
+    ClosePipe(m_cancelled);
+    return;
+  }
+  m_watcher = std::thread([this] { Watch(); });
+  g_wakeFd.store(m_wake[1]);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  // The MIDI system's threads and the program's own go on with their calls.
+  action.sa_flags = SA_RESTART;
+  for (size_t i = 0; i < 2; ++i)
+    sigaction(kSignals[i], &action, &g_previous[i]);
+  m_installed = true;
+}
+
+SignalCancel::~SignalCancel() {
+  if (!m_installed)
+    return;
+  // From here a signal does nothing until the handlers before come back.
+  g_wakeFd.store(-1);
+  const unsigned char stop = 0;
+  while (write(m_wake[1], &stop, 1) < 0 && errno == EINTR) {
+  }
+  m_watcher.join();
+  for (size_t i = 0; i < 2; ++i)
+    sigaction(kSignals[i], &g_previous[i], nullptr);
+  ClosePipe(m_wake);
+  ClosePipe(m_cancelled);
+}
+
+void SignalCancel::Watch() {
+  for (;;) {
+    unsigned char number = 0;
+    const ssize_t got = read(m_wake[0], &number, 1);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0 || number == 0)
+      return;
+    int none = 0;
+    if (!m_signal.compare_exchange_strong(none, number))
+      continue;  // the first signal decides; the transfer is already being cleaned up
+    RequestCancel();
+    const unsigned char mark = 1;
+    [[maybe_unused]] const ssize_t written = write(m_cancelled[1], &mark, 1);
+  }
+}

@@ -1,0 +1,48 @@
+// A file read in place of the one the user chose: a front end may hand the file endpoint a 16-bit
+// mono WAV image made from the chosen file (an audio file prepared for the sampler). The endpoint
+// reads the image as it would such a WAV file, under the chosen file's name, so the voice is
+// named after the original file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/install_guard.h"
+
+class SourcePreparer {
+ public:
+  enum class Outcome {
+    kAsItIs,     // read the chosen file itself
+    kPrepared,   // read `wavImage` instead
+    kFailed,     // the reason has been shown
+    kCancelled,  // the user chose not to go on
+  };
+  virtual ~SourcePreparer() = default;
+  // Asked once a source's path is chosen, before anything else is opened.
+  virtual Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) = 0;
+};
+
+// The installed preparer is not owned; null (the default) reads every file as it is.
+void InstallSourcePreparer(SourcePreparer* preparer);
+SourcePreparer* CurrentSourcePreparer();
+
+// Hands over an image made before the transfer, for the one path it was made from.
+class ReadyWavImage : public SourcePreparer {
+ public:
+  ReadyWavImage(std::string path, std::vector<uint8_t> wavImage)
+      : m_path(std::move(path)), m_image(std::move(wavImage)) {}
+  Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
+
+ private:
+  std::string m_path;
+  std::vector<uint8_t> m_image;
+};
+
+struct SourcePreparerSlot {
+  using Value = SourcePreparer*;
+  static Value Installed() { return CurrentSourcePreparer(); }
+  static void Install(Value preparer) { InstallSourcePreparer(preparer); }
+};
+// Installs a preparer for the life of the object and puts back the one before.
+using ScopedSourcePreparer = InstallGuard<SourcePreparerSlot>;

@@ -1,0 +1,59 @@
+#include "files/rate_hint.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "files/voice_params.h"
+
+namespace {
+
+constexpr double kCloseEnough = 0.005;
+constexpr int32_t kSamplerRates[] = {36000, 18000, 9000};
+constexpr uint16_t kFormatFloat = 3;
+
+bool IsSamplerRate(int32_t rate) {
+  for (const int32_t samplerRate : kSamplerRates)
+    if (std::fabs(static_cast<double>(rate) / samplerRate - 1.0) <= kCloseEnough)
+      return true;
+  return false;
+}
+
+std::string DepthText(const WavFormatFacts& f) {
+  std::string text = std::to_string(f.bitsPerSample) + "-bit";
+  if (f.formatTag == kFormatFloat)
+    text += " float";
+  return text;
+}
+
+std::string ChannelWord(uint16_t channels) {
+  if (channels == 1)
+    return "mono";
+  if (channels == 2)
+    return "stereo";
+  return std::to_string(channels) + " channels";
+}
+
+}  // namespace
+
+std::string RateHint(const std::string& path, const WavFormatFacts& f) {
+  const bool accepted = (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.channels == 1;
+  char text[512];
+  if (!accepted) {
+    std::snprintf(text, sizeof text,
+                  "%s: %d Hz, %s, %s is not a WAV file the sampler takes as it is; --resample "
+                  "converts it to a 36000 Hz mono 16-bit voice",
+                  path.c_str(), static_cast<int>(f.sampleRate), ChannelWord(f.channels).c_str(),
+                  DepthText(f).c_str());
+    return text;
+  }
+  if (f.sampleRate <= 0 || IsSamplerRate(f.sampleRate))
+    return "";
+  const int32_t played = SampleRateOfCode(RateCodeOf(f.sampleRate));
+  const double semitones = 12.0 * std::log2(static_cast<double>(played) / f.sampleRate);
+  std::snprintf(text, sizeof text,
+                "%s: %d Hz plays at %d Hz on the sampler (%.1f semitones %s); --resample "
+                "converts it",
+                path.c_str(), static_cast<int>(f.sampleRate), static_cast<int>(played),
+                std::fabs(semitones), semitones < 0 ? "low" : "high");
+  return text;
+}

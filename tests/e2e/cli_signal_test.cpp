@@ -1,0 +1,165 @@
+// Ctrl+C (SIGINT) and kill (SIGTERM) in the middle of a paced Get: the tamblo program against
+// fz1-sim over a private JACK server. It ends with the shell's status, says how far it came,
+// keeps what arrived in NAME.partial, leaves an existing NAME as it was, and leaves no port of
+// its own on the server.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/jack_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int kLineTimeoutMs = 30000;
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The data messages the log has seen come in so far.
+int DataMessagesIn(const std::string& logPath) {
+  std::error_code error;
+  if (!std::filesystem::exists(logPath, error))
+    return 0;
+  const std::string log = Text(ReadWholeFile(logPath));
+  int count = 0;
+  for (size_t at = log.find("in   136 bytes"); at != std::string::npos;
+       at = log.find("in   136 bytes", at + 1))
+    ++count;
+  return count;
+}
+
+std::string JackPorts() {
+  std::string ports;
+  if (FILE* lsp = popen("jack_lsp 2>/dev/null", "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, lsp))
+      ports += line;
+    pclose(lsp);
+  }
+  return ports;
+}
+
+struct Stop {
+  int signal;
+  int status;
+};
+
+void PrintTo(const Stop& s, std::ostream* os) {
+  *os << (s.signal == SIGINT ? "SIGINT" : "SIGTERM");
+}
+
+class CliSignal : public ::testing::TestWithParam<Stop> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(m_server.Start(error)) << error;
+    setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
+  }
+
+  JackServer m_server;
+  ChildProcess m_sim;
+  ChildProcess m_tamblo;
+  TempDir m_dir;
+  TempDir m_config;
+};
+
+TEST_P(CliSignal, AStoppedGetKeepsWhatArrivedAndReleasesItsPorts) {
+  const Stop& stop = GetParam();
+  std::string error;
+  ASSERT_TRUE(m_sim.Start({Fz1SimPath(), "--name", "fz1-sim", "--once", "--paced", "--make",
+                           "voice", "--voice-blocks", "8", "--get-on-connect"},
+                          m_dir.File("fz1-sim.stderr"), error))
+      << error;
+  ASSERT_TRUE(m_sim.WaitForLine("ready", kLineTimeoutMs));
+
+  const std::string piano = m_dir.File("piano.fzv");
+  const std::vector<uint8_t> before = {'k', 'e', 'e', 'p'};
+  WriteWholeFile(piano, before);
+  const std::string log = m_dir.File("midi.log");
+  ASSERT_TRUE(m_tamblo.Start({TAMBLO_PROGRAM, "--yes", "--force", "--in", "fz1-sim", "--out",
+                              "fz1-sim", "--log", log, "get", piano},
+                             m_dir.File("tamblo.stderr"), error))
+      << error;
+
+  // Two blocks in (16 data messages each), at the wire rate well before the ninth.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (DataMessagesIn(log) < 2 * 16 + 1 && m_tamblo.Running() &&
+         std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(m_tamblo.Running()) << Text(ReadWholeFile(m_dir.File("tamblo.stderr")));
+  ASSERT_EQ(kill(m_tamblo.Pid(), stop.signal), 0);
+
+  const auto signalled = std::chrono::steady_clock::now();
+  while (m_tamblo.Running() &&
+         std::chrono::steady_clock::now() < signalled + std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto took = std::chrono::steady_clock::now() - signalled;
+  const std::string err = Text(ReadWholeFile(m_dir.File("tamblo.stderr")));
+  EXPECT_EQ(m_tamblo.Stop(), stop.status) << err;
+  // Not the wire time of the blocks still to come (several seconds).
+  EXPECT_LT(took, std::chrono::seconds(3)) << err;
+
+  // The handler's doing, not the signal's default: it said how far the Get came.
+  const size_t at = err.find("Cancelled: ");
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_NE(err.find(" of 9 blocks received, kept in \"" + piano + ".partial\".", at),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(ReadWholeFile(piano), before);
+  const std::vector<uint8_t> partial = ReadWholeFile(piano + ".partial");
+  EXPECT_GE(partial.size(), 2 * 1024u);
+  EXPECT_EQ(partial.size() % 1024, 0u);
+  const std::string ports = JackPorts();
+  EXPECT_NE(ports.find("fz1-sim"), std::string::npos) << ports;  // the server still answers
+  EXPECT_EQ(ports.find("tamblo"), std::string::npos) << ports;
+}
+
+// Not stopped but failed: one line says where the part that arrived was kept.
+TEST(CliFailedGet, SaysWhereThePartThatArrivedIs) {
+  JackServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  TempDir dir, config;
+  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  ChildProcess sim;
+  // The first data message of the second block has a wrong checksum.
+  ASSERT_TRUE(sim.Start({Fz1SimPath(), "--name", "fz1-sim", "--once", "--make", "voice",
+                         "--get-on-connect", "--fault", "wrong-checksum", "--fault-at", "17"},
+                        dir.File("fz1-sim.stderr"), error))
+      << error;
+  ASSERT_TRUE(sim.WaitForLine("ready", kLineTimeoutMs));
+  ChildProcess tamblo;
+  const std::string piano = dir.File("piano.fzv");
+  ASSERT_TRUE(
+      tamblo.Start({TAMBLO_PROGRAM, "--yes", "--in", "fz1-sim", "--out", "fz1-sim", "get", piano},
+                   dir.File("tamblo.stderr"), error))
+      << error;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (tamblo.Running() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string err = Text(ReadWholeFile(dir.File("tamblo.stderr")));
+  EXPECT_EQ(tamblo.Stop(), 1) << err;
+  EXPECT_NE(err.find("checksum error, try again!\ntamblo: 1 of 9 blocks received, kept in \"" +
+                     piano + ".partial\".\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(ReadWholeFile(piano + ".partial").size(), 1024u);
+  EXPECT_FALSE(std::filesystem::exists(piano));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliSignal,
+                         ::testing::Values(Stop{SIGINT, 130}, Stop{SIGTERM, 143}),
+                         [](const auto& info) {
+                           return std::string(info.param.signal == SIGINT ? "Sigint" : "Sigterm");
+                         });
+
+}  // namespace
