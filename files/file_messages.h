@@ -24,6 +24,10 @@ inline constexpr const char* kWaveDataBeforeFmtText =
     "Sorry, this wave file can't be read: its data chunk comes before its fmt chunk";
 inline constexpr const char* kWaveNoDataText =
     "Sorry, this wave file can't be read: it has no data chunk";
+// Filled in with the size the fmt chunk declares.
+inline constexpr const char* kWaveShortFmtFormat =
+    "Sorry, this wave file can't be read: its fmt chunk is %u bytes long, shorter than the 16 "
+    "bytes of its fields";
 // Filled in with the block align the fmt chunk declares.
 inline constexpr const char* kWaveBadBlockAlignFormat =
     "Sorry, this wave file can't be read: its block align is %d";

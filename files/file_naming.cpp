@@ -69,7 +69,11 @@ std::array<uint8_t, kVoiceNameSize> VoiceNameOf(const std::string& path) {
   if (end == std::string::npos || end < start)
     end = path.size();
   std::array<uint8_t, kVoiceNameSize> name{};
-  const size_t length = std::min(end - start, kVoiceNameSize);
+  size_t length = std::min(end - start, kVoiceNameSize);
+  // A name cut short ends before a UTF-8 character that does not fit whole, not inside it.
+  if (length < end - start)
+    while (length > 0 && (static_cast<uint8_t>(path[start + length]) & 0xC0) == 0x80)
+      --length;
   for (size_t i = 0; i < length; ++i)
     name[i] = static_cast<uint8_t>(path[start + i]);
   return name;

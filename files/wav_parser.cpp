@@ -27,6 +27,12 @@ WavParse ParseWavHeader(ByteReader& reader) {
     if (std::memcmp(id, "RIFF", kChunkIdSize) == 0)
       continue;  // its body is the rest of the walk
     if (std::memcmp(id, "fmt ", kChunkIdSize) == 0) {
+      // Its fields would be read from the chunks after it, and the walk would lose its place.
+      if (size < fmt_offset::kSize) {
+        parse.fmtSize = size;
+        parse.problem = WavProblem::kShortFmt;
+        return parse;
+      }
       uint8_t fmt[fmt_offset::kSize];
       if (!reader.ReadExactly(fmt, fmt_offset::kSize))
         break;

@@ -11,6 +11,7 @@
 // In the order they are found.
 enum class WavProblem {
   kNone,
+  kShortFmt,       // a fmt chunk shorter than its 16 bytes of fields (WavParse::fmtSize)
   kDataBeforeFmt,  // a data chunk came before any fmt chunk
   kNoFmt,          // the file ended without a fmt chunk
   kNoData,         // the file ended without a data chunk
@@ -32,6 +33,8 @@ struct WavFormat {
 struct WavParse {
   WavProblem problem = WavProblem::kNone;
   WavFormat format;
+  // The size a fmt chunk declared; kept for kShortFmt.
+  uint32_t fmtSize = 0;
   // The data chunk's size as declared, and the frames and wave blocks it makes: of the samples
   // the file holds when the chunk runs past the end of the file (`cut`).
   uint32_t dataSize = 0;

@@ -44,6 +44,12 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
   switch (parse.problem) {
     case WavProblem::kNone:
       return DUMP_OK;
+    case WavProblem::kShortFmt: {
+      char text[128];
+      std::snprintf(text, sizeof text, kWaveShortFmtFormat, static_cast<unsigned>(parse.fmtSize));
+      ShowMessage(text);
+      break;
+    }
     case WavProblem::kDataBeforeFmt:
       ShowUnreadable(kWaveDataBeforeFmtText);
       break;

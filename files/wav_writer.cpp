@@ -16,7 +16,10 @@ DumpStatus CFileEndpoint::WriteWavBlock(DumpBlock* block) {
   m_nFrames = static_cast<int32_t>(LoadU32(params + voice_offset::kEnd));
   const int32_t sampleRate = SampleRateOfCode(params[voice_offset::kRateCode]);
   // In 32-bit two's complement, as the sizes were always declared; never corrected afterwards.
-  const uint32_t dataSize = static_cast<uint32_t>(m_nFrames) * 2;
+  // A voice of fewer than 2 frames counts -2 or -1 (a voice made from a WAV file declares its
+  // frames less 2): that would declare almost 4 GB of samples, and a RIFF size below the header's
+  // own, so it declares none.
+  const uint32_t dataSize = m_nFrames < 0 ? 0 : static_cast<uint32_t>(m_nFrames) * 2;
 
   uint8_t h[kSize];
   std::memcpy(h + kRiffId, "RIFF", 4);

@@ -44,6 +44,10 @@ TEST(DumpFileRead, RefusalsShowTheirMessage) {
        "x.fzp",
        NewStyleFile({}),
        {"Sorry, this program does not support this file type,use another program "}},
+      {"upper-case-wav",
+       "PIANO.WAV",
+       Mono16(8000, 10),
+       {"Sorry, this program does not support this file type "}},
       {"other-extension",
        "x.txt",
        NewStyleFile({}),
@@ -173,7 +177,7 @@ TEST(DumpFileWrite, StoredFileIsTheBlocksWithTheTrailerInBlockZero) {
   const Bytes stored = ReadWholeFile(dir.File("new.fzv"));
   Bytes expected(old.begin() + kOldStyleHeaderSize, old.end());
   const Bytes trailer = FromHex("68 90 67 1C 01 00 01 00 01 00 03 00 02 00 00 00");
-  std::copy(trailer.begin(), trailer.end(), expected.begin() + kTrailerOffset);
+  std::copy(trailer.begin(), trailer.end(), expected.begin() + 1000);
   EXPECT_EQ(HexDump(stored), HexDump(expected));
 
   // Read back, it gives the same counts; nb and nv were not stored.

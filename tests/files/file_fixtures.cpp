@@ -1,5 +1,8 @@
 #include "tests/files/file_fixtures.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "files/dump_file_layout.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump_transfer.h"
@@ -72,18 +75,20 @@ Bytes DumpBlocks(uint16_t totalBlocks) {
   return b;
 }
 
+// At the file offsets the format has, written out here rather than taken from the program's
+// constants: a trailer moved in the program must not move in the files the tests read with it.
 Bytes NewStyleFile(const DumpFixture& d) {
   Bytes b = DumpBlocks(d.totalBlocks < 1 ? 1 : d.totalBlocks);
-  uint8_t* t = &b[kTrailerOffset];
-  StoreU32(t + trailer_offset::kMagic, kDumpFileMagic);
-  StoreU16(t + trailer_offset::kVersion, 1);
-  t[trailer_offset::kDataType] = d.dataType;
-  t[trailer_offset::kBankCount] = d.bankCount;
-  t[trailer_offset::kVoiceCount] = d.voiceCount;
-  t[trailer_offset::kZero9] = 0;
-  StoreU16(t + trailer_offset::kTotalBlocks, d.totalBlocks);
-  StoreU16(t + trailer_offset::kWaveBlocks, d.waveBlocks);
-  StoreU16(t + trailer_offset::kZero14, 0);
+  const uint8_t magic[] = {0x68, 0x90, 0x67, 0x1C};
+  std::copy(std::begin(magic), std::end(magic), b.begin() + 1000);
+  StoreU16(&b[1004], 1);
+  b[1006] = d.dataType;
+  b[1007] = d.bankCount;
+  b[1008] = d.voiceCount;
+  b[1009] = 0;
+  StoreU16(&b[1010], d.totalBlocks);
+  StoreU16(&b[1012], d.waveBlocks);
+  StoreU16(&b[1014], 0);
   return b;
 }
 

@@ -44,6 +44,8 @@ TEST(FileNaming, WritingTakesTheExtensionOfTheDumpsKind) {
       {"x.fzb", 1, "x.fzv", false},
       {"x.wav", 2, "", false},
       {"x.wav", 0, "", false},
+      {"x.wav", 4, "", false},  // only a voice goes to a WAV file, a kind above 3 included
+      {"x.wav", 255, "", false},
       {"x.fzv", 2, "x.fzb", false},
       {"x.fzb", 3, "x.fze", false},
       {"x", 5, "x.fzb", false},  // a kind above 3 keeps what was typed
@@ -76,6 +78,11 @@ TEST(FileNaming, VoiceNameIsTheFileNameWithoutExtensionInTwelveBytes) {
       {"fifteen_chars__.wav", "fifteen_char"},
       {"twelve_chars.wav", "twelve_chars"},
       {"/home/me/.wav", std::string(12, '\0')},
+      // UTF-8: a character that does not fit whole is left out, never cut in two.
+      {"Klavierstück.wav", "Klavierst\xC3\xBC\x63"},  // 13 bytes: the last one goes
+      {"Grünes_Feld.wav", "Gr\xC3\xBCnes_Feld\0"},    // 12 bytes fit
+      {"a_日本語の音.wav", std::string("a_\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\0", 12)},
+      {"abcdefghijk€.wav", std::string("abcdefghijk\0", 12)},  // the euro's 3 bytes do not fit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

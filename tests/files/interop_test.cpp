@@ -153,3 +153,24 @@ TEST(SoxInterop, WavFilesWeWriteOpenCleanlyInSoxAndLibsndfile) {
     }
   }
 }
+
+// A WAV file of 0 or 1 frames stored again as WAV has a voice of -2 or -1 frames in between: the
+// file declares no samples, and both readers take it.
+TEST(SoxInterop, AWavOfFewerThanTwoFramesComesBackAsAnEmptyOne) {
+  for (const uint32_t frames : {0u, 1u}) {
+    SCOPED_TRACE(frames);
+    TempDir dir;
+    const std::string in = dir.File("in.wav"), out = dir.File("out.wav");
+    WriteWholeFile(in, Mono16(8000, frames));
+    ASSERT_EQ(ConvertFile(in, out).status, DUMP_OK);
+
+    const CommandResult soxi = RunCommand("soxi -s " + Quoted(out));
+    EXPECT_EQ(soxi.exitStatus, 0) << soxi.err;
+    EXPECT_EQ(soxi.out, "0\n");
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(out.c_str(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.frames, 0);
+    sf_close(sf);
+  }
+}

@@ -21,6 +21,12 @@ TEST(ParseWavHeader, NamesTheFirstProblemOrCountsTheVoice) {
       {"Mono16", Mono16(22050, 1000), WavProblem::kNone, 2},
       {"Mono8", RiffWave({PcmFmt(1, 8000, 8), DataChunk(Bytes(513, 0x80))}), WavProblem::kNone, 2},
       {"Empty", {}, WavProblem::kNoFmt, -1},
+      // Its fields would be read from the data chunk's header.
+      {"FmtShorterThan16",
+       RiffWave({Chunk{"fmt ", Bytes{1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0},
+                       std::nullopt},
+                 DataChunk(Ramp16(8))}),
+       WavProblem::kShortFmt, -1},
       {"DataBeforeFmt", RiffWave({DataChunk(Ramp16(4)), PcmFmt(1, 8000, 16)}),
        WavProblem::kDataBeforeFmt, -1},
       {"NoData", RiffWave({PcmFmt(1, 8000, 16), Chunk{"LIST", Bytes(3, 1), std::nullopt}}),

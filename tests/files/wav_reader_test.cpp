@@ -178,6 +178,12 @@ TEST(WavRead, RefusedFilesSayWhy) {
        "Sorry, this wave file can't be read: its data chunk comes before its fmt chunk"},
       {"block-align-0", RiffWave({FmtChunk(1, 1, 8000, 16, 0), DataChunk(Ramp16(8))}),
        "Sorry, this wave file can't be read: its block align is 0"},
+      // A 14-byte fmt chunk: its fields do not run on into the data chunk's header.
+      {"fmt-chunk-of-14-bytes",
+       RiffWave({{"fmt ", {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0}, std::nullopt},
+                 DataChunk(Ramp16(8))}),
+       "Sorry, this wave file can't be read: its fmt chunk is 14 bytes long, shorter than the 16 "
+       "bytes of its fields"},
       {"no-data-chunk", RiffWave({PcmFmt(1, 8000, 16), List(6)}),
        "Sorry, this wave file can't be read: it has no data chunk"},
       // A size that runs past the end is seeked over, not read through.

@@ -67,6 +67,31 @@ TEST(WavWrite, HeaderFromTheParameterBlockThenTheBlocksAsReceived) {
   }
 }
 
+// A voice made from a WAV file of 0 or 1 frames counts -2 or -1 frames: it declares no samples
+// rather than almost 4 GB of them, so that readers take the file; 2 frames and more as before.
+TEST(WavWrite, AVoiceOfFewerThanTwoFramesDeclaresNoSamples) {
+  struct Case {
+    uint32_t end;
+    const char* sizes;  // the RIFF size at 4 and the data size at 40
+  };
+  const Case cases[] = {
+      {0xFFFFFFFEu, "24 00 00 00 00 00 00 00"},  // -2
+      {0xFFFFFFFFu, "24 00 00 00 00 00 00 00"},  // -1
+      {0, "24 00 00 00 00 00 00 00"},
+      {1, "26 00 00 00 02 00 00 00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    TempDir dir;
+    ASSERT_EQ(StoreVoice(dir.File("v.wav"), c.end, 1, 1), DUMP_OK);
+    const Bytes stored = ReadWholeFile(dir.File("v.wav"));
+    ASSERT_EQ(stored.size(), 44 + kDumpBlockSize);
+    Bytes sizes(stored.begin() + 4, stored.begin() + 8);
+    sizes.insert(sizes.end(), stored.begin() + 40, stored.begin() + 44);
+    EXPECT_EQ(HexDump(sizes), HexDump(FromHex(c.sizes))) << HexDump(stored.data(), 44);
+  }
+}
+
 TEST(WavWrite, OnlyAVoiceCanBeStoredAsWav) {
   TempDir dir;
   ScopedScriptedUi ui;
