@@ -40,11 +40,16 @@ int MinimumBoxWidthForCaption(int captionTextWidth, int captionTextHeight) {
   return captionTextWidth + 6 * captionTextHeight + 48;
 }
 
-QStringList FileDialogNameFilters() {
+QStringList FileDialogNameFilters(FileDialogKind kind) {
+  const auto text = [](const FileDialogFilter& filter) {
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name),
+                                         QString::fromUtf8(filter.pattern));
+  };
   QStringList filters;
   for (const FileDialogFilter& filter : kFileDialogFilters)
-    filters << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name),
-                                             QString::fromUtf8(filter.pattern));
+    filters << text(filter);
+  if (kind == FileDialogKind::kOpen)
+    filters << text(kAudioFilesFilter);
   return filters;
 }
 
@@ -72,7 +77,7 @@ bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
                                                      : QFileDialog::AcceptSave);
   // Any name may be typed, as in the save form; the file endpoint reports one it cannot open.
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(FileDialogNameFilters());
+  dialog.setNameFilters(FileDialogNameFilters(kind));
   // No default extension, no initial name; an existing file is replaced only after a question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   if (RunModal(dialog) != QDialog::Accepted)

@@ -30,5 +30,6 @@ class QtUserInterface : public UserInterface {
 // How wide a message box must be for its caption to show whole, given the caption's text size.
 int MinimumBoxWidthForCaption(int captionTextWidth, int captionTextHeight);
 
-// The file dialog's filter list, "FZ Files (*.fz*)" and the rest, in order.
-QStringList FileDialogNameFilters();
+// The file dialog's filter list, "FZ Files (*.fz*)" and the rest, in order; the open form ends
+// with "Audio files".
+QStringList FileDialogNameFilters(FileDialogKind kind);

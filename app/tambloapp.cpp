@@ -1,6 +1,7 @@
 #include "app/tambloapp.h"
 
 #include "app/about_dlg.h"
+#include "app/audio_send_question.h"
 #include "app/command_ids.h"
 #include "app/document_file_dialog.h"
 #include "app/gui_simulator.h"
@@ -82,6 +83,11 @@ void CTambloApp::RunTransfer(int16_t direction) {
   ClearCancel();
   {
     TransferScope scope(*this);
+    // A Send asks about an audio file that would not play as it sounds.
+    AudioSendQuestion audioQuestion;
+    std::optional<ScopedSourcePreparer> questionInstalled;
+    if (direction == kDirectionSend)
+      questionInstalled.emplace(audioQuestion);
     if (m_simulator)
       m_simulator->BeforeTransfer(direction);
     m_transfer.StartTransfer(direction);

@@ -17,6 +17,9 @@ struct FileDialogFilter {
 };
 inline constexpr FileDialogFilter kFileDialogFilters[] = {
     {"FZ Files", "*.fz*"}, {"Wave files", "*.wav"}, {"All files", "*.*"}};
+// The open form has one more after them: any audio file can be made into a voice.
+inline constexpr FileDialogFilter kAudioFilesFilter = {"Audio files",
+                                                       "*.wav *.aif *.aiff *.flac *.ogg *.mp3"};
 
 // A modeless progress window. Destroying the object removes the window.
 class ProgressWindow {

@@ -177,8 +177,9 @@ TEST_F(MainWindowTest, SendAndGetFromMenuAndToolbarReachTheTransfer) {
   }
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "file-open"}));
   for (const SeenDialog& seen : script.Seen())
-    EXPECT_EQ(seen.filters, (std::vector<std::string>{"FZ Files (*.fz*)", "Wave files (*.wav)",
-                                                      "All files (*.*)"}));
+    EXPECT_EQ(seen.filters,
+              (std::vector<std::string>{"FZ Files (*.fz*)", "Wave files (*.wav)", "All files (*.*)",
+                                        "Audio files (*.wav *.aif *.aiff *.flac *.ogg *.mp3)"}));
 
   // Get begins with the MIDI devices; with none to open, the two messages and no file dialog.
   for (bool fromToolbar : {false, true}) {

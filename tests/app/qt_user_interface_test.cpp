@@ -48,6 +48,7 @@ TEST_F(QtUiTest, MessageShowsAnyTextUnchangedWithOneOkCaptionedTamblo) {
   }
 }
 
+// The open form adds "Audio files" after the three.
 TEST_F(QtUiTest, FileDialogOffersTheThreeFiltersInEitherForm) {
   TempDir dir;
   const std::string chosen = dir.File("voice.fzv");
@@ -69,8 +70,10 @@ TEST_F(QtUiTest, FileDialogOffersTheThreeFiltersInEitherForm) {
     local.Then([&](QDialog& dialog) -> int {
       auto& files = dynamic_cast<QFileDialog&>(dialog);
       EXPECT_EQ(files.acceptMode(), c.mode);
-      EXPECT_EQ(files.nameFilters(),
-                (QStringList{"FZ Files (*.fz*)", "Wave files (*.wav)", "All files (*.*)"}));
+      QStringList filters{"FZ Files (*.fz*)", "Wave files (*.wav)", "All files (*.*)"};
+      if (c.kind == FileDialogKind::kOpen)
+        filters << "Audio files (*.wav *.aif *.aiff *.flac *.ogg *.mp3)";
+      EXPECT_EQ(files.nameFilters(), filters);
       EXPECT_EQ(files.fileMode(), QFileDialog::AnyFile);
       EXPECT_TRUE(files.defaultSuffix().isEmpty());
       EXPECT_FALSE(files.testOption(QFileDialog::DontConfirmOverwrite));

@@ -142,8 +142,7 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfASendStopsSending) {
   ASSERT_TRUE(SaveDumpFile(piano, MakeVoiceDump(8)));
 
   script.ThenFile(piano);
-  RunAndActAt(frame, ID_TRANSFER_SEND, 2,
-              [](DumpProgressWindow& w) { w.CancelButton()->click(); });
+  RunAndActAt(frame, ID_TRANSFER_SEND, 2, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
   EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: 3 of 9 blocks sent.");
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
   EXPECT_TRUE(simulator.Session().Sampler().ReceivedDumps().empty());

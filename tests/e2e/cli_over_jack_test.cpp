@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -197,6 +198,34 @@ TEST_F(CliOverJack, GetUsesTheStoredDevicesFoundAgainByName) {
   EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
   EXPECT_EQ(Text(ReadWholeFile(m_config.File("tamblo/tamblo.ini"))), ini)
       << "a command line run leaves the stored choice as it was";
+}
+
+// Any audio file across a real MIDI server: a 44.1 kHz stereo FLAC file made a 36000 Hz voice
+// before the devices open, received as the voice dump that convert makes of the same file.
+TEST_F(CliOverJack, SendResampleDeliversTheVoiceConvertMakes) {
+  const std::string flac = m_work.File("Cello.flac");
+  ASSERT_EQ(std::system(("sox -r 44100 -n -r 44100 -c 2 -b 16 " + flac +
+                         " synth 1 sine 220 gain -3 2>/dev/null")
+                            .c_str()),
+            0);
+  TambloRun run = Tamblo({"convert", "--resample", "Cello.flac", "expected.fzv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string expected = HexDump(ReadWholeFile(m_work.File("expected.fzv")));
+
+  const std::string saveDir = m_dir.File("received");
+  std::filesystem::create_directory(saveDir);
+  StartSimulator({"--save-received", saveDir});
+  run =
+      Tamblo({"send", "--resample", "Cello.flac", "--yes", "--in", "fz1-sim", "--out", "fz1-sim"});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
+  EXPECT_EQ(run.err,
+            "Cello.flac: 44100 Hz stereo 16-bit FLAC made into a 36000 Hz mono voice of 36000 "
+            "frames (1.00 s)\nSet FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n");
+  std::string line;
+  ASSERT_TRUE(m_sim.WaitForLine("send done", kLineTimeoutMs, &line)) << SimulatorOutput();
+  const size_t at = line.find("saved=");
+  ASSERT_NE(at, std::string::npos) << line;
+  EXPECT_EQ(HexDump(ReadWholeFile(line.substr(at + 6))), expected);
 }
 
 }  // namespace
