@@ -3,11 +3,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "audio/voice_plan.h"
 #include "audio/wav16.h"
 
 bool PrepareWavImage(const std::string& path, const PrepareOptions& options,
                      std::vector<uint8_t>& image, PrepareReport& report, std::string& error) {
-  Wav16Image sink(options.targetRate, kMaxImageFrames);
+  AudioInfo info;
+  if (!ReadAudioInfo(path, info, error))
+    return false;
+  const VoicePlan plan = PlanVoice(info.frames, info.sampleRate, options.targetRate);
+  Wav16Image sink(options.targetRate, kMaxImageFrames, plan.frames);
   if (!PrepareVoice(path, options, sink, report, error))
     return false;
   sink.Finish();

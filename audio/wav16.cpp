@@ -35,8 +35,11 @@ uint32_t DeclaredFrames(int64_t frames) {
 }
 }  // namespace
 
-Wav16Image::Wav16Image(int32_t sampleRate, int64_t maxFrames)
+Wav16Image::Wav16Image(int32_t sampleRate, int64_t maxFrames, int64_t expectedFrames)
     : m_sampleRate(sampleRate), m_maxFrames(maxFrames) {
+  // A little more than expected: a resampler's count may end a frame or two later.
+  const int64_t room = std::clamp<int64_t>(expectedFrames + 64, 0, maxFrames);
+  m_bytes.reserve(wav_header_offset::kSize + static_cast<size_t>(room) * 2);
   m_bytes.resize(wav_header_offset::kSize);
 }
 

@@ -18,7 +18,8 @@ void MakeWav16Header(uint8_t* header, uint32_t frames, int32_t sampleRate);
 // them all, and whoever reads the image finds out how long it is.
 class Wav16Image : public VoiceSink {
  public:
-  Wav16Image(int32_t sampleRate, int64_t maxFrames);
+  // `expectedFrames`: room made at once, so that the image does not grow by copying.
+  Wav16Image(int32_t sampleRate, int64_t maxFrames, int64_t expectedFrames = 0);
   bool Write(const int16_t* samples, size_t n) override;
   // Puts the header in front; call once, after the last sample.
   void Finish();

@@ -27,7 +27,8 @@ class SourcePreparer {
 void InstallSourcePreparer(SourcePreparer* preparer);
 SourcePreparer* CurrentSourcePreparer();
 
-// Hands over an image made before the transfer, for the one path it was made from.
+// Hands over an image made before the transfer, for the one path it was made from, once (it is
+// moved, not copied: a voice may be many megabytes).
 class ReadyWavImage : public SourcePreparer {
  public:
   ReadyWavImage(std::string path, std::vector<uint8_t> wavImage)

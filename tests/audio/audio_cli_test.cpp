@@ -143,10 +143,21 @@ TEST_F(AudioCli, ConvertResampleWritesAWavFileOrAVoiceDump) {
 
   // An existing WAV file is replaced only with --force.
   run = Run({"convert", "--resample", "in.aiff", "out.wav"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err, "already exists. Replace it? No")) << run.err;
   EXPECT_EQ(Wav16Rate(ReadWholeFile(File("out.wav"))), 18000u);
   run = Run({"convert", "--force", "--resample", "in.aiff", "out.wav"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Wav16Rate(ReadWholeFile(File("out.wav"))), 36000u);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"in.aiff", "in.fzv", "out.wav"}));
+
+  // A file that cannot be read makes no file at all.
+  WriteWholeFile(File("bad.flac"), std::vector<uint8_t>(300, 1));
+  run = Run({"convert", "--resample", "bad.flac", "bad.wav"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with("tamblo: \"bad.flac\" can't be read as audio: ")) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(File("bad.wav")));
+  EXPECT_FALSE(std::filesystem::exists(File("bad.wav.partial")));
 }
 
 TEST_F(AudioCli, OptionsThatNeedResampleAreUsageErrors) {

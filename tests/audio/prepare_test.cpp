@@ -49,8 +49,8 @@ TEST_P(SoxInputs, KeepTheirLengthAndPitchAtTheSamplersRate) {
   const std::string path = dir.File(c.name);
   std::string error;
   // The rate on the input side too, so that sox makes the samples at that rate.
-  ASSERT_TRUE(RunSox("-r " + std::to_string(c.rate) + " -n " + std::string(c.options) + " " + path + " synth " +
-                         std::to_string(c.frames) + "s sine 440 gain -3",
+  ASSERT_TRUE(RunSox("-r " + std::to_string(c.rate) + " -n " + std::string(c.options) + " " + path +
+                         " synth " + std::to_string(c.frames) + "s sine 440 gain -3",
                      error))
       << error;
 
@@ -175,6 +175,21 @@ TEST(Level, BeyondFullScaleIsClippedOrNormalized) {
   // -0.1 dBFS of 32767 is 32393.
   EXPECT_NEAR(PeakOf(samples), 32393, 3);
   EXPECT_NEAR(MeasuredFrequency(samples, 36000), 500.0, 0.5);
+}
+
+// MP3, where the installed libsndfile has it: the encoder's padding makes the length
+// approximate, the pitch is kept.
+TEST(Mp3, IsReadWhereLibsndfileHasIt) {
+  TempDir dir;
+  const std::string path = dir.File("tune.mp3");
+  if (!WriteAudio(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2, 44100,
+                  [](int64_t i, int) { return 0.5 * std::sin(2 * kPi * 440.0 * i / 44100); }))
+    GTEST_SKIP() << "this libsndfile does not write MP3";
+  PrepareReport report;
+  const std::vector<int16_t> samples = Prepared(path, PrepareOptions{}, report);
+  EXPECT_EQ(report.input.container, "MPEG");
+  EXPECT_NEAR(static_cast<double>(samples.size()), 36000.0, 36000 * 0.05);
+  EXPECT_NEAR(MeasuredFrequency(samples, 36000), 440.0, 1.0);
 }
 
 TEST(Unreadable, FilesGiveLibsndfilesReason) {
