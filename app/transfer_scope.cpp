@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include "app/main_frame.h"
 #include "app/tambloapp.h"
+#include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 
 namespace {
@@ -77,7 +79,14 @@ class TransferScope::InputBlocker : public QObject {
     if (!IsUserInput(event->type()))
       return false;
     QWidget* window = OwningWindow(receiver);
-    return window && (window == m_mainWindow || window->property(kNoInputProperty).toBool());
+    const bool blocked =
+        window && (window == m_mainWindow || window->property(kNoInputProperty).toBool());
+    // Esc in the main window stops the transfer as the progress window's Cancel does, also while
+    // the sampler is awaited, before that window is up.
+    if (blocked && window == m_mainWindow && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      RequestCancel();
+    return blocked;
   }
 
  private:

@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "app/app_art.h"
 #include "app/command_ids.h"
 #include "app/dump_progress_window.h"
+#include "app/gui_simulator.h"
 #include "app/main_frame.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
@@ -27,6 +31,8 @@
 namespace {
 
 QString g_folder;
+// The file the save dialog of a Get answers with; empty: the dialog is cancelled.
+QString g_getPath;
 
 void Settle(int ms) {
   QElapsedTimer timer;
@@ -127,6 +133,11 @@ int main(int argc, char** argv) {
     }
     QString name = dialog.objectName().isEmpty() ? title : dialog.objectName();
     name.replace(' ', '-');
+    if (auto* files = dynamic_cast<QFileDialog*>(&dialog); files && !g_getPath.isEmpty()) {
+      files->selectFile(g_getPath);
+      g_getPath.clear();
+      return static_cast<int>(QDialog::Accepted);
+    }
     return PictureAndAnswer(dialog, name.toLower(), [] { return int(QDialog::Rejected); });
   });
 
@@ -145,6 +156,36 @@ int main(int argc, char** argv) {
     Settle(300);
     Save(static_cast<QtProgressWindow*>(progress.get())->Window().grab(), "dump-progress");
     SaveScreen("dump-progress-screen");
+  }
+
+  // A Get of a voice from the simulated sampler at the wire rate: the progress window in the
+  // middle of it, then the view of what arrived.
+  {
+    QTemporaryDir dir;
+    GuiSimulator simulator(SimulatorOptions{true});
+    simulator.SetDumpToSend(MakeVoiceDump(12, 220.0));
+    theApp.SetSimulator(&simulator);
+    g_getPath = dir.filePath(QStringLiteral("piano.fzv"));
+    bool taken = false;
+    QTimer during;
+    during.setInterval(20);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = dynamic_cast<DumpProgressWindow*>(top);
+        if (taken || !window || !window->isVisible() || window->Bar()->value() < 5)
+          continue;
+        taken = true;
+        Save(window->grab(), "dump-progress-running");
+        SaveScreen("dump-progress-running-screen");
+      }
+    });
+    during.start();
+    frame.OnCommand(ID_TRANSFER_GET);
+    during.stop();
+    Settle(300);
+    Save(frame.grab(), "view-after-get");
+    SaveScreen("view-after-get-screen");
+    theApp.SetSimulator(nullptr);
   }
 
   frame.ToolBar()->hide();

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -21,6 +22,7 @@
 #include "files/file_naming.h"
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
+#include "platform/midi/loopback_backend.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
@@ -104,26 +106,26 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfAGetKeepsThePartAndLeavesTheFi
   GuiSimulator simulator(SimulatorOptions{true});
   theApp.SetSimulator(&simulator);
   CMainFrame& frame = Start();
-  const SimDump voice = MakeVoiceDump(8);
+  const SimDump voice = MakeVoiceDump(3);
   simulator.SetDumpToSend(voice);
   const std::string piano = dir.File("piano.fzv");
   const std::vector<uint8_t> before = {'k', 'e', 'e', 'p'};
   WriteWholeFile(piano, before);
 
   script.ThenFile(piano);
-  RunAndActAt(frame, ID_TRANSFER_GET, 2, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
+  RunAndActAt(frame, ID_TRANSFER_GET, 1, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
 
   const std::string partial = PartialNameOf(piano);
   EXPECT_EQ(frame.StatusText().toStdString(),
-            "Cancelled: 3 of 9 blocks received, kept in \"piano.fzv.partial\".");
+            "Cancelled: 2 of 4 blocks received, kept in \"piano.fzv.partial\".");
   EXPECT_EQ(frame.View()->Lines().join('\n').toStdString(), frame.StatusText().toStdString());
   // No message beyond the prompt: the user asked for it.
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(ReadWholeFile(piano), before);
   const std::vector<uint8_t> kept = ReadWholeFile(partial);
-  EXPECT_EQ(kept.size(), 3 * kDumpBlockSize);
-  EXPECT_EQ(HexDump(Head(kept, 3 * kDumpBlockSize)),
-            HexDump(Head(DumpFileBytes(voice, dir), 3 * kDumpBlockSize)));
+  EXPECT_EQ(kept.size(), 2 * kDumpBlockSize);
+  EXPECT_EQ(HexDump(Head(kept, 2 * kDumpBlockSize)),
+            HexDump(Head(DumpFileBytes(voice, dir), 2 * kDumpBlockSize)));
   EXPECT_EQ(ProgressWindowShown(), nullptr);
   EXPECT_FALSE(CancelRequested());
 
@@ -131,7 +133,7 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfAGetKeepsThePartAndLeavesTheFi
   script.ThenFile(dir.File("again"));
   frame.OnCommand(ID_TRANSFER_GET);
   EXPECT_EQ(ReadWholeFile(dir.File("again.fzv")), DumpFileBytes(voice, dir));
-  EXPECT_EQ(frame.StatusText().toStdString(), "Received 9 blocks into again.fzv");
+  EXPECT_EQ(frame.StatusText().toStdString(), "Received 4 blocks into again.fzv");
 }
 
 TEST_F(TransferControlTest, CancelAtAChosenBlockOfASendStopsSending) {
@@ -139,18 +141,18 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfASendStopsSending) {
   theApp.SetSimulator(&simulator);
   CMainFrame& frame = Start();
   const std::string piano = dir.File("piano.fzv");
-  ASSERT_TRUE(SaveDumpFile(piano, MakeVoiceDump(8)));
+  ASSERT_TRUE(SaveDumpFile(piano, MakeVoiceDump(3)));
 
   script.ThenFile(piano);
-  RunAndActAt(frame, ID_TRANSFER_SEND, 2, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
-  EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: 3 of 9 blocks sent.");
+  RunAndActAt(frame, ID_TRANSFER_SEND, 1, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
+  EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: 2 of 4 blocks sent.");
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
   EXPECT_TRUE(simulator.Session().Sampler().ReceivedDumps().empty());
 
   // And the next Send goes through whole.
   script.ThenFile(piano);
   frame.OnCommand(ID_TRANSFER_SEND);
-  EXPECT_EQ(frame.StatusText().toStdString(), "Sent 9 blocks from piano.fzv");
+  EXPECT_EQ(frame.StatusText().toStdString(), "Sent 4 blocks from piano.fzv");
   ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
 }
 
@@ -174,6 +176,23 @@ TEST_F(TransferControlTest, ClosingTheMainWindowDuringATransferAsksAndStopsItOnY
   EXPECT_FALSE(frame.isVisible());
   EXPECT_TRUE(std::filesystem::exists(dir.File("piano.fzv.partial")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("piano.fzv")));
+}
+
+TEST_F(TransferControlTest, EscInTheMainWindowStopsAGetThatAwaitsTheSampler) {
+  // A cable with nothing at its far end: the header would be awaited for the whole time limit.
+  LoopbackMidiServices cable;
+  InstallMidiServices(&cable);
+  g_nMidiInDev = 0;
+  g_nMidiOutDev = 0;
+  CMainFrame& frame = Start();
+  script.ThenFile(dir.File("piano"));
+  QTimer::singleShot(100, [&] { QTest::keyClick(&frame, Qt::Key_Escape); });
+  const auto start = std::chrono::steady_clock::now();
+  frame.OnCommand(ID_TRANSFER_GET);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kGetPromptText});  // no time-out
+  EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: nothing received.");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("piano.fzv.partial")));
 }
 
 TEST_F(TransferControlTest, TheViewShowsAVoiceABankAndAFailure) {
