@@ -274,6 +274,19 @@ case "$1" in
     [ "$(grep -c '^ ' <<<"$fields")" -ge 5 ] || fail "the package's description is too short"
     ;;
 
+  package-contents)
+    # The package holds what the install lays out, below /usr, and its programs run.
+    deb="$(find "$package_dir" -maxdepth 1 -name 'tamblo_*.deb' | head -n 1)"
+    [ -n "$deb" ] || fail "cpack made no .deb in $package_dir"
+    dpkg-deb -x "$deb" "$work/root"
+    (cd "$prefix" && find . -type f | sort) >"$work/installed"
+    (cd "$work/root/usr" && find . -type f | sort) >"$work/packaged"
+    diff "$work/installed" "$work/packaged" >&2 ||
+      fail "the package and the install differ (< only installed, > only packaged)"
+    version="$("$work/root/usr/bin/tamblo" --version)" || fail "the packaged tamblo does not run"
+    [ "$version" = "tamblo $TAMBLO_VERSION" ] || fail "the packaged tamblo says: $version"
+    ;;
+
   *)
     fail "no such check: $1"
     ;;
