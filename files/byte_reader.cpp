@@ -1,5 +1,7 @@
 #include "files/byte_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -17,6 +19,15 @@ bool FileByteReader::SeekTo(uint64_t offset) {
 void FileByteReader::Skip(int64_t n) {
   if (n > 0)
     std::fseek(m_file, static_cast<long>(n), SEEK_CUR);
+}
+
+uint64_t FileByteReader::Remaining() {
+  struct stat info {};
+  const long position = std::ftell(m_file);
+  if (position < 0 || fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode))
+    return kUnknownSize;
+  const auto size = static_cast<uint64_t>(info.st_size);
+  return size > static_cast<uint64_t>(position) ? size - static_cast<uint64_t>(position) : 0;
 }
 
 size_t MemoryByteReader::Read(uint8_t* out, size_t n) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+inline constexpr uint64_t kUnknownSize = UINT64_MAX;
+
 class ByteReader {
  public:
   virtual ~ByteReader() = default;
@@ -16,6 +18,9 @@ class ByteReader {
   virtual bool SeekTo(uint64_t offset) = 0;
   // Moves on by `n` bytes without reading them; none when `n` is 0 or less.
   virtual void Skip(int64_t n) = 0;
+  // How many bytes there are from where it stands to the end; kUnknownSize when that cannot be
+  // told (a pipe).
+  virtual uint64_t Remaining() = 0;
 
   bool ReadExactly(uint8_t* out, size_t n) { return Read(out, n) == n; }
 };
@@ -27,6 +32,7 @@ class FileByteReader : public ByteReader {
   size_t Read(uint8_t* out, size_t n) override;
   bool SeekTo(uint64_t offset) override;
   void Skip(int64_t n) override;
+  uint64_t Remaining() override;
 
  private:
   std::FILE* m_file;
@@ -39,6 +45,7 @@ class MemoryByteReader : public ByteReader {
   size_t Read(uint8_t* out, size_t n) override;
   bool SeekTo(uint64_t offset) override;
   void Skip(int64_t n) override;
+  uint64_t Remaining() override { return m_position < m_size ? m_size - m_position : 0; }
   uint64_t Position() const { return m_position; }
 
  private:

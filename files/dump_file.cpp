@@ -1,6 +1,7 @@
 // The dump-file side of the file endpoint: both header styles on reading, the new style on
 // writing.
 #include <cstdio>
+#include <string>
 
 #include "files/dump_file_layout.h"
 #include "files/dump_file_parser.h"
@@ -28,6 +29,12 @@ DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
     char text[64];
     std::snprintf(text, sizeof text, kBadHeaderFormat, header->dataType, header->nb, header->nv);
     ShowMessage(text);
+    return DUMP_FAILED;
+  }
+  if (parse.problem == DumpFileProblem::kShorterThanHeader) {
+    ShowMessage(kCantReadFileHeaderText, "\"" + m_szName + "\" ends after " +
+                                             std::to_string(parse.blocksInFile) + " of " +
+                                             std::to_string(header->totalBlocks) + " blocks");
     return DUMP_FAILED;
   }
   return DUMP_OK;

@@ -39,7 +39,15 @@ DumpFileParse ParseDumpFileHeader(ByteReader& reader) {
     header.waveBlocks = static_cast<uint16_t>(header.waveBlocksHi * 256 + header.waveBlocksLo);
   }
 
-  if (header.dataType > kDataTypeEffect)
+  if (header.dataType > kDataTypeEffect) {
     parse.problem = DumpFileProblem::kBadDataType;
+    return parse;
+  }
+  // Sent as it stands, the blocks past the end would be copies of the last one read.
+  const uint64_t remaining = reader.Remaining();
+  if (remaining != kUnknownSize && remaining < uint64_t{header.totalBlocks} * kDumpBlockSize) {
+    parse.problem = DumpFileProblem::kShorterThanHeader;
+    parse.blocksInFile = remaining / kDumpBlockSize;
+  }
   return parse;
 }

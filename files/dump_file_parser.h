@@ -10,9 +10,10 @@
 
 enum class DumpFileProblem {
   kNone,
-  kCantReadHeader,    // the file ends before the trailer's last byte
-  kCantReadOldStyle,  // no magic number in the trailer, and the file ends within 16 bytes
-  kBadDataType,       // the header names no kind of dump; `header` holds what was read
+  kCantReadHeader,     // the file ends before the trailer's last byte
+  kCantReadOldStyle,   // no magic number in the trailer, and the file ends within 16 bytes
+  kBadDataType,        // the header names no kind of dump; `header` holds what was read
+  kShorterThanHeader,  // the file ends before the header's last block (DumpFileParse::blocksInFile)
 };
 
 struct DumpFileParse {
@@ -22,6 +23,8 @@ struct DumpFileParse {
   DumpHeader header;
   // Where block 0 begins; the reader stands there when the header is good.
   uint64_t firstBlockOffset = 0;
+  // The whole blocks the file holds, for kShorterThanHeader.
+  uint64_t blocksInFile = 0;
 };
 
 DumpFileParse ParseDumpFileHeader(ByteReader& reader);

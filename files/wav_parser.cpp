@@ -1,5 +1,6 @@
 #include "files/wav_parser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/wav_layout.h"
@@ -53,6 +54,8 @@ WavParse ParseWavHeader(ByteReader& reader) {
         return parse;
       }
       parse.dataSize = size;
+      parse.heldDataSize = std::min<uint64_t>(size, reader.Remaining());
+      parse.cut = parse.heldDataSize < size;
       haveData = true;  // the reader now stands at the first sample
       continue;
     }
@@ -72,7 +75,9 @@ WavParse ParseWavHeader(ByteReader& reader) {
     return parse;
   }
 
-  parse.frames = parse.dataSize / format.blockAlign;
+  parse.declaredFrames = parse.dataSize / format.blockAlign;
+  parse.frames =
+      static_cast<int64_t>(parse.heldDataSize / static_cast<uint64_t>(format.blockAlign));
   parse.waveBlocks = (parse.frames * 2 + kDumpBlockSize - 1) / kDumpBlockSize;
   if (parse.waveBlocks <= kMaxWaveBlocks) {
     parse.counted = true;

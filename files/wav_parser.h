@@ -35,8 +35,12 @@ struct WavParse {
   WavFormat format;
   // The size a fmt chunk declared; kept for kShortFmt.
   uint32_t fmtSize = 0;
-  // The data chunk's size as declared, and the frames and wave blocks it makes.
+  // The data chunk's size as declared, and the frames and wave blocks it makes: of the samples
+  // the file holds when the chunk runs past the end of the file (`cut`).
   uint32_t dataSize = 0;
+  bool cut = false;
+  uint64_t heldDataSize = 0;  // the bytes of the chunk that are in the file
+  int64_t declaredFrames = 0;
   int64_t frames = 0;
   int64_t waveBlocks = 0;
   // Set once the wave blocks are known to fit a voice (so for kNotSupported too): the voice

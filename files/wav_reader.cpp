@@ -2,6 +2,7 @@
 // messages, and the wave blocks made from the samples.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
@@ -30,7 +31,13 @@ DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
     m_nFrames = static_cast<int32_t>(parse.frames);
     *header = parse.header;
   }
-  return ShowWavProblem(parse);
+  const DumpStatus status = ShowWavProblem(parse);
+  // As sound programs do with such a file: what is there goes, and the user is told.
+  if (status == DUMP_OK && parse.cut)
+    ShowNote("\"" + m_szName + "\" ends after " + std::to_string(parse.frames) + " of " +
+             std::to_string(parse.declaredFrames) + " frames: sending the " +
+             std::to_string(parse.frames) + " it holds");
+  return status;
 }
 
 DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {

@@ -1,5 +1,6 @@
 #include "fuzz/files/parser_checks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/dump_file_layout.h"
@@ -41,6 +42,13 @@ std::string CheckDumpFileParse(const uint8_t* data, size_t size) {
   const uint64_t first = oldStyle ? kOldStyleHeaderSize : 0;
   if (parse.firstBlockOffset != first || reader.Position() != first)
     return "the reader does not stand at block 0";
+  if (parse.problem != DumpFileProblem::kBadDataType) {
+    const bool shorter = size - first < uint64_t{h.totalBlocks} * kDumpBlockSize;
+    if ((parse.problem == DumpFileProblem::kShorterThanHeader) != shorter)
+      return "a file was judged wrongly against the blocks its header counts";
+    if (shorter && parse.blocksInFile != (size - first) / kDumpBlockSize)
+      return "the blocks a short file holds were miscounted";
+  }
   return "";
 }
 
@@ -65,11 +73,15 @@ std::string CheckWavParse(const uint8_t* data, size_t size) {
   const WavFormat& f = parse.format;
   if (f.channels != 1 || (f.bitsPerSample != 8 && f.bitsPerSample != 16))
     return "a WAV file that is not 8 or 16-bit mono was accepted";
-  if (f.blockAlign <= 0 || parse.frames != parse.dataSize / f.blockAlign)
-    return "an accepted WAV file's frames are not its data over its block align";
+  const uint64_t at = reader.Position();
+  const uint64_t held = std::min<uint64_t>(parse.dataSize, at <= size ? size - at : 0);
+  if (parse.cut != (held < parse.dataSize))
+    return "a data chunk was judged wrongly against the end of the file";
+  if (f.blockAlign <= 0 || parse.frames != static_cast<int64_t>(held / f.blockAlign) ||
+      parse.declaredFrames != parse.dataSize / f.blockAlign)
+    return "an accepted WAV file's frames are not the data it holds over its block align";
   if (!parse.counted || parse.waveBlocks != (parse.frames * 2 + kBlock - 1) / kBlock)
     return "an accepted WAV file's wave blocks do not hold its frames";
-  const uint64_t at = reader.Position();
   if (at < 8 || at > size || std::memcmp(data + at - 8, "data", 4) != 0 ||
       LoadU32(data + at - 4) != parse.dataSize)
     return "the reader does not stand just after the data chunk's header";

@@ -145,8 +145,13 @@ int main(int argc, char** argv) {
   frame.OnCommand(ID_TRANSFER_MIDI);
   ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
   CurrentUserInterface().AskYesNo("Replace the existing file?");
+  // The question a Send asks about an audio file that would not play as it sounds.
+  CurrentUserInterface().AskYesNo(
+      "Convert \"piano.wav\" (44100 Hz, stereo, 24-bit) to a 36000 Hz mono voice for the FZ-1?");
   std::string path;
   CurrentUserInterface().ChooseFile(FileDialogKind::kSave, path);
+  // The open form, with its "Audio files" filter.
+  CurrentUserInterface().ChooseFile(FileDialogKind::kOpen, path);
 
   {
     auto progress = CurrentUserInterface().CreateProgressWindow();

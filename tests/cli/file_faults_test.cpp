@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -133,12 +134,39 @@ void ExpectLinesInOrder(const std::string& err, const std::vector<std::string>& 
 
 constexpr int kAnyStatus = -2;
 
+Bytes Head(const std::string& text, size_t size) {
+  return Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+// A 16-bit mono WAV file whose data chunk declares `declared` frames and holds `held`.
+Bytes CutWav(uint32_t declared, uint32_t held) {
+  Bytes b(44 + 2 * held, 0);
+  const auto u32 = [&b](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  std::memcpy(b.data(), "RIFF", 4);
+  u32(4, 36 + 2 * declared);
+  std::memcpy(b.data() + 8, "WAVEfmt ", 8);
+  u32(16, 16);
+  u32(20, 1 | (1u << 16));  // PCM, one channel
+  u32(24, 22050);
+  u32(28, 44100);
+  u32(32, 2 | (16u << 16));  // block align 2, 16 bits
+  std::memcpy(b.data() + 36, "data", 4);
+  u32(40, 2 * declared);
+  for (uint32_t i = 0; i < 2 * held; ++i)
+    b[44 + i] = static_cast<uint8_t>(i * 7);
+  return b;
+}
+
 struct FaultCase {
   const char* what;
   std::function<void(const FileFaults&)> setUp;
   Args args;
   int status;  // kAnyStatus where another rule of the program decides it
   std::vector<std::string> errLines;
+  const char* out;  // standard output exactly; nullptr: not looked at
   // Turns the folder as it was before the run into the folder expected after it.
   std::function<void(Folder&)> change;
 };
@@ -147,6 +175,7 @@ struct FaultCase {
 
 TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
   const std::string voice = DumpFileText(MakeVoiceDump());
+  const std::string long33 = DumpFileText(MakeVoiceDump(32));
   const auto link = [](const char* target, const char* at) {
     return [=](const FileFaults& f) { fs::create_symlink(target, f.File(at)); };
   };
@@ -166,12 +195,14 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
        0,
        {"tamblo: \"v.fzv.partial\" is not a plain file: receiving into \"v.fzv.1.partial\" "
         "instead"},
+       "Received into v.fzv\n",
        receivedVoiceAs("v.fzv")},
       {"a leftover of an earlier Get at NAME.partial is replaced",
        [](const FileFaults& f) { WriteWholeFile(f.File("v.fzv.partial"), Bytes(5000, 0xEE)); },
        {"--simulator", "--yes", "get", "v.fzv"},
        0,
        {},
+       "Received into v.fzv\n",
        [&](Folder& folder) {
          folder.erase("v.fzv.partial");
          receivedVoiceAs("v.fzv")(folder);
@@ -181,30 +212,35 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
        {"--simulator", "--yes", "get", "d.fzv"},
        kAnyStatus,
        {"\"d.fzv\" already exists. Replace it? No: give --force to allow it."},
+       nullptr,
        nothing},
       {"a dangling link at NAME is replaced, not followed, with --force",
        link("nowhere.fzv", "d.fzv"),
        {"--simulator", "--yes", "--force", "get", "d.fzv"},
        0,
        {"\"d.fzv\" already exists. Replace it? Yes (--force)."},
+       "Received into d.fzv\n",
        receivedVoiceAs("d.fzv")},
       {"a folder with a slash",
        [](const FileFaults& f) { fs::create_directory(f.File("adir")); },
        {"--simulator", "--yes", "get", "adir/"},
        1,
        {"tamblo: \"adir/" + folderLine + "adir/voice.fzv\""},
+       "",
        nothing},
       {"a folder without a slash",
        [](const FileFaults& f) { fs::create_directory(f.File("adir")); },
        {"--simulator", "--yes", "--force", "get", "adir"},
        1,
        {"tamblo: \"adir" + folderLine + "adir/voice.fzv\""},
+       "",
        nothing},
       {"the current folder",
        nullptr,
        {"--simulator", "--yes", "--force", "get", "."},
        1,
        {"tamblo: \"." + folderLine + "./voice.fzv\""},
+       "",
        nothing},
       {"a folder as the destination of a convert",
        [&](const FileFaults& f) {
@@ -214,6 +250,29 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
        {"convert", "v.fzv", "adir/"},
        1,
        {"tamblo: \"adir/" + folderLine + "adir/voice.fzv\""},
+       "",
+       nothing},
+      {"a dump file shorter than its header says is not sent",
+       [&](const FileFaults& f) { WriteWholeFile(f.File("t.fzv"), Head(long33, 10240)); },
+       {"--simulator", "--yes", "send", "t.fzv"},
+       1,
+       {"Can't read file header", "tamblo: \"t.fzv\" ends after 10 of 33 blocks"},
+       "",
+       nothing},
+      {"nor converted",
+       [&](const FileFaults& f) { WriteWholeFile(f.File("t.fzv"), Head(long33, 10240)); },
+       {"convert", "t.fzv", "copy.fzv"},
+       1,
+       {"Can't read file header", "tamblo: \"t.fzv\" ends after 10 of 33 blocks"},
+       "",
+       nothing},
+      {"a WAV file whose data runs past its end sends the frames it holds",
+       [](const FileFaults& f) { WriteWholeFile(f.File("t.wav"), CutWav(5000, 1000)); },
+       {"--simulator", "--yes", "send", "t.wav"},
+       0,
+       {"tamblo: \"t.wav\" ends after 1000 of 5000 frames: sending the 1000 it holds"},
+       "Sent t.wav\nThe simulated sampler received a voice: 3 blocks (0 banks, 1 voice, 2 wave "
+       "blocks)\n",
        nothing},
   };
   for (const FaultCase& c : cases) {
@@ -228,6 +287,9 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
       EXPECT_EQ(run.status, c.status) << run.err;
     }
     ExpectLinesInOrder(run.err, c.errLines);
+    if (c.out) {
+      EXPECT_EQ(run.out, c.out);
+    }
     c.change(expected);
     const std::string differences = Differences(expected, Snapshot(m_work.Path()));
     EXPECT_EQ(differences, "");

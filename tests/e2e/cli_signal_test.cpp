@@ -97,6 +97,9 @@ TEST_P(CliSignal, AStoppedGetKeepsWhatArrivedAndReleasesItsPorts) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(m_tamblo.Running()) << Text(ReadWholeFile(m_dir.File("tamblo.stderr")));
   ASSERT_EQ(kill(m_tamblo.Pid(), stop.signal), 0);
+  // A second one while it cleans up changes nothing: the first decides.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(m_tamblo.Pid(), stop.signal == SIGINT ? SIGTERM : SIGINT);
 
   const auto signalled = std::chrono::steady_clock::now();
   while (m_tamblo.Running() &&

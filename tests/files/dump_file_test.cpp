@@ -139,7 +139,8 @@ TEST(DumpFileRead, OldStyleTakesTheFirst16BytesAndBlocksFollowThem) {
   EXPECT_EQ(r.blocks[1].bytes[kDumpBlockSize - 1], 2);
 }
 
-TEST(DumpFileRead, BlocksPastTheEndOfAShortFileKeepTheBuffer) {
+// Sent as it stood, such a file would repeat its last block in place of the missing ones.
+TEST(DumpFileRead, AFileShorterThanItsHeaderSaysIsRefusedAtTheHeader) {
   TempDir dir;
   DumpFixture d;
   d.totalBlocks = 3;
@@ -147,12 +148,15 @@ TEST(DumpFileRead, BlocksPastTheEndOfAShortFileKeepTheBuffer) {
   stored.resize(kDumpBlockSize + 100);  // half of block 1, no block 2
   WriteWholeFile(dir.File("short.fzv"), stored);
 
-  const ReadResult r = ReadFile(dir.File("short.fzv"), /*fill=*/0xEE);
-  ASSERT_EQ(r.status, DUMP_OK);
-  ASSERT_EQ(r.blocks.size(), 3u);
-  EXPECT_EQ(r.blocks[1].bytes[99], 2);
-  EXPECT_EQ(r.blocks[1].bytes[100], 0xEE);
-  EXPECT_EQ(r.blocks[2].bytes[0], 0xEE);
+  ScopedScriptedUi ui;
+  ui.AddFileAnswer(dir.File("short.fzv"));
+  CFileEndpoint source(0);
+  ASSERT_EQ(source.Open(), DUMP_OK);
+  DumpHeader header{};
+  EXPECT_EQ(source.ReadHeader(&header), DUMP_FAILED);
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Can't read file header"});
+  EXPECT_EQ(ui.Notes(),
+            std::vector<std::string>{"\"" + dir.File("short.fzv") + "\" ends after 1 of 3 blocks"});
 }
 
 TEST(DumpFileWrite, StoredFileIsTheBlocksWithTheTrailerInBlockZero) {

@@ -36,8 +36,9 @@ TEST(ParseWavHeader, NamesTheFirstProblemOrCountsTheVoice) {
       // Counted though refused: the counts are known before the format is judged.
       {"Stereo", RiffWave({PcmFmt(2, 44100, 16), DataChunk(Ramp16(8))}), WavProblem::kNotSupported,
        1},
-      {"TooLong", RiffWave({PcmFmt(1, 8000, 16), DataChunk({}, 0xFFFFFFF0u)}), WavProblem::kTooLong,
-       -1},
+      // The frames the file holds count, not those the chunk declares.
+      {"PastTheEnd", RiffWave({PcmFmt(1, 8000, 16), DataChunk(Ramp16(600), 0xFFFFFFF0u)}),
+       WavProblem::kNone, 2},
   };
   for (const WavCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,10 +52,23 @@ TEST(ParseWavHeader, NamesTheFirstProblemOrCountsTheVoice) {
       EXPECT_EQ(parse.header.totalBlocks, c.waveBlocks + 1);
       EXPECT_EQ(parse.header.dataType, kDataTypeVoice);
     }
-    if (c.problem == WavProblem::kTooLong) {
-      EXPECT_GT(parse.waveBlocks, kMaxWaveBlocks);
-    }
   }
+}
+
+// A reader of bytes whose end cannot be told beforehand, as a pipe.
+class UnsizedReader : public MemoryByteReader {
+ public:
+  using MemoryByteReader::MemoryByteReader;
+  uint64_t Remaining() override { return kUnknownSize; }
+};
+
+TEST(ParseWavHeader, CountsWhatTheChunkDeclaresWhenTheEndCannotBeTold) {
+  const Bytes file = RiffWave({PcmFmt(1, 8000, 16), DataChunk({}, 0xFFFFFFF0u)});
+  UnsizedReader reader(file.data(), file.size());
+  const WavParse parse = ParseWavHeader(reader);
+  EXPECT_EQ(parse.problem, WavProblem::kTooLong);
+  EXPECT_FALSE(parse.cut);
+  EXPECT_GT(parse.waveBlocks, kMaxWaveBlocks);
 }
 
 TEST(ParseWavHeader, LeavesTheReaderAtTheFirstSample) {
@@ -74,7 +88,13 @@ struct DumpCase {
   DumpFileProblem problem;
   bool oldStyle;
   uint64_t firstBlock;
+  uint64_t blocksInFile = 0;  // for kShorterThanHeader
 };
+
+Bytes Cut(Bytes bytes, size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
 
 TEST(ParseDumpFileHeader, NamesTheProblemAndTheStyle) {
   const DumpFixture bank{kDataTypeBank, 1, 2, 4, 1};
@@ -86,6 +106,17 @@ TEST(ParseDumpFileHeader, NamesTheProblemAndTheStyle) {
       {"ShortOfTheTrailer", Bytes(1015, 0), DumpFileProblem::kCantReadHeader, false, 0},
       {"NewStyleBadType", NewStyleFile(bad), DumpFileProblem::kBadDataType, false, 0},
       {"OldStyleBadType", OldStyleFile(bad, 0, 0), DumpFileProblem::kBadDataType, true, 16},
+      {"NewStyleShortOfItsBlocks", Cut(NewStyleFile(bank), 2 * kDumpBlockSize + 100),
+       DumpFileProblem::kShorterThanHeader, false, 0, 2},
+      {"OldStyleOneByteShort", Cut(OldStyleFile(bank, 3, 4), 16 + 4 * kDumpBlockSize - 1),
+       DumpFileProblem::kShorterThanHeader, true, 16, 3},
+      {"LongerThanItsBlocks",
+       [&] {
+         Bytes b = NewStyleFile(bank);
+         b.resize(b.size() + 10, 0);
+         return b;
+       }(),
+       DumpFileProblem::kNone, false, 0},
   };
   for (const DumpCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +128,9 @@ TEST(ParseDumpFileHeader, NamesTheProblemAndTheStyle) {
     EXPECT_EQ(parse.oldStyle, c.oldStyle);
     EXPECT_EQ(parse.firstBlockOffset, c.firstBlock);
     EXPECT_EQ(reader.Position(), c.firstBlock);
-    EXPECT_EQ(parse.header.dataType, c.problem == DumpFileProblem::kNone ? kDataTypeBank : 9);
+    EXPECT_EQ(parse.blocksInFile, c.blocksInFile);
+    EXPECT_EQ(parse.header.dataType,
+              c.problem == DumpFileProblem::kBadDataType ? 9 : kDataTypeBank);
     EXPECT_EQ(parse.header.totalBlocks, 4);
     EXPECT_EQ(parse.header.waveBlocks, 1);
   }

@@ -23,6 +23,7 @@ TEST(WavRead, ChunkWalkCountsAndRateCode) {
     uint32_t frames;
     uint16_t waveBlocks;
     uint8_t rateCode;
+    uint64_t sparseSize = 0;  // the file made this long, its samples zero, without writing them
   };
   const Case cases[] = {
       {"16-bit 1000 frames", Mono16(44100, 1000), 1000, 2, 0},
@@ -48,14 +49,15 @@ TEST(WavRead, ChunkWalkCountsAndRateCode) {
       // Not PCM, but 16 bits and one channel: sent as if it were.
       {"format tag 3", RiffWave({FmtChunk(3, 1, 48000, 16, 2), DataChunk(Ramp16(4))}), 4, 1, 0},
       // The most a 16-bit totalBlocks can count, parameter block included.
-      {"65534 wave blocks declared",
-       RiffWave({PcmFmt(1, 36000, 16), DataChunk(Ramp16(4), 65534u * 1024)}), 65534u * 512, 65534,
-       0},
+      {"65534 wave blocks", RiffWave({PcmFmt(1, 36000, 16), DataChunk(Ramp16(4), 65534u * 1024)}),
+       65534u * 512, 65534, 0, 44 + 65534u * 1024},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     WriteWholeFile(dir.File("piano.wav"), c.file);
+    if (c.sparseSize)
+      std::filesystem::resize_file(dir.File("piano.wav"), c.sparseSize);
     const ReadResult r = ReadFile(dir.File("piano.wav"), 0xAA, /*maxBlocks=*/1);
     ASSERT_EQ(r.status, DUMP_OK) << HexDump(c.file.data(), std::min<size_t>(c.file.size(), 96));
     EXPECT_TRUE(r.messages.empty());
@@ -164,6 +166,7 @@ TEST(WavRead, RefusedFilesSayWhy) {
     const char* whatIsWrong;
     Bytes file;
     std::string message;
+    uint64_t sparseSize = 0;  // as above
   };
   const Case cases[] = {
       {"stereo", RiffWave({PcmFmt(2, 44100, 16), DataChunk(Ramp16(8))}), kWave},
@@ -191,10 +194,12 @@ TEST(WavRead, RefusedFilesSayWhy) {
        "Sorry, this wave file can't be read: it has no fmt chunk"},
       {"65535-wave-blocks", RiffWave({PcmFmt(1, 8000, 16), DataChunk(Ramp16(4), 65535u * 1024)}),
        "Sorry, this wave file is too long: it needs 65535 wave blocks, a voice holds at most "
-       "65534"},
+       "65534",
+       44 + 65535u * 1024},
       {"4-gigabytes-of-8-bit", RiffWave({PcmFmt(1, 8000, 8), DataChunk(Bytes(4), 0xFFFFFFFFu)}),
        "Sorry, this wave file is too long: it needs 8388608 wave blocks, a voice holds at most "
-       "65534"},
+       "65534",
+       44 + 0xFFFFFFFFull},
       {"not-riff-at-all", Bytes(40, 'x'),
        "Sorry, this wave file can't be read: it has no fmt chunk"},
   };
@@ -205,8 +210,63 @@ TEST(WavRead, RefusedFilesSayWhy) {
     std::filesystem::create_directory(folder);
     const std::string path = (folder / "x.wav").string();
     WriteWholeFile(path, c.file);
+    if (c.sparseSize)
+      std::filesystem::resize_file(path, c.sparseSize);
     const ReadResult r = ReadFile(path);
     EXPECT_EQ(r.status, DUMP_FAILED) << HexDump(c.file.data(), std::min<size_t>(c.file.size(), 96));
     EXPECT_EQ(r.messages, std::vector<std::string>{c.message});
+  }
+}
+
+// As sound programs do: the frames the file holds go, and a note says how many were declared.
+TEST(WavRead, ADataChunkPastTheEndOfTheFileSendsTheFramesItHolds) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    uint32_t frames;
+    uint16_t waveBlocks;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"5000 frames declared, 1000 held",
+       RiffWave({PcmFmt(1, 22050, 16), DataChunk(Ramp16(1000), 5000 * 2)}),
+       1000,
+       2,
+       {"note:\"%s\" ends after 1000 of 5000 frames: sending the 1000 it holds"}},
+      {"8-bit",
+       RiffWave({PcmFmt(1, 8000, 8), DataChunk(Bytes(6, 1), 20)}),
+       6,
+       1,
+       {"note:\"%s\" ends after 6 of 20 frames: sending the 6 it holds"}},
+      {"nothing past the header",
+       RiffWave({PcmFmt(1, 8000, 8), DataChunk({}, 0xFFFFFFFFu)}),
+       0,
+       0,
+       {"note:\"%s\" ends after 0 of 4294967295 frames: sending the 0 it holds"}},
+      {"a data chunk that fits says nothing", Mono16(22050, 1000), 1000, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("cut.wav");
+    WriteWholeFile(path, c.file);
+    ScopedScriptedUi ui;
+    ui.AddFileAnswer(path);
+    CFileEndpoint source(0);
+    ASSERT_EQ(source.Open(), DUMP_OK);
+    DumpHeader header{};
+    ASSERT_EQ(source.ReadHeader(&header), DUMP_OK);
+    EXPECT_EQ(header.waveBlocks, c.waveBlocks);
+    EXPECT_EQ(source.Frames(), static_cast<int32_t>(c.frames));
+    std::vector<std::string> expected;
+    for (const std::string& note : c.notes) {
+      const size_t at = note.find("%s");
+      expected.push_back(note.substr(0, at) + path + note.substr(at + 2));
+    }
+    std::vector<std::string> notes;
+    for (const std::string& e : ui.Events())
+      if (e.rfind("note:", 0) == 0 || e.rfind("message:", 0) == 0)
+        notes.push_back(e);
+    EXPECT_EQ(notes, expected);
   }
 }
