@@ -244,6 +244,10 @@ int main(int argc, char** argv) {
   const RunResult tambloStart = Best({tamblo, "--version"}, out, 1);
   const Quality sox = Analyse(soxOut);
   const Quality ours = Analyse(tambloOut);
+  // Where a narrow-band reading stops telling anything: the dither's noise (known from the sine's
+  // SNR) in one band of the 58 s read, as a level below the tone.
+  const double noisePower = kSineAmplitude * kSineAmplitude / 2 / std::pow(10.0, ours.snrDb / 10);
+  const double floorDb = Db(kSineAmplitude / (2 * std::sqrt(noisePower / (58.0 * kOutRate))));
   if (argc <= 1)
     std::filesystem::remove_all(dir);
 
@@ -260,6 +264,10 @@ int main(int argc, char** argv) {
       "  rejection of a 20 kHz tone (alias at 16 kHz): sox %.1f dB, tamblo %.1f dB (goal "
       ">= 90 and >= sox): difference %+.1f dB\n",
       sox.rejectionDb, ours.rejectionDb, ours.rejectionDb - sox.rejectionDb);
+  std::printf(
+      "    (both below the 16-bit dither's noise in that band, about %.0f dB down: the "
+      "alias is not seen, and the figures spread by several dB from run to run)\n",
+      floorDb);
   std::printf(
       "  passband, 100 Hz to 16.2 kHz, widest deviation from 1 kHz: sox %.5f dB, tamblo "
       "%.5f dB (goal <= 0.1)\n",
