@@ -17,7 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tamblo.github.io/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window needs a Qt platform plugin, which no program links to.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+if(TAMBLO_GUI)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2")
 # The extended description (cpack puts the synopsis above it, indents it and marks empty lines).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tamblo receives sample data from an FZ-1 sampler and sends it back, over
