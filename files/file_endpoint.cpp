@@ -166,7 +166,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
       return DUMP_FAILED;
   }
   if (!partial->PassedOver().empty())
-    ShowNote("\"" + partial->PassedOver() + "\" is not a plain file: receiving into \"" +
+    ShowNote("\"" + partial->PassedOver() + "\" is not a plain file of its own: receiving into \"" +
              partial->Path() + "\" instead");
   partial->SetWriteBehind(m_bWriteBehind);
   m_partial = std::move(partial);

@@ -41,7 +41,8 @@ Opened TryOpen(const std::string& path) {
     o.error = errno;
     return o;
   }
-  if (existed && !S_ISREG(before.st_mode)) {
+  // A second name of another file (a hard link) would be written through like a symbolic one.
+  if (existed && (!S_ISREG(before.st_mode) || before.st_nlink > 1)) {
     o.attempt = Attempt::kNotPlain;
     return o;
   }
@@ -58,7 +59,7 @@ Opened TryOpen(const std::string& path) {
     return o;
   }
   struct stat opened {};
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink > 1) {
     close(fd);
     o.attempt = Attempt::kNotPlain;
     return o;

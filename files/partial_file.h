@@ -25,8 +25,9 @@ class PartialFile {
   PartialFile& operator=(const PartialFile&) = delete;
 
   // Opens the partial file for `finalPath`: PartialNameOf(finalPath) unless something other than
-  // a plain file is there (a link, a folder, a pipe), then the first of the other names beside
-  // it that is free or a plain file. Nothing in it changes before the first Write.
+  // a plain file is there (a link, a second name of another file, a folder, a pipe), then the first
+  // of the other names beside it that is free or a plain file. Nothing in it changes before the
+  // first Write.
   OpenResult Open(const std::string& finalPath);
 
   // Open, and not yet put in place.

@@ -193,7 +193,8 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
        },
        {"--simulator", "--yes", "get", "v.fzv"},
        0,
-       {"tamblo: \"v.fzv.partial\" is not a plain file: receiving into \"v.fzv.1.partial\" "
+       {"tamblo: \"v.fzv.partial\" is not a plain file of its own: receiving into "
+        "\"v.fzv.1.partial\" "
         "instead"},
        "Received into v.fzv\n",
        receivedVoiceAs("v.fzv")},

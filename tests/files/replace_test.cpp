@@ -242,7 +242,7 @@ TEST(PartialFile, WhatIsAtThePartialNameDecidesWhereTheBlocksGo) {
 }
 
 TEST(PartialFile, ALinkOrFolderAtThePartialNameIsPassedOverAndSaid) {
-  for (const char* what : {"link", "dangling link", "folder"}) {
+  for (const char* what : {"link", "dangling link", "hard link", "folder"}) {
     SCOPED_TRACE(what);
     TempDir dir;
     const Bytes victim = {'k', 'e', 'e', 'p'};
@@ -252,18 +252,23 @@ TEST(PartialFile, ALinkOrFolderAtThePartialNameIsPassedOverAndSaid) {
       std::filesystem::create_symlink("victim.bin", partial);
     else if (std::string(what) == "dangling link")
       std::filesystem::create_symlink("nowhere.bin", partial);
+    else if (std::string(what) == "hard link")
+      std::filesystem::create_hard_link(dir.File("victim.bin"), partial);
     else
       std::filesystem::create_directory(partial);
     const Receive r = ReceiveVoice(dir.File("v.fzv"), 3, true);
     EXPECT_EQ(r.close, DUMP_OK);
-    EXPECT_EQ(r.events.at(1), "note:\"" + partial + "\" is not a plain file: receiving into \"" +
+    EXPECT_EQ(r.events.at(1), "note:\"" + partial +
+                                  "\" is not a plain file of its own: receiving into \"" +
                                   dir.File("v.fzv.1.partial") + "\" instead");
     EXPECT_EQ(dir.List(), (Names{"v.fzv", "v.fzv.partial", "victim.bin"}));
     EXPECT_EQ(ReadWholeFile(dir.File("victim.bin")), victim);
     EXPECT_EQ(ReadWholeFile(dir.File("v.fzv")).size(), 3 * kDumpBlockSize);
+    const std::string kind = what;
     EXPECT_EQ(std::filesystem::symlink_status(partial).type(),
-              std::string(what) == "folder" ? std::filesystem::file_type::directory
-                                            : std::filesystem::file_type::symlink);
+              kind == "folder"      ? std::filesystem::file_type::directory
+              : kind == "hard link" ? std::filesystem::file_type::regular
+                                    : std::filesystem::file_type::symlink);
   }
 }
 
