@@ -309,7 +309,7 @@ TEST_F(PortTest, ABufferThatCannotBeQueuedAgainStaysCurrent) {
   CMidiPort port;
   ASSERT_EQ(port.OpenDevices(), 0);
   Feed({0x10, 0xF7});
-  cable.FailCall(LoopbackCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
+  faults.FailCall(MidiCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
   EXPECT_EQ(port.GetByte(), 0x10);
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);
   Feed({0x20, 0xF7});
