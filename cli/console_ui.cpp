@@ -4,14 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
+#include "midi/midi_endpoint.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "transfer/dump_header.h"
 
 namespace {
 
-// "[#####.....] 12/40 blocks  12.0 KiB  3.1 KiB/s  0:09 left", redrawn in place with \r.
+// The prompts to set the sampler before a transfer; Enter there says the sampler is ready.
+bool IsSamplerPrompt(const std::string& text) {
+  return text == kGetPromptText || text == kSendPromptText;
+}
+
+// Below this the time taken says nothing of the cable's rate (an unpaced cable is done in less).
+constexpr uint64_t kShortestMeasuredMs = 50;
+
+// "[#####.....] 12/40 blocks  12.0 KiB  3.1 KiB/s  0:09 left", redrawn in place with \r. The
+// rate and the time left are measured on the program's clock, and left out until there is
+// something to measure: never a rate of 0.0 for a transfer that was simply quick.
 class ConsoleProgressWindow : public ProgressWindow {
  public:
   explicit ConsoleProgressWindow(FILE* err) : m_err(err) {}
@@ -22,7 +36,7 @@ class ConsoleProgressWindow : public ProgressWindow {
   void SetRange(uint16_t upper) override { m_upper = upper; }
   void Show() override {
     m_shown = true;
-    m_start = std::chrono::steady_clock::now();
+    m_startMs = CurrentClock().NowMs();
     Draw(0);
   }
   void SetPos(int pos) override { Draw(pos + 1); }  // after block i, i + 1 blocks are done
@@ -37,25 +51,30 @@ class ConsoleProgressWindow : public ProgressWindow {
     for (int i = 0; i < kWidth; ++i)
       bar[i] = i < filled ? '#' : '.';
     bar[kWidth] = '\0';
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    const uint64_t elapsedMs = CurrentClock().NowMs() - m_startMs;
     const double bytes = static_cast<double>(done) * kDumpBlockSize;
-    const double rate = seconds > 0.05 ? bytes / seconds : 0.0;
-    std::fprintf(m_err, "\r[%s] %d/%u blocks  %.1f KiB  %.1f KiB/s", bar, done,
-                 static_cast<unsigned>(m_upper), bytes / 1024.0, rate / 1024.0);
-    if (rate > 0.0 && done < m_upper) {
-      const long left = static_cast<long>((m_upper - done) * kDumpBlockSize / rate);
-      std::fprintf(m_err, "  %ld:%02ld left ", left / 60, left % 60);
-    } else {
-      std::fprintf(m_err, "             ");
+    int length = std::fprintf(m_err, "\r[%s] %d/%u blocks  %.1f KiB", bar, done,
+                              static_cast<unsigned>(m_upper), bytes / 1024.0);
+    if (done > 0 && elapsedMs >= kShortestMeasuredMs) {
+      const double rate = bytes * 1000.0 / static_cast<double>(elapsedMs);
+      length += std::fprintf(m_err, "  %.1f KiB/s", rate / 1024.0);
+      if (done < m_upper) {
+        const long left = static_cast<long>((m_upper - done) * kDumpBlockSize / rate);
+        length += std::fprintf(m_err, "  %ld:%02ld left", left / 60, left % 60);
+      }
     }
+    // Spaces over what a longer line before left behind.
+    if (length < m_longest)
+      std::fprintf(m_err, "%*s", m_longest - length, "");
+    m_longest = std::max(m_longest, length);
     std::fflush(m_err);
   }
 
   FILE* m_err;
   uint16_t m_upper = 0;
   bool m_shown = false;
-  std::chrono::steady_clock::time_point m_start;
+  uint64_t m_startMs = 0;
+  int m_longest = 0;
 };
 
 }  // namespace
@@ -71,23 +90,62 @@ ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FI
     std::setvbuf(m_in, nullptr, _IONBF, 0);
 }
 
+ConsoleUserInterface::~ConsoleUserInterface() {
+  StopWaitingNotice();
+}
+
+void ConsoleUserInterface::StartWaitingNotice() {
+  StopWaitingNotice();
+  m_noticeStopped = false;
+  m_noticeThread = std::thread([this] {
+    std::unique_lock<std::mutex> lock(m_noticeMutex);
+    if (!m_noticeCv.wait_for(lock, std::chrono::milliseconds(m_options.waitingNoticeMs),
+                             [this] { return m_noticeStopped; })) {
+      std::fprintf(m_err, "%s\n", kWaitingForSamplerText);
+      std::fflush(m_err);
+    }
+  });
+}
+
+void ConsoleUserInterface::StopWaitingNotice() {
+  if (!m_noticeThread.joinable())
+    return;
+  {
+    std::lock_guard<std::mutex> lock(m_noticeMutex);
+    m_noticeStopped = true;
+  }
+  m_noticeCv.notify_all();
+  m_noticeThread.join();
+}
+
 void ConsoleUserInterface::ShowMessage(const std::string& text) {
   ShowMessageAndNote(text, m_noteMaker ? m_noteMaker(text) : std::string());
 }
 
 void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
+  StopWaitingNotice();
   ++m_messageCount;
   std::fprintf(m_err, "%s\n", text.c_str());
   if (!note.empty())
     std::fprintf(m_err, "tamblo: %s\n", note.c_str());
+  const bool prompt = IsSamplerPrompt(text);
   if (m_interactive) {
-    std::fprintf(m_err, "[press Enter] ");
+    std::fprintf(m_err, prompt ? "[press Enter here when the FZ-1 is ready] " : "[press Enter] ");
     std::fflush(m_err);
-    int c;
+    int c = 0;
     while (WaitForInput() && (c = std::fgetc(m_in)) != EOF && c != '\n') {
+    }
+    // Ctrl+D at the prompt: the user does not want to go on. The transfer stops as at Cancel;
+    // at any other message the input's end only dismisses it, as before.
+    if (c == EOF && prompt && !CancelRequested()) {
+      m_endedAtPrompt = true;
+      std::fprintf(m_err, "\n");
+      RequestCancel();
     }
   }
   std::fflush(m_err);
+  if (text == kGetPromptText && !CancelRequested())
+    StartWaitingNotice();
 }
 
 bool ConsoleUserInterface::WaitForInput() {
@@ -103,6 +161,7 @@ bool ConsoleUserInterface::WaitForInput() {
 }
 
 void ConsoleUserInterface::ShowNote(const std::string& note) {
+  StopWaitingNotice();
   std::fprintf(m_err, "tamblo: %s\n", note.c_str());
   std::fflush(m_err);
 }
@@ -123,6 +182,7 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
 }
 
 bool ConsoleUserInterface::AskYesNo(const std::string& question) {
+  StopWaitingNotice();
   std::fprintf(m_err, "%s %s\n", question.c_str(),
                m_options.force ? "Yes (--force)." : "No: give --force to allow it.");
   std::fflush(m_err);
@@ -132,6 +192,7 @@ bool ConsoleUserInterface::AskYesNo(const std::string& question) {
 }
 
 std::unique_ptr<ProgressWindow> ConsoleUserInterface::CreateProgressWindow() {
+  StopWaitingNotice();
   if (!m_errIsTerminal)
     return nullptr;
   return std::make_unique<ConsoleProgressWindow>(m_err);

@@ -2,9 +2,13 @@
 // on the command line, and a one-line progress bar when stderr is a terminal.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/ui/user_interface.h"
 
@@ -14,13 +18,21 @@ struct ConsoleOptions {
   bool waitForEnter = false;  // each message waits for Enter (an interactive run without --yes)
   bool force = false;         // yes/no questions about replacing a file are answered yes
   int cancelledFd = -1;       // readable once the run is cancelled: the wait for Enter ends
+  // How long a Get waits for the sampler after its prompt before the console says it is waiting.
+  uint64_t waitingNoticeMs = 3000;
 };
+
+// Said once when a Get has waited waitingNoticeMs for the sampler after its prompt.
+inline constexpr const char* kWaitingForSamplerText = "waiting for the sampler... (Ctrl+C to stop)";
 
 class ConsoleUserInterface : public UserInterface {
  public:
   // Waits for Enter only when asked to and standard input is a terminal; draws the progress bar
   // only when `err` is a terminal.
   explicit ConsoleUserInterface(ConsoleOptions options, FILE* err = stderr, FILE* in = stdin);
+  ~ConsoleUserInterface() override;
+  ConsoleUserInterface(const ConsoleUserInterface&) = delete;
+  ConsoleUserInterface& operator=(const ConsoleUserInterface&) = delete;
 
   void ShowMessage(const std::string& text) override;
   // The note follows the text as "tamblo: NOTE", before the wait for Enter.
@@ -41,10 +53,17 @@ class ConsoleUserInterface : public UserInterface {
   // A question was answered no for want of --force: what was asked was not done, although the
   // transfer ends as if the user had cancelled a dialog.
   bool Refused() const { return m_refused; }
+  // The input ended (Ctrl+D) at the prompt to set the sampler: the transfer has been asked to
+  // stop, as by Cancel, before anything more was opened.
+  bool EndedAtPrompt() const { return m_endedAtPrompt; }
 
  private:
   // Until standard input has something to read (true) or the run is cancelled (false).
   bool WaitForInput();
+  // After a Get's prompt: a thread that says kWaitingForSamplerText once, unless the next thing
+  // the program shows comes first. Every other call stops it, before it prints anything itself.
+  void StartWaitingNotice();
+  void StopWaitingNotice();
 
   ConsoleOptions m_options;
   FILE* m_err;
@@ -53,5 +72,10 @@ class ConsoleUserInterface : public UserInterface {
   bool m_errIsTerminal;
   int m_messageCount = 0;
   bool m_refused = false;
+  bool m_endedAtPrompt = false;
   std::function<std::string(const std::string&)> m_noteMaker;
+  std::mutex m_noticeMutex;
+  std::condition_variable m_noticeCv;
+  bool m_noticeStopped = false;
+  std::thread m_noticeThread;
 };

@@ -70,6 +70,12 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
     std::fflush(stdout);
     return SignalCancel::ExitStatusFor(signal);
   }
+  if (session.Ui().EndedAtPrompt()) {
+    // Ctrl+D at the prompt, as Cancel in the GUI: a choice of the user's, not a failure.
+    std::fprintf(stderr, "%s\n", OutcomeText(transfer.LastOutcome()).c_str());
+    std::fflush(stderr);
+    return kExitOk;
+  }
   if (transfer.LastResult() != DUMP_OK) {
     if (const std::string kept = KeptPartialText(transfer.LastOutcome()); !kept.empty())
       PrintCliError(kept);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds tamblo into build/ (or $BUILD_DIR), with any extra CMake arguments given.
+# BUILD_TARGETS="tamblo fz1-sim" builds only those targets (and what they need); all by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir" -- -j"$(nproc)"
+# shellcheck disable=SC2086 # a list of target names
+cmake --build "$build_dir" -- -j"$(nproc)" ${BUILD_TARGETS:-}

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
+# Only what the main job runs: the tests and benchmarks are scripts/test.sh's to build.
+BUILD_TARGETS="tamblo fz1-sim" ./scripts/build.sh
 tamblo="$PWD/build/cli/tamblo"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tamblo-run.XXXXXX")"

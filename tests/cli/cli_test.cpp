@@ -2,6 +2,7 @@
 // simulated sampler.
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -347,3 +348,65 @@ TEST_F(TambloCli, SystemDevicesAreListedWithoutNoiseFromTheLibraries) {
 }
 
 }  // namespace
+
+namespace {
+
+// tamblo with a terminal on standard input on which `typed` has been typed ahead.
+TambloRun RunAtTerminal(const Args& args, const std::string& folder, const std::string& config,
+                        const std::string& typed) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    return TambloRun{};
+  if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+    return TambloRun{};
+  TambloRun run = StartProgram(TAMBLO_PROGRAM, args, folder, config, {}, slave)->Finish();
+  close(slave);
+  close(master);
+  return run;
+}
+
+}  // namespace
+
+TEST_F(TambloCli, AtTheSamplerPromptEnterGoesOnAndCtrlDStopsBeforeAnythingIsOpened) {
+  WriteWholeFile(File("x.fzv"), {});
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "x.fzv", "-f"}).status, 0);
+  struct Case {
+    const char* name;
+    Args args;
+    const char* typed;
+    const char* file;  // that the run leaves behind, or that it must not make
+    bool made;
+    const char* errEnd;
+  };
+  const Case cases[] = {
+      {"EnterAtTheGetPrompt",
+       {"--simulator", "get", "v.fzv"},
+       "\n",
+       "v.fzv",
+       true,
+       "ENTER,YES on FZ\n[press Enter here when the FZ-1 is ready] "},
+      {"CtrlDAtTheGetPrompt",
+       {"--simulator", "get", "w.fzv"},
+       "\x04",
+       "w.fzv",
+       false,
+       "[press Enter here when the FZ-1 is ready] \nCancelled: nothing received.\n"},
+      {"CtrlDAtTheSendPrompt",
+       {"--simulator", "send", "x.fzv"},
+       "\x04",
+       "x.fzv",
+       true,
+       "[press Enter here when the FZ-1 is ready] \nCancelled: nothing sent.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TambloRun run =
+        RunAtTerminal(c.args, m_work.Path().string(), m_config.Path().string(), c.typed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.ends_with(c.errEnd)) << run.err;
+    EXPECT_EQ(std::filesystem::exists(File(c.file)), c.made);
+    if (!c.made) {
+      EXPECT_EQ(m_work.List(), (std::vector<std::string>{"v.fzv", "x.fzv"}));
+    }
+  }
+}

@@ -1,6 +1,7 @@
 // The console interface: messages and answers as the command line gives them.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pty.h>
 
 #include <chrono>
@@ -11,6 +12,9 @@
 #include <unistd.h>
 
 #include "cli/console_ui.h"
+#include "midi/midi_endpoint.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 
 namespace {
 std::string Contents(FILE* f) {
@@ -112,4 +116,133 @@ TEST(ConsoleUi, TheWaitForEnterEndsWhenTheRunIsCancelled) {
   close(master);
   close(cancelled[0]);
   close(cancelled[1]);
+}
+
+namespace {
+
+// A terminal for the console to read from or draw on; the test holds the other end.
+struct Terminal {
+  Terminal() {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+      master = slave = -1;
+  }
+  ~Terminal() {
+    if (file)
+      std::fclose(file);
+    else if (slave >= 0)
+      close(slave);
+    if (master >= 0)
+      close(master);
+  }
+  FILE* Open(const char* mode) { return file = fdopen(slave, mode); }
+  // What the console drew so far (the terminal turns "\n" into "\r\n").
+  std::string Drawn() {
+    std::string text;
+    char buffer[4096];
+    pollfd fd = {master, POLLIN, 0};
+    while (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0)
+        break;
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+  }
+  int master = -1, slave = -1;
+  FILE* file = nullptr;
+};
+
+}  // namespace
+
+TEST(ConsoleUi, AtTheSamplerPromptEnterGoesOnAndTheEndOfInputCancels) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* typed;
+    const char* shown;
+    bool cancelled;
+  };
+  const std::string getPrompt = kGetPromptText, sendPrompt = kSendPromptText;
+  const Case cases[] = {
+      {"EnterAtTheGetPrompt", kGetPromptText, "\n", "[press Enter here when the FZ-1 is ready] ",
+       false},
+      {"CtrlDAtTheSendPrompt", kSendPromptText, "\x04",
+       "[press Enter here when the FZ-1 is ready] \n", true},
+      // Elsewhere the end of input only dismisses the message, as it always did.
+      {"CtrlDAtAnotherMessage", "Time out, try again", "\x04", "[press Enter] ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal terminal;
+    ASSERT_GE(terminal.master, 0);
+    FILE* err = std::tmpfile();
+    ConsoleOptions options;
+    options.waitForEnter = true;
+    options.waitingNoticeMs = 60000;
+    {
+      ConsoleUserInterface ui(options, err, terminal.Open("r"));
+      ASSERT_EQ(write(terminal.master, c.typed, 1), 1);
+      ui.ShowMessage(c.text);
+      EXPECT_EQ(ui.EndedAtPrompt(), c.cancelled);
+      EXPECT_EQ(CancelRequested(), c.cancelled);
+    }
+    ClearCancel();
+    EXPECT_EQ(Contents(err), std::string(c.text) + "\n" + c.shown);
+    std::fclose(err);
+  }
+}
+
+TEST(ConsoleUi, AGetThatWaitsForTheSamplerSaysSoOnce) {
+  FILE* err = std::tmpfile();
+  ConsoleOptions options;
+  options.waitingNoticeMs = 0;
+  {
+    ConsoleUserInterface ui(options, err, nullptr);
+    ui.ShowMessage(kGetPromptText);
+    // The notice comes from a thread of its own; a moment is plenty for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ui.ShowMessage("Time out, try again");
+  }
+  EXPECT_EQ(Contents(err), std::string(kGetPromptText) + "\n" + kWaitingForSamplerText +
+                               "\nTime out, try again\n");
+  std::fclose(err);
+
+  // What comes before the time is up stops it, at once; a send's prompt starts none.
+  err = std::tmpfile();
+  options.waitingNoticeMs = 60000;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    ConsoleUserInterface ui(options, err, nullptr);
+    ui.ShowMessage(kGetPromptText);
+    EXPECT_EQ(ui.CreateProgressWindow(), nullptr);
+    ui.ShowMessage(kSendPromptText);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(Contents(err), std::string(kGetPromptText) + "\n" + kSendPromptText + "\n");
+  std::fclose(err);
+}
+
+TEST(ConsoleUi, TheBarShowsTheRateOnlyOnceThereIsOneToMeasure) {
+  FakeClock clock;
+  ScopedClock clockInstalled(clock);
+  Terminal terminal;
+  ASSERT_GE(terminal.master, 0);
+  ConsoleUserInterface ui(ConsoleOptions{}, terminal.Open("w"), nullptr);
+  std::unique_ptr<ProgressWindow> bar = ui.CreateProgressWindow();
+  ASSERT_NE(bar, nullptr);
+  bar->SetRange(4);
+  bar->Show();
+  bar->SetPos(0);  // a block at once: nothing to measure yet
+  std::string drawn = terminal.Drawn();
+  EXPECT_NE(drawn.find("] 1/4 blocks  1.0 KiB"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("KiB/s"), std::string::npos) << drawn;
+  clock.Advance(1000);
+  bar->SetPos(1);
+  drawn = terminal.Drawn();
+  EXPECT_NE(drawn.find("] 2/4 blocks  2.0 KiB  2.0 KiB/s  0:01 left"), std::string::npos) << drawn;
+  clock.Advance(1000);
+  bar->SetPos(3);
+  drawn = terminal.Drawn();
+  EXPECT_NE(drawn.find("] 4/4 blocks  4.0 KiB  2.0 KiB/s"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("left"), std::string::npos) << drawn;
 }

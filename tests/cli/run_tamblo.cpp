@@ -67,11 +67,9 @@ std::unique_ptr<RunningTamblo> StartTamblo(const std::vector<std::string>& args,
   return StartProgram(TAMBLO_PROGRAM, args, folder, configHome, env);
 }
 
-std::unique_ptr<RunningTamblo> StartProgram(const std::string& program,
-                                            const std::vector<std::string>& args,
-                                            const std::string& folder,
-                                            const std::string& configHome,
-                                            const std::vector<std::string>& env) {
+std::unique_ptr<RunningTamblo> StartProgram(
+    const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+    const std::string& configHome, const std::vector<std::string>& env, int standardInput) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -102,7 +100,10 @@ std::unique_ptr<RunningTamblo> StartProgram(const std::string& program,
   const std::string outPath = running->m_capture + "/out", errPath = running->m_capture + "/err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (standardInput >= 0)
+    posix_spawn_file_actions_adddup2(&actions, standardInput, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());

@@ -276,3 +276,14 @@ TEST_F(CliOverJack, AStoredDeviceThatIsNotThereSaysWhichDevicesThereAre) {
             std::string::npos)
       << run.err;
 }
+
+// The sampler's user takes a while to press SAVE EXEC: the console says it is waiting, once.
+TEST_F(CliOverJack, AGetThatWaitsForTheSamplerSaysSo) {
+  StartSimulator({"--make", "effect", "--get-after-ms", "6000"});
+  const TambloRun run = Tamblo({"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "get", "fx.fze"});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
+  EXPECT_EQ(run.err,
+            "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\n"
+            "waiting for the sampler... (Ctrl+C to stop)\n");
+  EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
+}

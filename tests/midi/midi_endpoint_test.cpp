@@ -4,9 +4,11 @@
 
 #include <ostream>
 
+#include <chrono>
 #include <functional>
 
 #include "midi/midi_endpoint.h"
+#include "midi/midi_timing.h"
 #include "tests/midi/midi_fixture.h"
 
 namespace {
@@ -251,6 +253,37 @@ INSTANTIATE_TEST_SUITE_P(
                     0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A data message whose nibble bytes carry more than four bits: each byte is the low byte of
+// 16 * second + first, as the bytes come, not of the nibbles masked.
+using ReceiveDataTest = MidiFixture;
+
+TEST_F(ReceiveDataTest, DataNibblesAreAddedAsTheyCome) {
+  Bytes nibbles(128, 0);
+  nibbles[0] = 0x1A;  // first of byte 0
+  nibbles[1] = 0x02;  // second of byte 0: 0x20 + 0x1A = 0x3A
+  nibbles[2] = 0x05;
+  nibbles[3] = 0x1F;  // byte 1: 0x1F0 + 0x05 kept to 8 bits: 0xF5
+  unsigned sum = 0;
+  for (uint8_t b : nibbles)
+    sum += b;
+  Bytes message = Concat({{0xF0, 0x44, 0x02, 0x00, 0x70, 0x74},
+                          nibbles,
+                          {static_cast<uint8_t>((0u - sum) & 0x7F), 0xF7}});
+  std::vector<Bytes> messages(16, DataMessage(Bytes(64, 0).data()));
+  messages[0] = message;
+  Bytes all;
+  for (const Bytes& m : messages)
+    all.insert(all.end(), m.begin(), m.end());
+  CMidiEndpoint endpoint(0);
+  ASSERT_EQ(endpoint.Open(), DUMP_OK);
+  Feed(all);
+  DumpBlock block{};
+  ASSERT_EQ(endpoint.ReadBlock(&block), DUMP_OK) << ::testing::PrintToString(ui.Messages());
+  EXPECT_EQ(block.bytes[0], 0x3A);
+  EXPECT_EQ(block.bytes[1], 0xF5);
+  EXPECT_EQ(block.bytes[2], 0x00);
+}
+
 struct HeaderBodyCase {
   const char* name;
   Bytes body;
@@ -338,6 +371,38 @@ TEST_F(SendTest, HeaderGoesOutASecondAfterTheAnnouncementIsAcknowledged) {
   // The announcement's acknowledgement is read the moment it is sent on this cable.
   EXPECT_EQ(peer.arrivalMs[1] - peer.arrivalMs[0], 1000u);
   EXPECT_EQ(ui.Messages(), Messages{kSendPromptText});
+}
+
+// The sampler takes its time to acknowledge the announcement: the pause is counted from the
+// acknowledgement, not from the announcement.
+TEST_F(SendTest, ThePauseBeforeTheHeaderRunsFromTheAcknowledgement) {
+  CMidiEndpoint endpoint(1);
+  ASSERT_EQ(endpoint.Open(), DUMP_OK);
+  peer.AddReply({});  // the announcement's acknowledgement comes 700 ms later, below
+  peer.AddReply(kAck);
+  bool acknowledged = false;
+  clock.onSleep = [&](uint64_t) {
+    if (acknowledged)
+      return;
+    acknowledged = true;
+    clock.Advance(700);
+    Feed(kAck);
+  };
+  EXPECT_EQ(endpoint.WriteHeader(SentHeader()), DUMP_OK);
+  ASSERT_EQ(peer.messages.size(), 2u);
+  EXPECT_EQ(peer.arrivalMs[1] - peer.arrivalMs[0], 1700u);
+}
+
+TEST_F(SendTest, ThePauseLastsASecondOnTheRealClock) {
+  ScopedClock realClock{DefaultSteadyClock()};
+  CMidiEndpoint endpoint(1);
+  ASSERT_EQ(endpoint.Open(), DUMP_OK);
+  peer.AddReply(kAck);
+  peer.AddReply(kAck);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(endpoint.WriteHeader(SentHeader()), DUMP_OK);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(peer.messages.size(), 2u);
 }
 
 struct AckCase {

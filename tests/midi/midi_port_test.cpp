@@ -5,8 +5,10 @@
 #include <ostream>
 
 #include <algorithm>
+#include <chrono>
 
 #include "midi/midi_port.h"
+#include "midi/midi_timing.h"
 #include "tests/midi/midi_fixture.h"
 
 namespace {
@@ -287,6 +289,37 @@ TEST_F(PortTest, ABufferThatCannotBeQueuedAgainLosesItsLastByte) {
   EXPECT_EQ(port.GetByte(), 0x10);
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{InErrorText(MIDI_ERR_INVALHANDLE)});
+}
+
+// After a failed re-queue the buffer stays current: the next read comes from it again, not from
+// the other buffer, whose bytes would otherwise be taken out of their order.
+TEST_F(PortTest, ABufferThatCannotBeQueuedAgainStaysCurrent) {
+  CMidiPort port;
+  ASSERT_EQ(port.OpenDevices(), 0);
+  Feed({0x10, 0xF7});
+  cable.FailCall(LoopbackCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
+  EXPECT_EQ(port.GetByte(), 0x10);
+  EXPECT_EQ(port.GetByte(), kMidiReadFailed);
+  Feed({0x20, 0xF7});
+  EXPECT_EQ(ReadBytes(port, 2), (Bytes{0x10, 0xF7})) << "read from the other buffer";
+}
+
+// The program's own limits, and that a wait on the real clock lasts as long as it says: the
+// other tests run on the fake clock, which would not notice real waits cut short.
+TEST_F(PortTest, TheProgramsLimitsHoldOnTheRealClock) {
+  EXPECT_EQ(CurrentMidiTiming().receiveTimeoutMs, 30000u);
+  EXPECT_EQ(CurrentMidiTiming().headerPauseMs, 1000u);
+
+  ScopedClock realClock{DefaultSteadyClock()};
+  ScopedMidiTiming shortLimit{MidiTiming{300, 1000}};
+  CMidiPort port;
+  ASSERT_EQ(port.OpenDevices(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(port.GetByte(), kMidiReadFailed);
+  const auto took = std::chrono::steady_clock::now() - start;
+  // A loaded machine makes a wait longer, never shorter.
+  EXPECT_GE(took, std::chrono::milliseconds(300));
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{kTimeOut});
 }
 
 }  // namespace
