@@ -5,6 +5,7 @@
 
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
+#include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/qt/qsettings_profile.h"
 #include "settings/device_selection.h"
@@ -25,26 +26,27 @@ CommandSession::~CommandSession() {
   m_servicesInstalled.reset();
   m_profileInstalled.reset();
   m_uiInstalled.reset();
-  m_loggingServices.reset();
+  m_services.reset();
+  m_loggingBackend.reset();
   m_log.reset();
   if (m_logStream)
     std::fclose(m_logStream);
 }
 
 int CommandSession::Begin() {
-  MidiServices* services = nullptr;
+  MidiBackend* backend = nullptr;
   if (m_options.simulator) {
     m_simulator = std::make_unique<SimulatorSession>(SimulatorOptions{m_options.simPaced});
-    services = &m_simulator->Services();
+    backend = &m_simulator->Loopback().Backend();
     // The stored choice names the system's devices, not the simulator's: a simulated run neither
     // reads nor changes it.
     m_profile = std::make_unique<MemoryProfile>();
   } else {
 #ifdef TAMBLO_HAVE_RTMIDI
-    m_systemServices = CreateRtMidiServices();
-    services = m_systemServices.get();
+    m_systemBackend = CreateSystemMidiBackend();
+    backend = m_systemBackend.get();
 #endif
-    if (!services) {
+    if (!backend) {
       PrintCliError("this build has no MIDI backend; use --simulator.");
       return kExitFailed;
     }
@@ -58,14 +60,15 @@ int CommandSession::Begin() {
       return kExitFailed;
     }
     m_log = std::make_unique<MidiLogFile>(m_logStream);
-    m_loggingServices = std::make_unique<LoggingMidiServices>(*services, *m_log);
-    services = m_loggingServices.get();
+    m_loggingBackend = std::make_unique<LoggingMidiBackend>(*backend, *m_log);
+    backend = m_loggingBackend.get();
   }
+  m_services = std::make_unique<BufferedMidiServices>(*backend);
 
   m_ui.SetNoteMaker([](const std::string& text) { return NoteFor(text); });
   m_uiInstalled.emplace(m_ui);
   m_profileInstalled.emplace(m_profile.get());
-  m_servicesInstalled.emplace(services);
+  m_servicesInstalled.emplace(m_services.get());
 
   EnumerateMidiDevices();
   return ChooseDevices();

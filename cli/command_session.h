@@ -10,6 +10,7 @@
 
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
+#include "platform/midi/midi_backend.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 
@@ -40,10 +41,12 @@ class CommandSession {
   ConsoleUserInterface m_ui;
   std::unique_ptr<Profile> m_profile;
   std::unique_ptr<SimulatorSession> m_simulator;
-  std::unique_ptr<MidiServices> m_systemServices;
+  std::unique_ptr<MidiBackend> m_systemBackend;
   FILE* m_logStream = nullptr;
   std::unique_ptr<MidiLogFile> m_log;
-  std::unique_ptr<MidiServices> m_loggingServices;
+  std::unique_ptr<MidiBackend> m_loggingBackend;
+  // The buffer layer over the backend (logged, with --log).
+  std::unique_ptr<MidiServices> m_services;
   std::optional<ScopedUserInterface> m_uiInstalled;
   std::optional<ScopedProfile> m_profileInstalled;
   std::optional<ScopedMidiServices> m_servicesInstalled;

@@ -12,55 +12,61 @@ std::string ResultText(MidiResult code) {
   return code == MIDI_NOERROR ? "ok" : std::string(MidiResultText(code));
 }
 
-// Input buffers are handed back on the backend's thread, so a watcher thread sleeps on the
-// services' done signal and logs each buffer as it comes back, before the program has read it.
-class LoggingInDevice : public ForwardingMidiInDevice, public LoggingMidiServices::InputFlusher {
+// Logs what arrives a message to a line, however the backend splits or joins the bytes: a line
+// ends at each 0xF7, and at a status byte that cuts a message short.
+class LoggingSink : public MidiInputSink {
  public:
-  LoggingInDevice(std::unique_ptr<MidiInDevice> inner, LoggingMidiServices& services,
-                  MidiLogFile& log)
-      : ForwardingMidiInDevice(std::move(inner)),
-        m_services(services),
-        m_signal(services.DoneSignal()),
-        m_log(log) {
-    m_services.AddInput(this);
-    m_watcher = std::thread([this] { Watch(); });
+  LoggingSink(MidiInputSink& inner, MidiLogFile& log) : m_inner(inner), m_log(log) {}
+
+  void Receive(const uint8_t* data, size_t size) override {
+    for (size_t i = 0; i < size; ++i) {
+      const uint8_t byte = data[i];
+      if ((byte & 0x80) && byte < 0xF8 && byte != 0xF7)
+        Flush();
+      m_message.push_back(byte);
+      if (byte == 0xF7)
+        Flush();
+    }
+    m_inner.Receive(data, size);
   }
-  ~LoggingInDevice() override {
-    StopWatching();
-    m_services.RemoveInput(this);
+  void CutMessage() override {
+    Flush();
+    m_inner.CutMessage();
+  }
+  void DeviceLost() override {
+    Flush();
+    m_log.Note("in   device lost");
+    m_inner.DeviceLost();
+  }
+  void Flush() {
+    if (m_message.empty())
+      return;
+    m_log.Message("in ", m_message.data(), m_message.size());
+    m_message.clear();
   }
 
-  void LogReturnedBuffers() override { LogDone(); }
+ private:
+  MidiInputSink& m_inner;
+  MidiLogFile& m_log;
+  std::vector<uint8_t> m_message;
+};
 
-  MidiResult UnprepareHeader(MidiHdr* hdr) override {
-    Forget(hdr);
-    return m_inner->UnprepareHeader(hdr);
-  }
-  MidiResult AddBuffer(MidiHdr* hdr) override {
-    Forget(hdr);
-    const MidiResult result = m_inner->AddBuffer(hdr);
-    if (result != MIDI_NOERROR) {
-      m_log.Note("in   add buffer: " + ResultText(result));
-      return result;
-    }
-    {
-      std::lock_guard<std::mutex> lock(m_queueMutex);
-      m_queued.push_back(hdr);
-    }
-    // It may have come back already, before the watcher knew of it.
-    m_signal.Notify();
-    return result;
-  }
-  MidiResult Start() override { return Logged("in   start", m_inner->Start()); }
-  MidiResult Stop() override { return Logged("in   stop", m_inner->Stop()); }
-  MidiResult Reset() override {
-    const MidiResult result = m_inner->Reset();
-    LogDone();
-    return Logged("in   reset", result);
-  }
+class LoggingInput : public MidiBackendInput {
+ public:
+  LoggingInput(std::unique_ptr<LoggingSink> sink, MidiLogFile& log)
+      : m_sink(std::move(sink)), m_log(log) {}
+  // The inner input goes before the sink it calls.
+  ~LoggingInput() override { m_input.reset(); }
+
+  std::unique_ptr<MidiBackendInput>& Inner() { return m_input; }
+  LoggingSink& Sink() { return *m_sink; }
+
+  MidiResult Start() override { return Logged("in   start", m_input->Start()); }
+  MidiResult Stop() override { return Logged("in   stop", m_input->Stop()); }
   MidiResult Close() override {
-    StopWatching();
-    return Logged("in   close", m_inner->Close());
+    const MidiResult result = m_input->Close();
+    m_sink->Flush();
+    return Logged("in   close", result);
   }
 
  private:
@@ -69,76 +75,20 @@ class LoggingInDevice : public ForwardingMidiInDevice, public LoggingMidiService
     return result;
   }
 
-  bool AnyDone() {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    return std::any_of(m_queued.begin(), m_queued.end(), [](MidiHdr* h) { return h->Done(); });
-  }
-
-  // Logs and forgets every queued buffer that has come back.
-  void LogDone() {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    for (auto it = m_queued.begin(); it != m_queued.end();) {
-      MidiHdr* hdr = *it;
-      if (!hdr->Done()) {
-        ++it;
-        continue;
-      }
-      if (hdr->dwBytesRecorded > 0)
-        m_log.Message("in ", hdr->lpData, std::min(hdr->dwBytesRecorded, hdr->dwBufferLength));
-      it = m_queued.erase(it);
-    }
-  }
-
-  // The program is about to queue the buffer again or let it go: log it first if it came back.
-  void Forget(MidiHdr* hdr) {
-    LogDone();
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    m_queued.erase(std::remove(m_queued.begin(), m_queued.end(), hdr), m_queued.end());
-  }
-
-  void Watch() {
-    std::unique_lock<std::mutex> lock(m_signal.Mutex());
-    for (;;) {
-      m_signal.Cv().wait(lock, [this] { return m_stop || AnyDone(); });
-      if (m_stop)
-        return;
-      LogDone();
-    }
-  }
-
-  void StopWatching() {
-    if (!m_watcher.joinable())
-      return;
-    {
-      std::lock_guard<std::mutex> lock(m_signal.Mutex());
-      m_stop = true;
-    }
-    m_signal.Cv().notify_all();
-    m_watcher.join();
-    LogDone();
-  }
-
-  LoggingMidiServices& m_services;
-  WakeSignal& m_signal;
+  std::unique_ptr<LoggingSink> m_sink;
   MidiLogFile& m_log;
-  std::mutex m_queueMutex;
-  std::vector<MidiHdr*> m_queued;
-  bool m_stop = false;  // guarded by the signal's mutex
-  std::thread m_watcher;
+  std::unique_ptr<MidiBackendInput> m_input;
 };
 
-class LoggingOutDevice : public ForwardingMidiOutDevice {
+class LoggingOutput : public MidiBackendOutput {
  public:
-  LoggingOutDevice(std::unique_ptr<MidiOutDevice> inner, LoggingMidiServices& services,
-                   MidiLogFile& log)
-      : ForwardingMidiOutDevice(std::move(inner)), m_services(services), m_log(log) {}
+  LoggingOutput(std::unique_ptr<MidiBackendOutput> inner, MidiLogFile& log)
+      : m_inner(std::move(inner)), m_log(log) {}
 
-  MidiResult LongMsg(MidiHdr* hdr) override {
-    // What came in before is logged first; the message is logged before it goes, so that an
-    // answer that comes at once is logged after it.
-    m_services.FlushInput();
-    m_log.Message("out", hdr->lpData, hdr->dwBufferLength);
-    const MidiResult result = m_inner->LongMsg(hdr);
+  // Logged before it goes, so that an answer that comes at once is logged after it.
+  MidiResult Send(const uint8_t* data, size_t size) override {
+    m_log.Message("out", data, size);
+    const MidiResult result = m_inner->Send(data, size);
     if (result != MIDI_NOERROR)
       m_log.Note("out  send: " + ResultText(result));
     return result;
@@ -150,7 +100,7 @@ class LoggingOutDevice : public ForwardingMidiOutDevice {
   }
 
  private:
-  LoggingMidiServices& m_services;
+  std::unique_ptr<MidiBackendOutput> m_inner;
   MidiLogFile& m_log;
 };
 
@@ -193,39 +143,22 @@ void MidiLogFile::Note(const std::string& text) {
   std::fflush(m_file);
 }
 
-LoggingMidiServices::LoggingMidiServices(MidiServices& inner, MidiLogFile& log)
-    : ForwardingMidiServices(inner), m_log(log) {}
-
-MidiResult LoggingMidiServices::InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) {
-  std::unique_ptr<MidiInDevice> inner;
-  const MidiResult result = m_inner.InOpen(id, inner);
+MidiResult LoggingMidiBackend::OpenInput(int32_t id, MidiInputSink& sink,
+                                         std::unique_ptr<MidiBackendInput>& input) {
+  auto logged = std::make_unique<LoggingInput>(std::make_unique<LoggingSink>(sink, m_log), m_log);
+  const MidiResult result = m_inner.OpenInput(id, logged->Sink(), logged->Inner());
   m_log.Note("in   open device " + std::to_string(id) + ": " + ResultText(result));
   if (result == MIDI_NOERROR)
-    device = std::make_unique<LoggingInDevice>(std::move(inner), *this, m_log);
+    input = std::move(logged);
   return result;
 }
 
-MidiResult LoggingMidiServices::OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) {
-  std::unique_ptr<MidiOutDevice> inner;
-  const MidiResult result = m_inner.OutOpen(id, inner);
+MidiResult LoggingMidiBackend::OpenOutput(int32_t id, MidiSendSink& sink,
+                                          std::unique_ptr<MidiBackendOutput>& output) {
+  std::unique_ptr<MidiBackendOutput> inner;
+  const MidiResult result = m_inner.OpenOutput(id, sink, inner);
   m_log.Note("out  open device " + std::to_string(id) + ": " + ResultText(result));
   if (result == MIDI_NOERROR)
-    device = std::make_unique<LoggingOutDevice>(std::move(inner), *this, m_log);
+    output = std::make_unique<LoggingOutput>(std::move(inner), m_log);
   return result;
-}
-
-void LoggingMidiServices::FlushInput() {
-  std::lock_guard<std::mutex> lock(m_inputsMutex);
-  for (InputFlusher* input : m_inputs)
-    input->LogReturnedBuffers();
-}
-
-void LoggingMidiServices::AddInput(InputFlusher* input) {
-  std::lock_guard<std::mutex> lock(m_inputsMutex);
-  m_inputs.push_back(input);
-}
-
-void LoggingMidiServices::RemoveInput(InputFlusher* input) {
-  std::lock_guard<std::mutex> lock(m_inputsMutex);
-  m_inputs.erase(std::remove(m_inputs.begin(), m_inputs.end(), input), m_inputs.end());
 }

@@ -1,5 +1,5 @@
-// --log FILE: MIDI services that pass everything through to the real ones and write a timestamped
-// hex line for every message sent and every input buffer handed back, for bug reports.
+// --log FILE: a timestamped hex line for every MIDI message sent and received, for bug reports,
+// written by a layer around the backend.
 #pragma once
 
 #include <chrono>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi/forwarding_midi.h"
+#include "platform/midi/midi_backend.h"
 
-// Lines come from the program's thread and from the input watchers, so writing is serialised.
+// Lines come from the program's thread and from the backend's, so writing is serialised.
 class MidiLogFile {
  public:
   // The file is not owned.
@@ -29,31 +29,29 @@ class MidiLogFile {
   std::chrono::steady_clock::time_point m_start;
 };
 
-class LoggingMidiServices : public ForwardingMidiServices {
+// A backend that passes everything through to another and logs it on the way: each message that
+// arrives, as the backend hands it over and on the backend's thread (no thread of its own), each
+// message sent, and the opening, starting, stopping and closing of the devices.
+class LoggingMidiBackend : public MidiBackend {
  public:
   // Neither is owned.
-  LoggingMidiServices(MidiServices& inner, MidiLogFile& log);
+  LoggingMidiBackend(MidiBackend& inner, MidiLogFile& log) : m_inner(inner), m_log(log) {}
 
-  MidiResult InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) override;
-  MidiResult OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) override;
-
-  // Logs every input buffer that has come back and is not logged yet: called before a message
-  // goes out, so that the log keeps the order in which things happened.
-  void FlushInput();
-
-  // An open input device of these services, while it lives.
-  class InputFlusher {
-   public:
-    virtual void LogReturnedBuffers() = 0;
-
-   protected:
-    ~InputFlusher() = default;
-  };
-  void AddInput(InputFlusher* input);
-  void RemoveInput(InputFlusher* input);
+  uint32_t InputCount() override { return m_inner.InputCount(); }
+  uint32_t OutputCount() override { return m_inner.OutputCount(); }
+  MidiResult InputName(uint32_t id, std::string& name) override {
+    return m_inner.InputName(id, name);
+  }
+  MidiResult OutputName(uint32_t id, std::string& name) override {
+    return m_inner.OutputName(id, name);
+  }
+  MidiResult OpenInput(int32_t id, MidiInputSink& sink,
+                       std::unique_ptr<MidiBackendInput>& input) override;
+  MidiResult OpenOutput(int32_t id, MidiSendSink& sink,
+                        std::unique_ptr<MidiBackendOutput>& output) override;
+  bool SysExOnly() const override { return m_inner.SysExOnly(); }
 
  private:
+  MidiBackend& m_inner;
   MidiLogFile& m_log;
-  std::mutex m_inputsMutex;
-  std::vector<InputFlusher*> m_inputs;
 };

@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* kTimeOutText = "Time out, try again";
 constexpr const char* kDataWaitingText = "MIDI in DATA Waiting!";
+// Follows the device text when a device went away in the middle of a transfer.
+constexpr const char* kLostNote =
+    "the MIDI server or device went away during the transfer (a JACK server that stopped, an "
+    "interface unplugged); start it again, then the command";
 
 template <typename T>
 std::unique_ptr<T> AllocateObject() {
@@ -41,12 +45,18 @@ bool CMidiPort::BuffersAllocated() const {
 
 void CMidiPort::ShowInError(MidiResult code) {
   m_services->InGetErrorText(code, g_errorText, kErrorTextSize);
-  ShowMessage(g_errorText);
+  if (m_hMidiIn && m_hMidiIn->Lost())
+    ShowMessage(g_errorText, kLostNote);
+  else
+    ShowMessage(g_errorText);
 }
 
 void CMidiPort::ShowOutError(MidiResult code) {
   m_services->OutGetErrorText(code, g_errorText, kErrorTextSize);
-  ShowMessage(g_errorText);
+  if (m_hMidiOut && m_hMidiOut->Lost())
+    ShowMessage(g_errorText, kLostNote);
+  else
+    ShowMessage(g_errorText);
 }
 
 uint16_t CMidiPort::OpenDevices() {
@@ -122,11 +132,17 @@ uint16_t CMidiPort::GetByte() {
   if (!hdr->Done()) {
     Clock& clock = CurrentClock();
     const uint64_t deadline = clock.NowMs() + CurrentMidiTiming().receiveTimeoutMs;
+    const MidiInDevice* in = m_hMidiIn.get();
     if (!clock.WaitUntil(
-            m_services->DoneSignal(), [hdr] { return hdr->Done(); }, deadline)) {
+            m_services->DoneSignal(), [hdr, in] { return hdr->Done() || in->Lost(); }, deadline)) {
       if (CancelRequested())
         return kMidiReadFailed;
       ShowMessage(kTimeOutText);
+      return kMidiReadFailed;
+    }
+    // The device went away: nothing more will come, so the wait ends now, not at the time limit.
+    if (!hdr->Done()) {
+      ShowInError(MIDI_ERR_GONE);
       return kMidiReadFailed;
     }
   }

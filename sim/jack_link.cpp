@@ -73,6 +73,7 @@ bool JackLink::Open(const std::string& clientName, bool paced, std::string& erro
 
 void JackLink::Close() {
   if (m_client) {
+    LetLastEventsBeRead();
     jack_client_close(m_client);
     m_client = nullptr;
     m_inPort = m_outPort = nullptr;
@@ -82,6 +83,22 @@ void JackLink::Close() {
   if (m_toHost)
     jack_ringbuffer_free(m_toHost);
   m_fromHost = m_toHost = nullptr;
+}
+
+// What went out in our last cycles sits in our port's buffer until the host's client has run: in
+// a cycle of the graph (the host's one client both feeds us and reads us) it may run after us
+// only in the next cycle. So a few of our cycles pass before the port goes. Bounded, for a server
+// that stalls; this runs once, as the program ends.
+void JackLink::LetLastEventsBeRead() {
+  if (m_serverGone.load())
+    return;
+  const jack_nframes_t rate = jack_get_sample_rate(m_client);
+  const jack_nframes_t frames = jack_get_buffer_size(m_client);
+  const useconds_t periodUs =
+      rate > 0 ? static_cast<useconds_t>(uint64_t{frames} * 1000000 / rate) + 1 : 10000;
+  const uint64_t target = m_cycles.load() + 3;
+  for (int waited = 0; m_cycles.load() < target && !m_serverGone.load() && waited < 200; ++waited)
+    usleep(periodUs);
 }
 
 std::string JackLink::InPortName() const {
@@ -139,6 +156,7 @@ int JackLink::Process(jack_nframes_t frames, void* self) {
   bool wake = false;
   link->ProcessInput(frames, wake);
   link->ProcessOutput(frames, wake);
+  link->m_cycles.fetch_add(1);
   if (wake)
     link->Wake();
   return 0;

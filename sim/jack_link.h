@@ -55,6 +55,7 @@ class JackLink : public SamplerLink {
   static void Shutdown(void* self);
   void ProcessInput(jack_nframes_t frames, bool& wake);
   void ProcessOutput(jack_nframes_t frames, bool& wake);
+  void LetLastEventsBeRead();
 
   jack_client_t* m_client = nullptr;
   jack_port_t* m_inPort = nullptr;
@@ -67,4 +68,5 @@ class JackLink : public SamplerLink {
   std::atomic<bool> m_outputConnected{false};
   std::atomic<bool> m_serverGone{false};
   std::atomic<uint64_t> m_dropped{0};
+  std::atomic<uint64_t> m_cycles{0};
 };

@@ -50,6 +50,7 @@ class ForwardingMidiInDevice : public MidiInDevice {
   MidiResult Stop() override { return m_inner->Stop(); }
   MidiResult Reset() override { return m_inner->Reset(); }
   MidiResult Close() override { return m_inner->Close(); }
+  bool Lost() const override { return m_inner->Lost(); }
 
  protected:
   std::unique_ptr<MidiInDevice> m_inner;
@@ -65,6 +66,7 @@ class ForwardingMidiOutDevice : public MidiOutDevice {
   MidiResult LongMsg(MidiHdr* hdr) override { return m_inner->LongMsg(hdr); }
   MidiResult Reset() override { return m_inner->Reset(); }
   MidiResult Close() override { return m_inner->Close(); }
+  bool Lost() const override { return m_inner->Lost(); }
 
  protected:
   std::unique_ptr<MidiOutDevice> m_inner;

@@ -63,6 +63,9 @@ class MidiInDevice {
   virtual MidiResult Reset() = 0;
   // Releases the device; the object is destroyed afterwards whatever Close returns.
   virtual MidiResult Close() = 0;
+  // True once the device or the MIDI server has gone away (unplugged, server stopped): nothing
+  // more will come. The services' DoneSignal fires when it happens, so a waiter wakes.
+  virtual bool Lost() const { return false; }
 };
 
 class MidiOutDevice {
@@ -75,6 +78,8 @@ class MidiOutDevice {
   virtual MidiResult LongMsg(MidiHdr* hdr) = 0;
   virtual MidiResult Reset() = 0;
   virtual MidiResult Close() = 0;
+  // As MidiInDevice::Lost.
+  virtual bool Lost() const { return false; }
 };
 
 class MidiServices {

@@ -5,11 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/midi/midi_backend.h"
 #include "platform/midi/midi_services.h"
 
-// Never null. With no ALSA sequencer and no JACK server it lists no devices; the libraries print
-// nothing on the terminal either way, and a JACK server is never started by asking.
+// The system's MIDI services: the buffer layer over CreateSystemMidiBackend(). Never null. With
+// no ALSA sequencer and no JACK server it lists no devices; the libraries print nothing on the
+// terminal either way, and a JACK server is never started by asking.
 std::unique_ptr<MidiServices> CreateRtMidiServices();
+// The backend alone, for a layer that wraps it (the command line's --log).
+std::unique_ptr<MidiBackend> CreateSystemMidiBackend();
 
 // True for a device behind a bridge known to pass no event longer than 16 bytes (a2jmidid): the
 // sampler's 136-byte data messages never get through it, so a transfer fails at the first one.

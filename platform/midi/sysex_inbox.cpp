@@ -27,6 +27,10 @@ void SysExInbox::Receive(const uint8_t* data, size_t size) {
       return;
     for (size_t i = 0; i < size; ++i) {
       uint8_t byte = data[i];
+      if (m_everyByte) {
+        Keep(byte);
+        continue;
+      }
       if (byte >= 0xF8)
         continue;
       if (byte == 0xF0) {
@@ -46,6 +50,25 @@ void SysExInbox::Receive(const uint8_t* data, size_t size) {
   }
   if (handedBack)
     m_done.Notify();
+}
+
+void SysExInbox::Cut() {
+  bool handedBack = false;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_started)
+      return;
+    Keep(kCut);
+    m_inSysex = false;
+    handedBack = FillBuffers();
+  }
+  if (handedBack)
+    m_done.Notify();
+}
+
+void SysExInbox::MarkLost() {
+  m_lost.store(true, std::memory_order_release);
+  m_done.Notify();
 }
 
 MidiResult SysExInbox::PrepareHeader(MidiHdr* hdr) {
@@ -78,6 +101,8 @@ MidiResult SysExInbox::AddBuffer(MidiHdr* hdr) {
   bool handedBack = false;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (Lost())
+      return MIDI_ERR_GONE;
     uint32_t flags = hdr->dwFlags.load();
     if (!(flags & MHDR_PREPARED))
       return MIDI_ERR_UNPREPARED;

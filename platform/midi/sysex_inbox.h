@@ -1,8 +1,9 @@
-// What a MIDI input device does with the bytes it receives: keeps the System Exclusive ones and
-// puts them into the buffers queued for input, in the order those were queued. Shared by the
-// ALSA (RtMidi) and JACK input devices.
+// What a MIDI input device does with the bytes it receives: keeps the System Exclusive ones (or
+// every byte, for a raw wire) and puts them into the buffers queued for input, in the order those
+// were queued. The input half of the buffer layer above every backend.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -13,15 +14,23 @@
 // Bytes may be received on any thread (the MIDI system's own); everything else is called on the
 // program's thread. A buffer is handed back (MHDR_DONE set with release, the services' signal
 // notified) when it is full, when a SysEx message ends in it, or when one is cut off by another
-// status byte; a longer message goes on in the next buffer. Bytes that come while no buffer is
-// queued wait; nothing is recorded before Start or after Stop.
+// status byte (or by Cut); a longer message goes on in the next buffer. Bytes that come while no
+// buffer is queued wait; nothing is recorded before Start or after Stop.
 class SysExInbox {
  public:
-  explicit SysExInbox(WakeSignal& done) : m_done(done) {}
+  // `everyByte`: keep every byte as it comes (a raw wire), not only System Exclusive ones.
+  explicit SysExInbox(WakeSignal& done, bool everyByte = false)
+      : m_done(done), m_everyByte(everyByte) {}
   SysExInbox(const SysExInbox&) = delete;
   SysExInbox& operator=(const SysExInbox&) = delete;
 
   void Receive(const uint8_t* data, size_t size);
+  // The message coming in ends here without its 0xF7: the buffer being filled goes back with
+  // what it holds.
+  void Cut();
+  // The device went away: nothing more comes, buffers stay as they are, and a waiter is woken.
+  void MarkLost();
+  bool Lost() const { return m_lost.load(std::memory_order_acquire); }
 
   static MidiResult PrepareHeader(MidiHdr* hdr);
   MidiResult UnprepareHeader(MidiHdr* hdr);
@@ -44,6 +53,8 @@ class SysExInbox {
   static void HandBack(MidiHdr* hdr);
 
   WakeSignal& m_done;
+  const bool m_everyByte;
+  std::atomic<bool> m_lost{false};
   std::mutex m_mutex;
   std::deque<uint16_t> m_fifo;  // bytes, and kCut where a message ended without F7
   std::deque<MidiHdr*> m_queue;

@@ -82,13 +82,13 @@ TEST(UseLoneDevices, ALoneDeviceIsUsedUnlessAChoiceIsStored) {
       {"NoDevices", 0, 0, nullptr, 1, 1},
   };
   const auto savedIn = g_midiInNames, savedOut = g_midiOutNames;
-  const int16_t savedInDev = g_nMidiInDev, savedOutDev = g_nMidiOutDev;
+  ScopedChosenMidiDevices chosenBefore(ChosenMidiDevicesSlot::Installed());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryProfile profile;
     if (c.storedIn)
       profile.Set(kProfileSection, kProfileMidiInDev, c.storedIn);
-    InstallProfile(&profile);
+    ScopedProfile installed(profile);
     g_midiInNames.assign(c.ins, "In");
     g_midiOutNames.assign(c.outs, "Out");
     g_nMidiInDev = g_nMidiOutDev = 1;
@@ -96,12 +96,9 @@ TEST(UseLoneDevices, ALoneDeviceIsUsedUnlessAChoiceIsStored) {
     EXPECT_EQ(g_nMidiInDev, c.in);
     EXPECT_EQ(g_nMidiOutDev, c.out);
     EXPECT_TRUE(profile.Writes().empty());
-    InstallProfile(nullptr);
   }
   g_midiInNames = savedIn;
   g_midiOutNames = savedOut;
-  g_nMidiInDev = savedInDev;
-  g_nMidiOutDev = savedOutDev;
 }
 
 }  // namespace

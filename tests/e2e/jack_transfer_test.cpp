@@ -1,5 +1,6 @@
 // A voice both ways between CMidiEndpoint on the RtMidi backend and fz1-sim, a separate process,
-// across a private JACK server; and one of fz1-sim's faults seen by the endpoint.
+// across a private JACK server; one of fz1-sim's faults seen by the endpoint; and the program's
+// own calls made to fail, as over the in-process cable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
+#include "sim/simulator_session.h"
 #include "tests/e2e/jack_fixture.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 
@@ -170,4 +173,74 @@ TEST_F(JackTransfer, AFaultOfTheSamplerReachesTheEndpoint) {
   DumpBlock block;
   EXPECT_EQ(DUMP_FAILED, source.ReadBlock(&block));
   EXPECT_EQ((std::vector<std::string>{kGetPromptText, kChecksumErrorText}), m_ui.Messages());
+}
+
+namespace {
+
+// What a Send of a one-block voice made of each step, and what the user saw.
+struct SendOutcome {
+  std::vector<DumpStatus> statuses;  // Open, WriteHeader, WriteBlock..., Close, up to a failure
+  std::vector<std::string> messages;
+};
+
+SendOutcome SendVoiceThrough(MidiServices& services, ScriptedUserInterface& ui, MidiCall call,
+                             int nth, MidiResult code) {
+  FaultInjectingMidiServices faults(services);
+  faults.FailCall(call, code, nth);
+  ScopedMidiServices installed(faults);
+  ui.ClearEvents();
+  SendOutcome outcome;
+  const SimDump voice = MakeVoiceDump(1);
+  {
+    CMidiEndpoint destination(1);
+    DumpStatus status = destination.Open();
+    outcome.statuses.push_back(status);
+    if (status == DUMP_OK) {
+      status = destination.WriteHeader(voice.header);
+      outcome.statuses.push_back(status);
+    }
+    for (size_t b = 0; status == DUMP_OK && b < voice.blocks.size(); ++b) {
+      DumpBlock block = voice.blocks[b];
+      status = destination.WriteBlock(&block);
+      outcome.statuses.push_back(status);
+    }
+    if (status == DUMP_OK)
+      outcome.statuses.push_back(destination.Close());
+  }
+  outcome.messages = ui.Messages();
+  return outcome;
+}
+
+struct OwnFault {
+  const char* name;
+  MidiCall call;
+  int nth;
+  MidiResult code;
+};
+
+}  // namespace
+
+// The program's own calls failing end a Send over JACK exactly as they do over the in-process
+// cable: the same steps fail, with the same messages.
+TEST_F(JackTransfer, OwnCallsThatFailEndASendAsOverTheCable) {
+  const OwnFault faults[] = {
+      {"OutputOpen", MidiCall::kOutOpen, 0, MIDI_ERR_ALLOCATED},
+      {"InputStart", MidiCall::kInStart, 0, MIDI_ERR_NOTREADY},
+      {"FirstSend", MidiCall::kOutLongMsg, 0, MIDI_ERR_SENDFAILED},
+      {"ThirdSend", MidiCall::kOutLongMsg, 2, MIDI_ERR_SENDFAILED},
+  };
+  for (const OwnFault& f : faults) {
+    SCOPED_TRACE(f.name);
+    SendOutcome overCable;
+    {
+      SimulatorSession cable;
+      overCable = SendVoiceThrough(cable.Services(), m_ui, f.call, f.nth, f.code);
+    }
+    StartSimulator({});
+    const SendOutcome overJack = SendVoiceThrough(*m_services, m_ui, f.call, f.nth, f.code);
+    m_sim.Stop();
+    EXPECT_EQ(overJack.statuses, overCable.statuses);
+    EXPECT_EQ(overJack.messages, overCable.messages);
+    EXPECT_NE(overJack.statuses.back(), DUMP_OK);
+  }
 }

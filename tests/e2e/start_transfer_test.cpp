@@ -14,6 +14,7 @@
 #include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump_transfer.h"
@@ -34,7 +35,7 @@ bool Has(const std::vector<std::string>& events, const std::string& event) {
 // One transfer over the cable, with the sampler, the dialogs and the clock under the test's hand.
 class StartTransferTest : public ::testing::Test {
  public:
-  StartTransferTest() : m_counting(m_sim.Services()), m_clock(m_fakeClock) {}
+  StartTransferTest() : m_faults(m_sim.Services()), m_counting(m_faults), m_clock(m_fakeClock) {}
 
   // Runs the transfer and checks what every transfer must leave behind: no file and no MIDI
   // device open.
@@ -56,6 +57,7 @@ class StartTransferTest : public ::testing::Test {
   }
 
   SimulatorSession m_sim;
+  FaultInjectingMidiServices m_faults;
   CountingMidiServices m_counting;
   ScopedMidiServices m_servicesInstalled{m_counting};
   FakeClock m_fakeClock;
@@ -112,7 +114,8 @@ TEST_F(StartTransferTest, SendDeliversTheFileToTheSampler) {
 struct EarlyEnd {
   const char* name;
   int16_t direction;
-  std::function<void(StartTransferTest&, ScriptedUserInterface&, LoopbackMidiServices&)> setUp;
+  std::function<void(StartTransferTest&, ScriptedUserInterface&, FaultInjectingMidiServices&)>
+      setUp;
   DumpStatus result;
   int devicesOpened;
   bool fileDialog;
@@ -128,7 +131,7 @@ class StartTransferEarlyEnd : public StartTransferTest,
 
 TEST_P(StartTransferEarlyEnd, EndsAsTheCommandShould) {
   const EarlyEnd& c = GetParam();
-  c.setUp(*this, m_ui, m_sim.Loopback());
+  c.setUp(*this, m_ui, m_faults);
 
   EXPECT_EQ(Run(c.direction), c.result);
   EXPECT_EQ(m_counting.Opened(), c.devicesOpened);
@@ -180,10 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                                {""}},
                       EarlyEnd{"SendOutputDeviceDoesNotOpen",
                                kDirectionSend,
-                               [](auto& t, auto& ui, auto& cable) {
+                               [](auto& t, auto& ui, auto& faults) {
                                  ASSERT_TRUE(SaveDumpFile(t.m_dir.File("E.fze"), MakeEffectDump()));
                                  Answer(ui, t.m_dir.File("E.fze"));
-                                 cable.FailCall(LoopbackCall::kOutOpen, MIDI_ERR_ALLOCATED);
+                                 faults.FailCall(MidiCall::kOutOpen, MIDI_ERR_ALLOCATED);
                                },
                                DUMP_FAILED,
                                0,
@@ -198,9 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                                {}},
                       EarlyEnd{"GetInputDeviceDoesNotOpen",
                                kDirectionGet,
-                               [](auto& t, auto& ui, auto& cable) {
+                               [](auto& t, auto& ui, auto& faults) {
                                  Answer(ui, t.m_dir.File("v.fzv"));
-                                 cable.FailCall(LoopbackCall::kInOpen, MIDI_ERR_ALLOCATED);
+                                 faults.FailCall(MidiCall::kInOpen, MIDI_ERR_ALLOCATED);
                                },
                                DUMP_FAILED,
                                1,
@@ -208,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                                {MidiResultText(MIDI_ERR_ALLOCATED), kSendDataErrorText}},
                       EarlyEnd{"GetOutputDeviceDoesNotOpen",
                                kDirectionGet,
-                               [](auto& t, auto& ui, auto& cable) {
+                               [](auto& t, auto& ui, auto& faults) {
                                  Answer(ui, t.m_dir.File("v.fzv"));
-                                 cable.FailCall(LoopbackCall::kOutOpen, MIDI_ERR_NODRIVER);
+                                 faults.FailCall(MidiCall::kOutOpen, MIDI_ERR_NODRIVER);
                                },
                                DUMP_FAILED,
                                0,

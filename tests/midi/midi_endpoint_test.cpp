@@ -509,7 +509,7 @@ TEST_F(SendTest, CloseAsDestinationSendsTheEndAndFailsWhenItDidNotGoOut) {
   }
   CMidiEndpoint endpoint(1);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
-  cable.FailCall(LoopbackCall::kOutLongMsg, MIDI_ERR_GONE);
+  faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   EXPECT_EQ(endpoint.Close(), DUMP_FAILED);
   EXPECT_EQ(ui.Messages(), Messages{OutErrorText(MIDI_ERR_GONE)});
 }
@@ -517,7 +517,7 @@ TEST_F(SendTest, CloseAsDestinationSendsTheEndAndFailsWhenItDidNotGoOut) {
 TEST_F(SendTest, AFailedSendIsNoticedByTheWaitForItsReply) {
   CMidiEndpoint endpoint(1);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
-  cable.FailCall(LoopbackCall::kOutLongMsg, MIDI_ERR_GONE);
+  faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   EXPECT_EQ(endpoint.WriteHeader(SentHeader()), DUMP_FAILED);
   EXPECT_EQ(ui.Messages(),
             (Messages{kSendPromptText, OutErrorText(MIDI_ERR_GONE), "Time out, try again"}));

@@ -15,6 +15,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "tests/midi/recording_services.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -71,7 +72,8 @@ class MidiFixture : public ::testing::Test {
   ScopedClock scopedClock{clock};
   ScopedScriptedUi ui;
   LoopbackMidiServices cable;
-  RecordingMidiServices services{cable};
+  FaultInjectingMidiServices faults{cable};
+  RecordingMidiServices services{faults};
   ReplyingPeer peer{cable, clock};
   ScopedMidiServices servicesInstalled{services};
   ScopedChosenMidiDevices devicesChosen{ChosenMidiDevices{0, 0}};

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PortTest, AFailedSendShowsItsTextAndItsBytesGoAheadOfTheNextMessage) {
   CMidiPort port;
   ASSERT_EQ(port.OpenDevices(), 0);
-  cable.FailCall(LoopbackCall::kOutLongMsg, MIDI_ERR_GONE);
+  faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   for (size_t i = 0; i + 1 < kAck.size(); ++i)
     EXPECT_EQ(port.PutByte(kAck[i]), 0);
   EXPECT_EQ(port.PutByte(0xF7), 1);
@@ -154,7 +154,7 @@ TEST_F(PortTest, AFailedSendShowsItsTextAndItsBytesGoAheadOfTheNextMessage) {
 TEST_F(PortTest, AFullSendBufferRefusesMoreBytesAndSaysSoOnce) {
   CMidiPort port;
   ASSERT_EQ(port.OpenDevices(), 0);
-  cable.FailCall(LoopbackCall::kOutLongMsg, MIDI_ERR_GONE, -1);
+  faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE, -1);
   for (int i = 0; i < kMidiBufferSize - 1; ++i)
     ASSERT_EQ(port.PutByte(0x01), 0);
   EXPECT_EQ(port.PutByte(0xF7), 1);  // the 300th byte fills the buffer; its send fails
@@ -180,7 +180,7 @@ constexpr const char* kReleaseBoth =
 
 struct OpenFailureCase {
   const char* name;
-  LoopbackCall call;
+  MidiCall call;
   int nth;
   bool outText;         // the text is fetched by the output side
   std::string openLog;  // the calls up to the failure
@@ -197,7 +197,7 @@ class OpenFailureTest : public MidiFixture,
 
 TEST_P(OpenFailureTest, ShowsTheTextStopsThereAndTheDestructorReleasesWhatOpened) {
   const OpenFailureCase& c = GetParam();
-  cable.FailCall(c.call, MIDI_ERR_NOTREADY, c.nth);
+  faults.FailCall(c.call, MIDI_ERR_NOTREADY, c.nth);
   {
     CMidiPort port;
     EXPECT_EQ(port.OpenDevices(), 1);
@@ -212,22 +212,21 @@ TEST_P(OpenFailureTest, ShowsTheTextStopsThereAndTheDestructorReleasesWhatOpened
 INSTANTIATE_TEST_SUITE_P(
     EachStep, OpenFailureTest,
     ::testing::Values(
-        OpenFailureCase{"OutputOpen", LoopbackCall::kOutOpen, 0, true, "out.open!",
-                        kReleaseNothing},
-        OpenFailureCase{"InputOpen", LoopbackCall::kInOpen, 0, false, "out.open in.open!",
+        OpenFailureCase{"OutputOpen", MidiCall::kOutOpen, 0, true, "out.open!", kReleaseNothing},
+        OpenFailureCase{"InputOpen", MidiCall::kInOpen, 0, false, "out.open in.open!",
                         kReleaseOutput},
-        OpenFailureCase{"PrepareA", LoopbackCall::kInPrepareHeader, 0, false,
+        OpenFailureCase{"PrepareA", MidiCall::kInPrepareHeader, 0, false,
                         "out.open in.open in.prepare!", kReleaseBoth},
-        OpenFailureCase{"QueueA", LoopbackCall::kInAddBuffer, 0, false,
+        OpenFailureCase{"QueueA", MidiCall::kInAddBuffer, 0, false,
                         "out.open in.open in.prepare in.add!", kReleaseBoth},
-        OpenFailureCase{"PrepareB", LoopbackCall::kInPrepareHeader, 1, false,
+        OpenFailureCase{"PrepareB", MidiCall::kInPrepareHeader, 1, false,
                         "out.open in.open in.prepare in.add in.prepare!", kReleaseBoth},
-        OpenFailureCase{"QueueB", LoopbackCall::kInAddBuffer, 1, false,
+        OpenFailureCase{"QueueB", MidiCall::kInAddBuffer, 1, false,
                         "out.open in.open in.prepare in.add in.prepare in.add!", kReleaseBoth},
-        OpenFailureCase{"StartInput", LoopbackCall::kInStart, 0, false,
+        OpenFailureCase{"StartInput", MidiCall::kInStart, 0, false,
                         "out.open in.open in.prepare in.add in.prepare in.add in.start!",
                         kReleaseBoth},
-        OpenFailureCase{"PrepareSend", LoopbackCall::kOutPrepareHeader, 0, true,
+        OpenFailureCase{"PrepareSend", MidiCall::kOutPrepareHeader, 0, true,
                         "out.open in.open in.prepare in.add in.prepare in.add in.start "
                         "out.prepare!",
                         kReleaseBoth}),
@@ -240,18 +239,31 @@ TEST_F(PortTest, APortNeverOpenedReleasesNothing) {
 }
 
 TEST_F(PortTest, AReleaseStepThatFailsIsShownAndTheReleaseGoesOn) {
-  for (LoopbackCall call :
-       {LoopbackCall::kInStop, LoopbackCall::kInReset, LoopbackCall::kInClose}) {
-    SCOPED_TRACE(static_cast<int>(call));
+  struct Case {
+    const char* name;
+    MidiCall call;
+    std::vector<std::string> messages;
+  };
+  // A Reset that did nothing leaves both buffers queued, which the Close then reports too, as
+  // the system's services do.
+  const Case cases[] = {
+      {"Stop", MidiCall::kInStop, {InErrorText(MIDI_ERR_GONE)}},
+      {"Reset",
+       MidiCall::kInReset,
+       {InErrorText(MIDI_ERR_GONE), InErrorText(MIDI_ERR_STILLPLAYING)}},
+      {"Close", MidiCall::kInClose, {InErrorText(MIDI_ERR_GONE)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ui.ClearEvents();
     services.ClearLog();
     {
       CMidiPort port;
       ASSERT_EQ(port.OpenDevices(), 0);
-      cable.FailCall(call, MIDI_ERR_GONE);
+      faults.FailCall(c.call, MIDI_ERR_GONE);
       services.ClearLog();
     }
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{InErrorText(MIDI_ERR_GONE)});
+    EXPECT_EQ(ui.Messages(), c.messages);
     EXPECT_EQ(CountOf(services.Log(), "out.close"), 1);
     EXPECT_EQ(services.Log().size(), 8u);  // every step of the release ran
   }
@@ -285,7 +297,7 @@ TEST_F(PortTest, ABufferThatCannotBeQueuedAgainLosesItsLastByte) {
   CMidiPort port;
   ASSERT_EQ(port.OpenDevices(), 0);
   Feed({0x10, 0xF7});
-  cable.FailCall(LoopbackCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
+  faults.FailCall(MidiCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
   EXPECT_EQ(port.GetByte(), 0x10);
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{InErrorText(MIDI_ERR_INVALHANDLE)});
@@ -297,7 +309,7 @@ TEST_F(PortTest, ABufferThatCannotBeQueuedAgainStaysCurrent) {
   CMidiPort port;
   ASSERT_EQ(port.OpenDevices(), 0);
   Feed({0x10, 0xF7});
-  cable.FailCall(LoopbackCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
+  faults.FailCall(MidiCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
   EXPECT_EQ(port.GetByte(), 0x10);
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);
   Feed({0x20, 0xF7});

@@ -19,6 +19,7 @@ class RecordingInDevice : public MidiInDevice {
   MidiResult Stop() override { return Log("in.stop", m_inner->Stop()); }
   MidiResult Reset() override { return Log("in.reset", m_inner->Reset()); }
   MidiResult Close() override { return Log("in.close", m_inner->Close()); }
+  bool Lost() const override { return m_inner->Lost(); }
 
  private:
   MidiResult Log(const char* call, MidiResult result) {
@@ -42,6 +43,7 @@ class RecordingOutDevice : public MidiOutDevice {
   MidiResult LongMsg(MidiHdr* hdr) override { return Log("out.send", m_inner->LongMsg(hdr)); }
   MidiResult Reset() override { return Log("out.reset", m_inner->Reset()); }
   MidiResult Close() override { return Log("out.close", m_inner->Close()); }
+  bool Lost() const override { return m_inner->Lost(); }
 
  private:
   MidiResult Log(const char* call, MidiResult result) {

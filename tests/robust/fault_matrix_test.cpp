@@ -15,6 +15,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump_transfer.h"
@@ -157,9 +158,10 @@ Bytes DumpFileBytes(const SimDump& dump, const TempDir& dir) {
 
 class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
  protected:
-  FaultMatrix() : m_counting(m_sim.Services()), m_clock(m_fakeClock) {}
+  FaultMatrix() : m_faults(m_sim.Services()), m_counting(m_faults), m_clock(m_fakeClock) {}
 
   SimulatorSession m_sim;
+  FaultInjectingMidiServices m_faults;
   CountingMidiServices m_counting;
   ScopedMidiServices m_servicesInstalled{m_counting};
   FakeClock m_fakeClock;
@@ -182,7 +184,7 @@ TEST_P(FaultMatrix, EndsAsTheProtocolSaysAndLosesNothing) {
   if (c.fault != kNone)
     m_sim.Sampler().SetFault(c.fault, index);
   else
-    m_sim.Loopback().FailCall(LoopbackCall::kOutLongMsg, MIDI_ERR_SENDFAILED, index);
+    m_faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_SENDFAILED, index);
 
   // The file of the chosen name exists already: in a Get it holds an older voice, in a Send it
   // is the voice sent.

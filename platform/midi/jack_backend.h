@@ -1,0 +1,48 @@
+// JACK MIDI ports through libjack, as a backend's inputs and outputs. One JACK client holds both
+// ports of the program (one process cycle wakes it, not two). Its process callback only copies:
+// received events into a lock-free ring that a thread of its own drains into the sink, and
+// events to send out of another ring; it never locks, allocates or throws, so the server never
+// has to drop the client's cycle. (RtMidi 5.0's JACK classes are not used: they take their port
+// away while their process callback may still be using it, and lose messages sent right after
+// connecting or right before closing.)
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/midi/midi_backend.h"
+
+// A JACK client name no other client of this program has had ("tamblo-in-4711-3"): a server
+// asked for a name it let go of a moment before sometimes refuses it, or stops answering.
+std::string UniqueClientName(const char* role);
+
+// Full names ("fz1-sim:out") of the JACK MIDI ports that send (sources) or receive; empty when
+// no server runs. Asks the server only, never starting one, and prints nothing either way.
+std::vector<std::string> ListJackMidiPorts(bool sources);
+
+class JackClient;
+
+// The program's JACK side: the one client, made when the first device opens and closed when the
+// last one closes.
+class JackMidi {
+ public:
+  JackMidi();
+  ~JackMidi();
+  JackMidi(const JackMidi&) = delete;
+  JackMidi& operator=(const JackMidi&) = delete;
+
+  // Opens a device connected to the named port. MIDI_ERR_GONE when the server or the port is no
+  // longer there, MIDI_ERR_ALLOCATED when this client's port of that direction is in use.
+  MidiResult OpenInput(const std::string& source, MidiInputSink& sink,
+                       std::unique_ptr<MidiBackendInput>& input);
+  MidiResult OpenOutput(const std::string& target, MidiSendSink& sink,
+                        std::unique_ptr<MidiBackendOutput>& output);
+
+ private:
+  MidiResult Client(std::shared_ptr<JackClient>& client);
+
+  std::mutex m_mutex;
+  std::weak_ptr<JackClient> m_client;
+};
