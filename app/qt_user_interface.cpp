@@ -90,8 +90,8 @@ bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   const std::string chosen = QFile::encodeName(files.front()).toStdString();
   // The dialog asks about a name only when it leads to a file; a dangling link there would be
   // replaced without a word.
-  struct stat link {
-  }, target{};
+  struct stat linkInfo {};
+  struct stat target {};
   if (kind == FileDialogKind::kSave && lstat(chosen.c_str(), &linkInfo) == 0 &&
       S_ISLNK(linkInfo.st_mode) && stat(chosen.c_str(), &target) != 0 &&
       !AskYesNo("\"" + chosen + "\" already exists. Replace it?"))
