@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
   RegisterDevicesCommand(app, options, exitStatus);
   RegisterInfoCommand(app, options, exitStatus);
   RegisterConvertCommand(app, options, exitStatus);
+  // The program's footer is about starting it, not about one command.
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    command->footer("");
 
   // A command takes no document: what is left over after a command's own arguments would
   // otherwise land there and be silently dropped. Checked before any command runs.

@@ -1,0 +1,112 @@
+// How soon a cancel ends a paced transfer over the loopback cable to the simulated sampler: the
+// time from the request (made from another thread, as the Cancel button's or a signal's) to the
+// transfer's return, for Gets and Sends cancelled at many points, against the 100 ms goal; and
+// the CPU time used while the transfer waited.
+// Usage: midi_cancel_bench [cancels of each kind, default 12]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "bench/support/bench_times.h"
+#include "midi/midi_endpoint.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/ui/scripted_ui.h"
+#include "sim/simulator_session.h"
+#include "transfer/dump_transfer.h"
+
+namespace {
+
+constexpr double kGoalSeconds = 0.100;
+
+// The file side of the transfer, in memory.
+class MemoryEndpoint : public CDumpEndpoint {
+ public:
+  MemoryEndpoint(int32_t bDestination, SimDump dump)
+      : CDumpEndpoint(bDestination), m_dump(std::move(dump)) {}
+  DumpStatus Open() override { return DUMP_OK; }
+  DumpStatus Close() override { return DUMP_OK; }
+  DumpStatus ReadHeader(DumpHeader* h) override {
+    *h = m_dump.header;
+    return DUMP_OK;
+  }
+  DumpStatus WriteHeader(DumpHeader) override { return DUMP_OK; }
+  DumpStatus ReadBlock(DumpBlock* block) override {
+    *block = m_dump.blocks[m_next++ % m_dump.blocks.size()];
+    return DUMP_OK;
+  }
+  DumpStatus WriteBlock(DumpBlock*) override { return DUMP_OK; }
+
+ private:
+  SimDump m_dump;
+  size_t m_next = 0;
+};
+
+struct Result {
+  double latency;  // request to return
+  double cpuOverWall;
+  bool cancelled;
+};
+
+Result CancelAfter(bool send, int afterMs) {
+  ClearCancel();
+  SimulatorSession session(SimulatorOptions{true});
+  ScopedMidiServices installed(&session.Services());
+  const SimDump dump = MakeVoiceDump(15);
+  if (!send) {
+    session.Sampler().SetDumpToSend(dump);
+    session.StartGetWhenHostListens();
+  }
+  double requestedAt = 0;
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    requestedAt = WallSeconds();
+    RequestCancel();
+  });
+  const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
+  CDumpTransfer transfer;
+  {
+    MemoryEndpoint file(send ? 0 : 1, dump);
+    CMidiEndpoint midi(send ? 1 : 0);
+    send ? transfer.DoTransfer(&file, &midi) : transfer.DoTransfer(&midi, &file);
+  }
+  const double returnedAt = WallSeconds();
+  const double cpu = CpuSeconds() - cpu0;
+  canceller.join();
+  ClearCancel();
+  return {returnedAt - requestedAt, cpu / (returnedAt - wall0), transfer.LastOutcome().cancelled};
+}
+
+void Report(const char* kind, bool send, int runs) {
+  std::vector<double> latencies;
+  double cpu = 0;
+  int cancelled = 0;
+  for (int i = 0; i < runs; ++i) {
+    // Spread over the header pause, the header and the first blocks.
+    const Result r = CancelAfter(send, 150 + i * 397 % 3000);
+    latencies.push_back(r.latency);
+    cpu += r.cpuOverWall;
+    cancelled += r.cancelled ? 1 : 0;
+  }
+  std::sort(latencies.begin(), latencies.end());
+  const double median = latencies[latencies.size() / 2];
+  const double worst = latencies.back();
+  std::printf(
+      "cancel %-4s %2d runs (%2d cancelled): median %.2f ms, worst %.2f ms, worst/goal %.4f, "
+      "CPU/wall %.3f%%\n",
+      kind, runs, cancelled, median * 1e3, worst * 1e3, worst / kGoalSeconds, 100.0 * cpu / runs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ScopedScriptedUi ui;  // the prompts are answered at once
+  long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 12;
+  if (runs < 1 || runs > 1000)
+    runs = 12;
+  Report("get", false, static_cast<int>(runs));
+  Report("send", true, static_cast<int>(runs));
+  return 0;
+}
