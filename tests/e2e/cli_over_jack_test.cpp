@@ -287,3 +287,15 @@ TEST_F(CliOverJack, AGetThatWaitsForTheSamplerSaysSo) {
             "waiting for the sampler... (Ctrl+C to stop)\n");
   EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
 }
+
+TEST_F(CliOverJack, DevicesWithNoPortsToListSaysWhatItFound) {
+  const TambloRun run = Tamblo({"devices"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  if (run.out != "MIDI input devices: none\nMIDI output devices: none\n")
+    GTEST_SKIP() << "this machine has MIDI ports of its own:\n" << run.out;
+  EXPECT_EQ(run.err,
+            std::string("tamblo: ") +
+                (std::filesystem::exists("/dev/snd/seq") ? "the ALSA sequencer has no MIDI ports"
+                                                         : "no ALSA sequencer (/dev/snd/seq)") +
+                " and the JACK server has no MIDI ports\n");
+}
