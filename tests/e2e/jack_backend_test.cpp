@@ -384,6 +384,67 @@ TEST_F(JackBackend, OpeningADeviceThatIsNoLongerThereFails) {
   EXPECT_EQ(nullptr, out);
 }
 
+// The program's JACK clients and their ports while its devices are open.
+std::vector<std::string> OurJackPorts() {
+  std::vector<std::string> ports;
+  jack_client_t* client = jack_client_open("lister", JackNoStartServer, nullptr);
+  if (!client)
+    return ports;
+  const char** names = jack_get_ports(client, "^tamblo-", JACK_DEFAULT_MIDI_TYPE, 0);
+  for (size_t i = 0; names && names[i]; ++i)
+    ports.emplace_back(names[i]);
+  if (names)
+    jack_free(names);
+  jack_client_close(client);
+  return ports;
+}
+
+std::string ClientOf(const std::string& port) {
+  return port.substr(0, port.find(':'));
+}
+
+// One client holds both ports, but when both are connected to the same other client: that would
+// make a loop in JACK's graph, so each direction then has a client of its own. Messages go both
+// ways either way.
+TEST_F(JackBackend, BothPortsShareAClientUnlessTheyMeetTheSameClient) {
+  JackPeer a("peer-a");
+  JackPeer b("peer-b");
+  struct Case {
+    const char* name;
+    const char* source;
+    const char* target;
+    bool oneClient;
+  };
+  for (const Case& c : {Case{"TwoPeers", "peer-a:src", "peer-b:sink", true},
+                        Case{"OnePeer", "peer-a:src", "peer-a:sink", false}}) {
+    SCOPED_TRACE(c.name);
+    JackPeer& receiver = std::string(c.target) == "peer-b:sink" ? b : a;
+    const size_t before = receiver.Received().size();
+    std::unique_ptr<MidiOutDevice> out;
+    ASSERT_EQ(MIDI_NOERROR, m_services->OutOpen(IndexOf(Names(*m_services, false), c.target), out));
+    InBuffer buffer(300);
+    OpenInput(c.source, {&buffer});
+
+    const std::vector<std::string> ports = OurJackPorts();
+    ASSERT_EQ(2u, ports.size());
+    EXPECT_EQ(c.oneClient, ClientOf(ports[0]) == ClientOf(ports[1])) << ports[0] << " " << ports[1];
+
+    a.Send(kAck);
+    ASSERT_TRUE(WaitDone(buffer.hdr));
+    EXPECT_EQ(kAck, buffer.Recorded());
+    Bytes end = kEnd;
+    MidiHdr hdr;
+    hdr.lpData = end.data();
+    hdr.dwBufferLength = static_cast<uint32_t>(end.size());
+    ASSERT_EQ(MIDI_NOERROR, out->PrepareHeader(&hdr));
+    ASSERT_EQ(MIDI_NOERROR, out->LongMsg(&hdr));
+    ASSERT_TRUE(receiver.WaitForEvents(before + 1, 5000));
+    EXPECT_EQ(kEnd, receiver.Received().back());
+    out->Close();
+    TearDown();
+  }
+}
+
 TEST(AlsaDeviceName, DropsTheNumbersAndFitsIn31Characters) {
   struct Case {
     const char* rtMidiName;
