@@ -123,12 +123,14 @@ void CTambloApp::ShowTransferOutcome() {
     frame->View()->ShowProblem(text);
     return;
   }
+  // An audio file sent as the voice made of it is not read here as a dump or WAV file: the view
+  // then says what the transfer did rather than why the reader refused the file.
   FileSummary summary;
   std::string error;
   if (ReadFileSummary(m_transfer.LastFilePath(), summary, error))
     frame->View()->ShowFile(summary);
   else
-    frame->View()->ShowProblem(error);
+    frame->View()->ShowProblem(text);
 }
 
 void CTambloApp::SendFile(const std::string& path) {

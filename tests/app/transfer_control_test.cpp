@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -285,6 +286,24 @@ TEST_F(TransferControlTest, ADroppedFileIsSentWithoutTheOpenDialog) {
   // The next Send asks for its file again.
   frame.OnCommand(ID_TRANSFER_SEND);
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"message", "file-open"}));
+}
+
+TEST_F(TransferControlTest, AfterAnAudioFileSentAsAVoiceTheViewSaysWhatWasSent) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  const std::string flac = dir.File("Song.flac");
+  ASSERT_EQ(std::system(
+                ("sox -r 36000 -n -r 36000 -c 1 -b 16 " + flac + " synth 0.1 sine 440 2>/dev/null")
+                    .c_str()),
+            0);
+  script.ThenFile(flac);
+  script.ThenYesNo(true);  // make it a voice
+  frame.OnCommand(ID_TRANSFER_SEND);
+  ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
+  // 3600 frames: the parameter block and 8 wave blocks.
+  EXPECT_EQ(frame.StatusText().toStdString(), "Sent 9 blocks from Song.flac");
+  EXPECT_EQ(frame.View()->Lines(), QStringList{"Sent 9 blocks from Song.flac"});
 }
 
 TEST_F(TransferControlTest, AMessageBoxIsWideEnoughForItsCaption) {

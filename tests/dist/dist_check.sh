@@ -63,9 +63,9 @@ bash_complete() {
     # shellcheck disable=SC1091
     source /usr/share/bash-completion/bash_completion
     __load_completion "$command" || fail "bash-completion found no completion for $command"
-    spec="$(complete -p "$command")" || fail "complete -p $command: nothing"
-    function="$(sed -nE 's/.* -F ([^ ]+) .*/\1/p' <<<"$spec")"
-    [ -n "$function" ] || fail "complete -p $command: no function in '$spec'"
+    registered="$(complete -p "$command")" || fail "complete -p $command: nothing"
+    function="$(sed -nE 's/.* -F ([^ ]+) .*/\1/p' <<<"$registered")"
+    [ -n "$function" ] || fail "complete -p $command: no function in '$registered'"
     COMP_WORDS=("${words[@]}")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMP_LINE="$line"

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/e2e/jack_registry.h"
+
 namespace {
 
 using Steady = std::chrono::steady_clock;
@@ -228,6 +230,11 @@ bool JackServer::Start(std::string& error, unsigned periodFrames, int timeoutMs)
       return true;
     std::string log = ReadText(m_logPath);
     bool machineFull = log.find("Too many servers") != std::string::npos;
+    // Full of servers that are gone, killed before they could unregister, it would stay full.
+    if (machineFull && ReclaimDeadJackServers() > 0) {
+      m_jackd.Stop();
+      continue;
+    }
     if (!machineFull || MsLeft(deadline) == 0) {
       error = "jackd did not start: " + log;
       Stop();
