@@ -1,5 +1,7 @@
 #include "app/qt_user_interface.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -85,7 +87,16 @@ bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.front().isEmpty())
     return false;
-  path = QFile::encodeName(files.front()).toStdString();
+  const std::string chosen = QFile::encodeName(files.front()).toStdString();
+  // The dialog asks about a name only when it leads to a file; a dangling link there would be
+  // replaced without a word.
+  struct stat linkInfo {};
+  struct stat target {};
+  if (kind == FileDialogKind::kSave && lstat(chosen.c_str(), &linkInfo) == 0 &&
+      S_ISLNK(linkInfo.st_mode) && stat(chosen.c_str(), &target) != 0 &&
+      !AskYesNo("\"" + chosen + "\" already exists. Replace it?"))
+    return false;
+  path = chosen;
   return true;
 }
 

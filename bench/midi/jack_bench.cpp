@@ -2,16 +2,19 @@
 // acknowledgement between CMidiEndpoint on the RtMidi backend and fz1-sim, a separate process,
 // through a private jackd on the dummy driver. Both directions; the time per data message is
 // set against the wire time of the 143 bytes at 31250 baud, and the program's CPU time against
-// the wall time (its waits sleep).
+// the wall time (its waits sleep), and against that of the same client open and idle.
 // Usage: midi_jack_bench [blocks, 16 data messages each] [JACK period in frames at 48 kHz]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/support/bench_times.h"
 #include "midi/midi_endpoint.h"
+#include "midi/midi_port.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/rtmidi_backend.h"
 #include "platform/ui/scripted_ui.h"
@@ -41,7 +44,11 @@ bool Fail(const char* what) {
   return false;
 }
 
+// CPU seconds per second of the last transfer timed, set against an idle client.
+double g_transferCpuPerSecond = 0;
+
 void Report(const char* direction, int messages, double wall, double cpu) {
+  g_transferCpuPerSecond = cpu / wall;
   double perMessageMs = wall * 1000 / messages;
   double wireMs = kRoundTripBytes * kWireMsPerByte;
   std::printf(
@@ -88,6 +95,23 @@ bool TimeGet(ChildProcess& sim) {
   return true;
 }
 
+// The devices open (one JACK client, both ports connected) and nothing sent: what the client
+// costs each process cycle, set against the CPU per second of the transfers.
+bool TimeIdle(double transferCpuPerSecond) {
+  CMidiPort port;
+  if (port.OpenDevices() != 0)
+    return Fail("idle: the devices did not open");
+  const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const double wall = WallSeconds() - wall0, cpu = CpuSeconds() - cpu0;
+  const double idle = cpu / wall;
+  std::printf(
+      "idle client: CPU time over wall time %.4f; a transfer's %.4f is %.1f times the idle "
+      "client's\n",
+      idle, transferCpuPerSecond, idle > 0 ? transferCpuPerSecond / idle : 0.0);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +152,10 @@ int main(int argc, char** argv) {
 
   std::printf("JACK dummy driver, period %u frames at 48 kHz (%.2f ms); fz1-sim unpaced\n", period,
               period * 1000.0 / 48000);
-  bool ok = TimeSend(MakeVoiceDump(static_cast<uint16_t>(blocks - 1))) && TimeGet(sim);
+  bool ok = TimeSend(MakeVoiceDump(static_cast<uint16_t>(blocks - 1)));
+  const double sendCpu = g_transferCpuPerSecond;
+  ok = ok && TimeGet(sim);
+  const double getCpu = g_transferCpuPerSecond;
+  ok = ok && TimeIdle(std::max(sendCpu, getCpu));
   return ok ? 0 : 1;
 }

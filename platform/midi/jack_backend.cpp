@@ -94,10 +94,6 @@ class JackClient {
     m_client = OpenClient("midi");
     if (!m_client)
       return MIDI_ERR_GONE;
-    m_inPort = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    m_outPort = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (!m_inPort || !m_outPort)
-      return MIDI_ERR_NOTENABLED;
     jack_set_process_callback(m_client, &JackClient::Process, this);
     jack_on_shutdown(m_client, &JackClient::Shutdown, this);
     m_drainer = std::thread([this] { DrainLoop(); });
@@ -109,14 +105,36 @@ class JackClient {
 
   bool Gone() const { return m_gone.load(); }
 
+  // Whether a device of that direction, connected to `peer`, may join this client: its port is
+  // free, and the peer is not the client the other port is connected to. Such a peer both feeds
+  // this client and is fed by it, a loop in JACK's graph, which JACK runs by letting one side read
+  // the other's buffer of the cycle before; on a server that does not wait for late clients, a
+  // late peer's events are then read twice. A client of its own for each direction keeps the graph
+  // a chain.
+  bool Takes(bool input, const std::string& peer) {
+    std::lock_guard<std::mutex> lock(m_sinkMutex);
+    if (Gone() || (input ? m_inSink != nullptr : m_outSink != nullptr))
+      return false;
+    const std::string& other = input ? m_outPeer : m_inPeer;
+    return other.empty() || ClientOf(other) != ClientOf(peer);
+  }
+
   MidiResult ConnectInput(const std::string& source, MidiInputSink& sink) {
     {
       std::lock_guard<std::mutex> lock(m_sinkMutex);
       if (m_inSink)
         return MIDI_ERR_ALLOCATED;
       m_inSink = &sink;
+      m_inPeer = source;
     }
-    if (MidiResult result = Connect(source.c_str(), jack_port_name(m_inPort))) {
+    if (!m_inPort.load())
+      m_inPort.store(
+          jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0));
+    if (!m_inPort.load()) {
+      DetachInput();
+      return MIDI_ERR_NOTENABLED;
+    }
+    if (MidiResult result = Connect(source.c_str(), jack_port_name(m_inPort.load()))) {
       DetachInput();
       return result;
     }
@@ -125,7 +143,7 @@ class JackClient {
 
   void DisconnectInput(const std::string& source) {
     if (!Gone())
-      jack_disconnect(m_client, source.c_str(), jack_port_name(m_inPort));
+      jack_disconnect(m_client, source.c_str(), jack_port_name(m_inPort.load()));
     DetachInput();
   }
 
@@ -135,9 +153,17 @@ class JackClient {
       if (m_outSink)
         return MIDI_ERR_ALLOCATED;
       m_outSink = &sink;
+      m_outPeer = target;
+    }
+    if (!m_outPort.load())
+      m_outPort.store(
+          jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0));
+    if (!m_outPort.load()) {
+      DetachOutput();
+      return MIDI_ERR_NOTENABLED;
     }
     m_sentAny = false;
-    if (MidiResult result = Connect(jack_port_name(m_outPort), target.c_str())) {
+    if (MidiResult result = Connect(jack_port_name(m_outPort.load()), target.c_str())) {
       DetachOutput();
       return result;
     }
@@ -155,7 +181,7 @@ class JackClient {
     if (m_sentAny && !Gone())
       WaitCycles(kSettleCycles, kCycleWaitLimit);
     if (!Gone())
-      jack_disconnect(m_client, jack_port_name(m_outPort), target.c_str());
+      jack_disconnect(m_client, jack_port_name(m_outPort.load()), target.c_str());
     DetachOutput();
   }
 
@@ -183,13 +209,17 @@ class JackClient {
     return MIDI_NOERROR;
   }
 
+  static std::string ClientOf(const std::string& port) { return port.substr(0, port.find(':')); }
+
   void DetachInput() {
     std::lock_guard<std::mutex> lock(m_sinkMutex);
     m_inSink = nullptr;
+    m_inPeer.clear();
   }
   void DetachOutput() {
     std::lock_guard<std::mutex> lock(m_sinkMutex);
     m_outSink = nullptr;
+    m_outPeer.clear();
   }
 
   // False when the cycles did not come within `limit` (the server stalled or went away).
@@ -233,8 +263,10 @@ class JackClient {
   // JACK's process thread: copies and counts, nothing else.
   static int Process(jack_nframes_t frames, void* self) noexcept {
     auto* client = static_cast<JackClient*>(self);
-    client->TakeInput(jack_port_get_buffer(client->m_inPort, frames));
-    client->GiveOutput(jack_port_get_buffer(client->m_outPort, frames));
+    if (jack_port_t* in = client->m_inPort.load())
+      client->TakeInput(jack_port_get_buffer(in, frames));
+    if (jack_port_t* out = client->m_outPort.load())
+      client->GiveOutput(jack_port_get_buffer(out, frames));
     client->m_cycles.fetch_add(1);
     if (client->m_cycleWaiters.load() > 0)
       client->m_cycleSignal.Post();
@@ -320,8 +352,9 @@ class JackClient {
   }
 
   jack_client_t* m_client = nullptr;
-  jack_port_t* m_inPort = nullptr;
-  jack_port_t* m_outPort = nullptr;
+  // Registered when a device of that direction first connects.
+  std::atomic<jack_port_t*> m_inPort{nullptr};
+  std::atomic<jack_port_t*> m_outPort{nullptr};
   jack_ringbuffer_t* m_inRing = nullptr;
   jack_ringbuffer_t* m_outRing = nullptr;
   bool m_active = false;
@@ -337,6 +370,7 @@ class JackClient {
   std::mutex m_sinkMutex;
   MidiInputSink* m_inSink = nullptr;
   MidiSendSink* m_outSink = nullptr;
+  std::string m_inPeer, m_outPeer;  // the ports connected to ours
 };
 
 namespace {
@@ -407,26 +441,30 @@ std::vector<std::string> ListJackMidiPorts(bool sources) {
 JackMidi::JackMidi() = default;
 JackMidi::~JackMidi() = default;
 
-// A client whose server went away is not used again; a new one is made (and fails when there is
-// still no server).
-MidiResult JackMidi::Client(std::shared_ptr<JackClient>& client) {
+// The devices share the client that is open when it takes them; otherwise (none open, its server
+// gone, its port of that direction in use, or a loop through the peer) a new one is made, and
+// fails when there is no server.
+MidiResult JackMidi::Client(bool input, const std::string& peer,
+                            std::shared_ptr<JackClient>& client) {
   std::lock_guard<std::mutex> lock(m_mutex);
   client = m_client.lock();
-  if (client && !client->Gone())
+  if (client && client->Takes(input, peer))
     return MIDI_NOERROR;
+  const bool shared = !client || client->Gone();
   client = std::make_shared<JackClient>();
   if (MidiResult result = client->Open()) {
     client.reset();
     return result;
   }
-  m_client = client;
+  if (shared)
+    m_client = client;
   return MIDI_NOERROR;
 }
 
 MidiResult JackMidi::OpenInput(const std::string& source, MidiInputSink& sink,
                                std::unique_ptr<MidiBackendInput>& input) {
   std::shared_ptr<JackClient> client;
-  if (MidiResult result = Client(client))
+  if (MidiResult result = Client(true, source, client))
     return result;
   if (MidiResult result = client->ConnectInput(source, sink))
     return result;
@@ -437,7 +475,7 @@ MidiResult JackMidi::OpenInput(const std::string& source, MidiInputSink& sink,
 MidiResult JackMidi::OpenOutput(const std::string& target, MidiSendSink& sink,
                                 std::unique_ptr<MidiBackendOutput>& output) {
   std::shared_ptr<JackClient> client;
-  if (MidiResult result = Client(client))
+  if (MidiResult result = Client(false, target, client))
     return result;
   if (MidiResult result = client->ConnectOutput(target, sink))
     return result;

@@ -1,5 +1,6 @@
 // JACK MIDI ports through libjack, as a backend's inputs and outputs. One JACK client holds both
-// ports of the program (one process cycle wakes it, not two). Its process callback only copies:
+// ports of the program (one process cycle wakes it, not two), unless both are connected to the
+// same other client (see JackClient::Takes). Its process callback only copies:
 // received events into a lock-free ring that a thread of its own drains into the sink, and
 // events to send out of another ring; it never locks, allocates or throws, so the server never
 // has to drop the client's cycle. (RtMidi 5.0's JACK classes are not used: they take their port
@@ -24,8 +25,8 @@ std::vector<std::string> ListJackMidiPorts(bool sources);
 
 class JackClient;
 
-// The program's JACK side: the one client, made when the first device opens and closed when the
-// last one closes.
+// The program's JACK side: the shared client, made when the first device opens and closed when
+// the last one closes.
 class JackMidi {
  public:
   JackMidi();
@@ -41,7 +42,7 @@ class JackMidi {
                         std::unique_ptr<MidiBackendOutput>& output);
 
  private:
-  MidiResult Client(std::shared_ptr<JackClient>& client);
+  MidiResult Client(bool input, const std::string& peer, std::shared_ptr<JackClient>& client);
 
   std::mutex m_mutex;
   std::weak_ptr<JackClient> m_client;

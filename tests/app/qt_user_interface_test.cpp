@@ -2,6 +2,8 @@
 // "Dump Progress" window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -86,6 +88,23 @@ TEST_F(QtUiTest, FileDialogOffersTheThreeFiltersInEitherForm) {
     std::string path = "before";
     EXPECT_EQ(CurrentUserInterface().ChooseFile(c.kind, path), c.answer.has_value());
     EXPECT_EQ(path, c.answer.value_or("before"));
+  }
+}
+
+TEST_F(QtUiTest, ADanglingLinkChosenToSaveIntoIsAskedAbout) {
+  TempDir dir;
+  const std::string chosen = dir.File("voice.fzv");
+  std::filesystem::create_symlink("nowhere.fzv", chosen);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    ModalScript local;
+    local.ThenFile(chosen);
+    local.ThenYesNo(yes);
+    std::string path = "before";
+    EXPECT_EQ(CurrentUserInterface().ChooseFile(FileDialogKind::kSave, path), yes);
+    EXPECT_EQ(path, yes ? chosen : "before");
+    ASSERT_EQ(local.Kinds(), (std::vector<std::string>{"file-save", "question"}));
+    EXPECT_EQ(local.Seen()[1].text, "\"" + chosen + "\" already exists. Replace it?");
   }
 }
 
