@@ -1,4 +1,5 @@
 // tamblo's entry point: with a command it runs the command line, with none it starts the GUI.
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,9 @@ int UnknownCommand(const CLI::App& app, const std::string& word) {
   candidates.push_back("--help");
   candidates.push_back("--version");
   std::cerr << "tamblo: " << UnknownCommandText(word, candidates) << "\n";
+  // A word with a "." or a "/" was more likely a file to open in the GUI.
+  if (word.find_first_of("./") != std::string::npos)
+    std::cerr << "tamblo: \"" << word << "\": " << std::strerror(ENOENT) << "\n";
   PrintUsage();
   return kExitUsage;
 }

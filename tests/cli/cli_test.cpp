@@ -68,6 +68,9 @@ TEST_F(TambloCli, BadArgumentsGiveUsageAndStatus2) {
        "tamblo: unknown command \"gte\" (did you mean \"get\"?)\nusage: "},
       {{"help"}, "tamblo: unknown command \"help\" (did you mean \"--help\"?)\n"},
       {{"list"}, "tamblo: unknown command \"list\"\nusage: "},
+      {{"piano.fzv"},
+       "tamblo: unknown command \"piano.fzv\"\ntamblo: \"piano.fzv\": No such file or "
+       "directory\nusage: "},
       {{"covnert", "a.wav", "b"}, "(did you mean \"convert\"?)"},
   };
   for (const UsageCase& c : cases) {
