@@ -6,12 +6,8 @@
 //
 //   audio_prepare_bench [FOLDER]   (a temporary folder under /tmp by default)
 #include <sndfile.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -21,54 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/child_run.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kInRate = 48000;
 constexpr int kOutRate = 36000;
-
-struct RunResult {
-  double seconds = 0;
-  long maxRssKb = 0;
-};
-
-// Runs argv as a child and measures its wall time and its own peak resident memory.
-RunResult RunChild(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  RunResult r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.maxRssKb = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "failed: %s\n", args[0].c_str());
-    std::exit(1);
-  }
-  return r;
-}
-
-RunResult Best(const std::vector<std::string>& args, const std::string& output, int runs = 3) {
-  RunResult best{1e9, 0};
-  for (int i = 0; i < runs; ++i) {
-    std::filesystem::remove(output);
-    const RunResult r = RunChild(args);
-    best.seconds = std::min(best.seconds, r.seconds);
-    best.maxRssKb = std::max(best.maxRssKb, r.maxRssKb);
-  }
-  return best;
-}
+constexpr bool kQuiet = true;  // the children's error output is not shown either
 
 // A 48 kHz stereo 24-bit WAV file of `seconds`, both channels the same signal, written in pieces.
 void WriteInput(const std::string& path, int seconds, const std::function<double(double)>& signal) {
@@ -173,7 +129,7 @@ Outputs RunAll(const std::vector<std::string>& prepare, const std::filesystem::p
       else if (a == "OUT")
         a = out;
     }
-    return Best(args, out, runs);
+    return Best(args, out, runs, kQuiet);
   };
   o.run = run("sine.wav", o.sine, 3);
   run("high.wav", o.high, 1);
@@ -206,15 +162,9 @@ Quality Analyse(const Outputs& o) {
 
 int main(int argc, char** argv) {
   const std::string tamblo = TAMBLO_CLI_PATH;
-  std::filesystem::path dir;
-  if (argc > 1) {
-    dir = argv[1];
-  } else {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamblo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      return 1;
-    dir = pattern;
-  }
+  const std::filesystem::path dir = BenchFolder(argc, argv);
+  if (dir.empty())
+    return 1;
   const std::string sine = (dir / "sine.wav").string();
   WriteInput(sine, 60, [](double t) { return kSineAmplitude * std::sin(2 * kPi * 1000 * t); });
   // As long as the sine: the rejection is read in one narrow band, whose share of the dither's
@@ -238,10 +188,10 @@ int main(int argc, char** argv) {
   const Outputs soxOut = RunAll(soxArgs, dir, "sox");
   const Outputs tambloOut = RunAll(tambloArgs, dir, "tamblo");
   const std::string out = (dir / "long-out.wav").string();
-  const RunResult tambloLong = Best({tamblo, "convert", "--resample", longer, out}, out, 1);
+  const RunResult tambloLong = Best({tamblo, "convert", "--resample", longer, out}, out, 1, kQuiet);
   const RunResult soxLong =
-      Best({"sox", longer, "-r", "36000", "-c", "1", "-b", "16", out}, out, 1);
-  const RunResult tambloStart = Best({tamblo, "--version"}, out, 1);
+      Best({"sox", longer, "-r", "36000", "-c", "1", "-b", "16", out}, out, 1, kQuiet);
+  const RunResult tambloStart = Best({tamblo, "--version"}, out, 1, kQuiet);
   const Quality sox = Analyse(soxOut);
   const Quality ours = Analyse(tambloOut);
   // Where a narrow-band reading stops telling anything: the dither's noise (known from the sine's

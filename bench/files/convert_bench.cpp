@@ -3,12 +3,7 @@
 // measured in this one run.
 //
 //   files_convert_bench [FOLDER]   (a temporary folder under /tmp by default)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,40 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/child_run.h"
 #include "transfer/le_bytes.h"
 
 namespace {
-
-struct RunResult {
-  double seconds = 0;
-  long maxRssKb = 0;
-};
-
-// Runs argv as a child and measures its wall time and its own peak resident memory.
-RunResult RunChild(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  RunResult r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.maxRssKb = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "failed: %s\n", args[0].c_str());
-    std::exit(1);
-  }
-  return r;
-}
 
 // A 16-bit mono 44.1 kHz WAV file with `dataBytes` bytes of samples, written a piece at a time.
 void WriteWav(const std::string& path, uint32_t dataBytes) {
@@ -81,18 +46,6 @@ void WriteWav(const std::string& path, uint32_t dataBytes) {
   std::fclose(f);
 }
 
-// The best of a few runs, each writing a file that does not exist yet.
-RunResult Best(const std::vector<std::string>& args, const std::string& output, int runs = 3) {
-  RunResult best{1e9, 0};
-  for (int i = 0; i < runs; ++i) {
-    std::filesystem::remove(output);
-    const RunResult r = RunChild(args);
-    best.seconds = std::min(best.seconds, r.seconds);
-    best.maxRssKb = std::max(best.maxRssKb, r.maxRssKb);
-  }
-  return best;
-}
-
 struct SizeResult {
   double mb = 0;
   RunResult cp, toVoice, toWav;
@@ -118,15 +71,9 @@ SizeResult Measure(const std::string& tamblo, const std::filesystem::path& dir, 
 
 int main(int argc, char** argv) {
   const std::string tamblo = TAMBLO_CLI_PATH;
-  std::filesystem::path dir;
-  if (argc > 1) {
-    dir = argv[1];
-  } else {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamblo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      return 1;
-    dir = pattern;
-  }
+  const std::filesystem::path dir = BenchFolder(argc, argv);
+  if (dir.empty())
+    return 1;
   // 60 MiB of samples: 61440 wave blocks, within the 65534 a voice can count.
   constexpr uint32_t kSmall = 1u << 20;
   constexpr uint32_t kLarge = 60u << 20;
