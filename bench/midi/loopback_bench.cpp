@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "bench/support/bench_times.h"
+#include "bench/support/memory_endpoint.h"
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/clock/clock.h"
@@ -16,29 +17,6 @@
 #include "transfer/dump_transfer.h"
 
 namespace {
-
-// The file side of the transfer, in memory.
-class MemoryEndpoint : public CDumpEndpoint {
- public:
-  MemoryEndpoint(int32_t bDestination, SimDump dump)
-      : CDumpEndpoint(bDestination), m_dump(std::move(dump)) {}
-  DumpStatus Open() override { return DUMP_OK; }
-  DumpStatus Close() override { return DUMP_OK; }
-  DumpStatus ReadHeader(DumpHeader* h) override {
-    *h = m_dump.header;
-    return DUMP_OK;
-  }
-  DumpStatus WriteHeader(DumpHeader) override { return DUMP_OK; }
-  DumpStatus ReadBlock(DumpBlock* block) override {
-    *block = m_dump.blocks[m_next++ % m_dump.blocks.size()];
-    return DUMP_OK;
-  }
-  DumpStatus WriteBlock(DumpBlock*) override { return DUMP_OK; }
-
- private:
-  SimDump m_dump;
-  size_t m_next = 0;
-};
 
 struct Run {
   DumpStatus status;
