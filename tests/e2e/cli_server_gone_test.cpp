@@ -12,27 +12,10 @@
 
 #include "platform/midi/midi_services.h"
 #include "tests/e2e/jack_fixture.h"
+#include "tests/e2e/paced_get.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-constexpr int kLineTimeoutMs = 30000;
-
-std::string Text(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-
-int DataMessagesIn(const std::string& logPath) {
-  std::error_code error;
-  if (!std::filesystem::exists(logPath, error))
-    return 0;
-  const std::string log = Text(ReadWholeFile(logPath));
-  int count = 0;
-  for (size_t at = log.find("in   136 bytes"); at != std::string::npos;
-       at = log.find("in   136 bytes", at + 1))
-    ++count;
-  return count;
-}
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t count = 0;
@@ -48,11 +31,7 @@ TEST(CliServerGone, AGetEndsAtOnceSayingTheServerWentAway) {
   TempDir dir, config;
   setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
   ChildProcess sim;
-  ASSERT_TRUE(sim.Start({Fz1SimPath(), "--name", "fz1-sim", "--once", "--paced", "--make", "voice",
-                         "--voice-blocks", "8", "--get-on-connect"},
-                        dir.File("fz1-sim.stderr"), error))
-      << error;
-  ASSERT_TRUE(sim.WaitForLine("ready", kLineTimeoutMs));
+  ASSERT_TRUE(StartPacedGetSim(sim, dir, error)) << error;
 
   ChildProcess tamblo;
   const std::string piano = dir.File("piano.fzv");
@@ -62,10 +41,7 @@ TEST(CliServerGone, AGetEndsAtOnceSayingTheServerWentAway) {
       dir.File("tamblo.stderr"), error))
       << error;
   // A block in, at the wire rate well before the last.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (DataMessagesIn(log) < 16 + 1 && tamblo.Running() &&
-         std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitForDataMessagesIn(log, 16 + 1, tamblo);
   ASSERT_TRUE(tamblo.Running()) << Text(ReadWholeFile(dir.File("tamblo.stderr")));
 
   server.Stop();

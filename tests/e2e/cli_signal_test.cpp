@@ -14,28 +14,10 @@
 #include <vector>
 
 #include "tests/e2e/jack_fixture.h"
+#include "tests/e2e/paced_get.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-constexpr int kLineTimeoutMs = 30000;
-
-std::string Text(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// The data messages the log has seen come in so far.
-int DataMessagesIn(const std::string& logPath) {
-  std::error_code error;
-  if (!std::filesystem::exists(logPath, error))
-    return 0;
-  const std::string log = Text(ReadWholeFile(logPath));
-  int count = 0;
-  for (size_t at = log.find("in   136 bytes"); at != std::string::npos;
-       at = log.find("in   136 bytes", at + 1))
-    ++count;
-  return count;
-}
 
 std::string JackPorts() {
   std::string ports;
@@ -75,11 +57,7 @@ class CliSignal : public ::testing::TestWithParam<Stop> {
 TEST_P(CliSignal, AStoppedGetKeepsWhatArrivedAndReleasesItsPorts) {
   const Stop& stop = GetParam();
   std::string error;
-  ASSERT_TRUE(m_sim.Start({Fz1SimPath(), "--name", "fz1-sim", "--once", "--paced", "--make",
-                           "voice", "--voice-blocks", "8", "--get-on-connect"},
-                          m_dir.File("fz1-sim.stderr"), error))
-      << error;
-  ASSERT_TRUE(m_sim.WaitForLine("ready", kLineTimeoutMs));
+  ASSERT_TRUE(StartPacedGetSim(m_sim, m_dir, error)) << error;
 
   const std::string piano = m_dir.File("piano.fzv");
   const std::vector<uint8_t> before = {'k', 'e', 'e', 'p'};
@@ -91,10 +69,7 @@ TEST_P(CliSignal, AStoppedGetKeepsWhatArrivedAndReleasesItsPorts) {
       << error;
 
   // Two blocks in (16 data messages each), at the wire rate well before the ninth.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (DataMessagesIn(log) < 2 * 16 + 1 && m_tamblo.Running() &&
-         std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitForDataMessagesIn(log, 2 * 16 + 1, m_tamblo);
   ASSERT_TRUE(m_tamblo.Running()) << Text(ReadWholeFile(m_dir.File("tamblo.stderr")));
   ASSERT_EQ(kill(m_tamblo.Pid(), stop.signal), 0);
   // A second one while it cleans up changes nothing: the first decides.
