@@ -10,9 +10,6 @@
 #include "audio/voice_preparer.h"
 #include "files/partial_file.h"
 
-// The canonical 44-byte header of `frames` 16-bit mono samples at `sampleRate`.
-void MakeWav16Header(uint8_t* header, uint32_t frames, int32_t sampleRate);
-
 // Collects a whole 16-bit mono WAV file in memory. Past `maxFrames` the samples are counted but
 // not kept, so that a voice far too long for the sampler costs no memory; the header declares
 // them all, and whoever reads the image finds out how long it is.
