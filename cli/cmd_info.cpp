@@ -15,19 +15,6 @@
 
 namespace {
 
-const char* KindName(uint8_t dataType) {
-  switch (dataType) {
-    case kDataTypeFull:
-      return "full dump";
-    case kDataTypeVoice:
-      return "voice";
-    case kDataTypeBank:
-      return "bank";
-    default:
-      return "effect";
-  }
-}
-
 void PrintVoice(const DumpBlock& params) {
   const uint8_t* p = params.bytes.data();
   const uint8_t rateCode = p[voice_offset::kRateCode];
@@ -70,7 +57,7 @@ int RunInfo(const std::string& path) {
       std::printf("bitsPerSample: %d\n", static_cast<int>(file.BitsPerSample()));
       std::printf("frames:        %d\n", static_cast<int>(file.Frames()));
     } else {
-      std::printf("kind:          %s dump file, %s style\n", KindName(header.dataType),
+      std::printf("kind:          %s dump file, %s style\n", DumpKindName(header.dataType),
                   file.IsOldStyle() ? "old" : "new");
     }
     std::printf("dataType:      %u\n", static_cast<unsigned>(header.dataType));
