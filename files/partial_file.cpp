@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "files/file_naming.h"
 #include "files/path_checks.h"
@@ -23,6 +24,27 @@ constexpr int kAttemptsPerName = 8;
 // page-aligned places in the file: the system copies unaligned pieces at a fraction of the speed.
 constexpr size_t kCollectSize = 256 * 1024;
 constexpr size_t kPageSize = 4096;
+
+// Writes all `size` bytes, at `offset` when one is given and at the file's position otherwise,
+// going on after a short write or a signal. 0, or the errno of the write that failed.
+int WriteAll(int fd, const uint8_t* data, size_t size, std::optional<uint64_t> offset) {
+  while (size > 0) {
+    const ssize_t n =
+        offset ? ::pwrite(fd, data, size, static_cast<off_t>(*offset)) : ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return errno;
+    }
+    if (n == 0)
+      return EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+    if (offset)
+      *offset += static_cast<uint64_t>(n);
+  }
+  return 0;
+}
 
 enum class Attempt { kOpened, kNotPlain, kBusy, kMoved, kFailed };
 
@@ -198,20 +220,8 @@ bool PartialFile::Overwrite(uint64_t offset, const uint8_t* data, size_t size) {
     return Fail(EINVAL);
   if (!FlushCollected())
     return false;
-  while (size > 0) {
-    const ssize_t n = ::pwrite(m_fd, data, size, static_cast<off_t>(offset));
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return Fail(errno);
-    }
-    if (n == 0)
-      return Fail(EIO);
-    data += n;
-    size -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
-  }
-  return true;
+  const int error = WriteAll(m_fd, data, size, offset);
+  return error == 0 || Fail(error);
 }
 
 bool PartialFile::PutInPlace(const std::string& finalPath) {
@@ -243,19 +253,8 @@ std::string PartialFile::KeptPath() const {
 }
 
 bool PartialFile::WriteOut(const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(m_fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return Fail(errno);
-    }
-    if (n == 0)
-      return Fail(EIO);
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  const int error = WriteAll(m_fd, data, size, std::nullopt);
+  return error == 0 || Fail(error);
 }
 
 bool PartialFile::Empty() {
