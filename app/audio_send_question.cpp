@@ -6,6 +6,7 @@
 #include "audio/audio_info.h"
 #include "audio/prepare_to_wav.h"
 #include "files/byte_reader.h"
+#include "files/channels_text.h"
 #include "files/file_naming.h"
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"

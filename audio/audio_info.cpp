@@ -101,11 +101,3 @@ bool ReadAudioInfo(const std::string& path, AudioInfo& info, std::string& error)
   sf_close(file);
   return true;
 }
-
-std::string ChannelsText(int32_t channels) {
-  if (channels == 1)
-    return "mono";
-  if (channels == 2)
-    return "stereo";
-  return std::to_string(channels) + " channels";
-}

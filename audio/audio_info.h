@@ -18,6 +18,3 @@ struct AudioInfo {
 // Fills `info` from the file's header. False with libsndfile's reason in `error` when the file
 // cannot be opened as audio.
 bool ReadAudioInfo(const std::string& path, AudioInfo& info, std::string& error);
-
-// "stereo", "mono", "6 channels".
-std::string ChannelsText(int32_t channels);

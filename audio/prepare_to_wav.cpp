@@ -5,6 +5,7 @@
 
 #include "audio/voice_plan.h"
 #include "audio/wav16.h"
+#include "files/channels_text.h"
 
 bool PrepareWavImage(const std::string& path, const PrepareOptions& options,
                      std::vector<uint8_t>& image, PrepareReport& report, std::string& error) {

@@ -10,6 +10,7 @@
 #include "cli/command_session.h"
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
+#include "files/channels_text.h"
 #include "files/file_naming.h"
 #include "files/file_problem.h"
 #include "files/partial_file.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/channels_text.h"
 #include "files/voice_params.h"
 
 namespace {
@@ -25,14 +26,6 @@ std::string DepthText(const WavFormatFacts& f) {
   return text;
 }
 
-std::string ChannelWord(uint16_t channels) {
-  if (channels == 1)
-    return "mono";
-  if (channels == 2)
-    return "stereo";
-  return std::to_string(channels) + " channels";
-}
-
 }  // namespace
 
 std::string RateHint(const std::string& path, const WavFormatFacts& f) {
@@ -42,7 +35,7 @@ std::string RateHint(const std::string& path, const WavFormatFacts& f) {
     std::snprintf(text, sizeof text,
                   "%s: %d Hz, %s, %s is not a WAV file the sampler takes as it is; --resample "
                   "converts it to a 36000 Hz mono 16-bit voice",
-                  path.c_str(), static_cast<int>(f.sampleRate), ChannelWord(f.channels).c_str(),
+                  path.c_str(), static_cast<int>(f.sampleRate), ChannelsText(f.channels).c_str(),
                   DepthText(f).c_str());
     return text;
   }
