@@ -20,11 +20,11 @@ fi
 export QT_QPA_PLATFORM=offscreen
 tests=(ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600)
 
-# JACK lists its running servers in a registry in /dev/shm that has room for only a few (four here); a server
-# that was killed outright (kill -9, a crash) keeps its place there until the machine restarts,
-# and once they are all taken no test server starts. Where we may, the tests get a /dev/shm
-# of their own: nothing an earlier run left there can stop this one, and nothing of this run
-# outlives it.
+# JACK lists its running servers in a registry in /dev/shm with room for eight. A server that
+# was killed outright (kill -9, a crash) keeps its place there until a server of the same name
+# starts, which with the tests' unique names never happens (the JACK fixture frees such places
+# when it finds the registry full). Where we may, the tests get a /dev/shm of their own as well:
+# nothing an earlier run left there can stop this one, and nothing of this run outlives it.
 if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
   exec unshare --mount --propagation private \
     bash -c 'mount -t tmpfs -o mode=1777 tamblo-test-shm /dev/shm && exec "$@"' bash "${tests[@]}"
