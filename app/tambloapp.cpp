@@ -16,6 +16,7 @@
 #include "files/file_summary.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/profile/profile.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "transfer/transfer_outcome.h"
 
@@ -34,7 +35,7 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   m_docTemplate = std::make_unique<SingleDocTemplate>(*this);
   if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
     return false;
-  EnumerateMidiDevices();
+  ChooseMidiDevicesAtStartup();
   return true;
 }
 

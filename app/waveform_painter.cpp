@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "files/waveform_columns.h"
+#include "session/waveform_columns.h"
 
 namespace {
 

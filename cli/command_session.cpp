@@ -8,6 +8,7 @@
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/qt/qsettings_profile.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
 #ifdef TAMBLO_HAVE_RTMIDI
@@ -70,7 +71,7 @@ int CommandSession::Begin() {
   m_profileInstalled.emplace(m_profile.get());
   m_servicesInstalled.emplace(m_services.get());
 
-  EnumerateMidiDevices();
+  ChooseMidiDevicesAtStartup();
   return ChooseDevices();
 }
 
@@ -113,7 +114,6 @@ std::string CommandSession::NoteFor(const std::string& text) {
 }
 
 int CommandSession::ChooseDevices() {
-  UseLoneDevices();
   std::string error;
   if (!m_options.in.empty() &&
       !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {

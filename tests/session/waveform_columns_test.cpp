@@ -1,7 +1,7 @@
 // The extents a voice is drawn with: every sample falls in exactly one column, whatever the width.
 #include <gtest/gtest.h>
 
-#include "files/waveform_columns.h"
+#include "session/waveform_columns.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/waveform_columns.h"
+#include "session/waveform_columns.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,4 +18,19 @@ std::vector<ColumnExtent> WaveformColumns(const std::vector<int16_t>& samples, i
     extents.push_back({*lo, *hi});
   }
   return extents;
+}
+
+int WaveformRow(int value, int height) {
+  const long long span = height - 1;
+  return static_cast<int>(((32767LL - value) * span + 32767) / 65535);
+}
+
+std::vector<WaveformStroke> WaveformStrokes(const std::vector<int16_t>& samples, int width,
+                                            int height) {
+  std::vector<WaveformStroke> strokes;
+  if (height <= 0)
+    return strokes;
+  for (const ColumnExtent& column : WaveformColumns(samples, width))
+    strokes.push_back({WaveformRow(column.max, height), WaveformRow(column.min, height)});
+  return strokes;
 }

@@ -1,0 +1,30 @@
+// A voice drawn into a number of pixel columns: the lowest and the highest sample that falls in
+// each, so that the whole voice fits whatever the width, and the rows each column's stroke spans.
+// Every GUI draws the waveform from these, and so does tamblo info --picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct ColumnExtent {
+  int16_t min;
+  int16_t max;
+};
+
+// One extent per column; none when there are no samples or no columns. With fewer samples than
+// columns, each column takes the sample nearest its place.
+std::vector<ColumnExtent> WaveformColumns(const std::vector<int16_t>& samples, int columns);
+
+// The row of sample value `value` in an area `height` rows high: the highest value (32767) in
+// row 0 at the top, the lowest (-32768) in the bottom row.
+int WaveformRow(int value, int height);
+
+// The rows of one column's stroke, top and bottom included.
+struct WaveformStroke {
+  int top;
+  int bottom;
+};
+
+// One stroke per column of an area `width` × `height`; none when there is nothing to draw.
+std::vector<WaveformStroke> WaveformStrokes(const std::vector<int16_t>& samples, int width,
+                                            int height);
