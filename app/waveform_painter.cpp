@@ -4,25 +4,15 @@
 
 #include "session/waveform_columns.h"
 
-namespace {
-
-int RowOf(int value, const QRect& area) {
-  const long long span = area.height() - 1;
-  return area.top() + static_cast<int>(((32767LL - value) * span + 32767) / 65535);
-}
-
-}  // namespace
-
 void PaintWaveform(QPainter& painter, const QRect& area, const std::vector<int16_t>& samples,
                    const QColor& color) {
   if (area.isEmpty())
     return;
-  const std::vector<ColumnExtent> columns = WaveformColumns(samples, area.width());
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const int top = RowOf(columns[i].max, area);
-    const int bottom = RowOf(columns[i].min, area);
+  const std::vector<WaveformStroke> strokes = WaveformStrokes(samples, area.width(), area.height());
+  for (size_t i = 0; i < strokes.size(); ++i) {
     // Whole pixels, so that what is drawn is exactly the column's extent.
-    painter.fillRect(area.left() + static_cast<int>(i), top, 1, bottom - top + 1, color);
+    painter.fillRect(area.left() + static_cast<int>(i), area.top() + strokes[i].top, 1,
+                     strokes[i].bottom - strokes[i].top + 1, color);
   }
 }
 
@@ -31,7 +21,8 @@ QImage WaveformPicture(const std::vector<int16_t>& samples, const QSize& size) {
   image.fill(Qt::white);
   QPainter painter(&image);
   const QRect area(QPoint(0, 0), size);
-  painter.fillRect(area.left(), RowOf(0, area), area.width(), 1, kWaveformZeroLineColor);
+  painter.fillRect(area.left(), area.top() + WaveformRow(0, area.height()), area.width(), 1,
+                   kWaveformZeroLineColor);
   PaintWaveform(painter, area, samples, kWaveformColor);
   return image;
 }

@@ -17,7 +17,6 @@
 #include <cstdio>
 
 #include "app/app_art.h"
-#include "app/command_ids.h"
 #include "app/dump_progress_window.h"
 #include "app/gui_simulator.h"
 #include "app/main_frame.h"
@@ -141,8 +140,8 @@ int main(int argc, char** argv) {
     return PictureAndAnswer(dialog, name.toLower(), [] { return int(QDialog::Rejected); });
   });
 
-  frame.OnCommand(ID_APP_ABOUT);
-  frame.OnCommand(ID_TRANSFER_MIDI);
+  frame.Actions().appAbout->trigger();
+  frame.Actions().transferMidi->trigger();
   ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
   CurrentUserInterface().AskYesNo("Replace the existing file?");
   // The question a Send asks about an audio file that would not play as it sounds.
@@ -185,7 +184,7 @@ int main(int argc, char** argv) {
       }
     });
     during.start();
-    frame.OnCommand(ID_TRANSFER_GET);
+    frame.Actions().transferGet->trigger();
     during.stop();
     Settle(300);
     Save(frame.grab(), "view-after-get");
