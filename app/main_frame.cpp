@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
+#include <iterator>
 
 #include "app/app_art.h"
 #include "app/app_title.h"
@@ -53,6 +54,9 @@ constexpr ActionSpec kActionSpecs[] = {
     {&FrameActions::nextPane, "", "", nullptr},
     {&FrameActions::prevPane, "", "", nullptr},
 };
+
+// Every action is made from this table, and so is the one place that enables them.
+static_assert(std::size(kActionSpecs) == sizeof(FrameActions) / sizeof(QAction*));
 
 struct MenuItem {
   const char* menu;

@@ -21,8 +21,8 @@ struct FrameCreateStruct {
 };
 
 // The window's commands, one action each, in the menu, on the toolbar and on the keys alike. The
-// window handles the two View commands; the application connects the others it handles, and the
-// keys for save aside, the rest reach no handler.
+// window handles the two View commands, the application the program's own and New, Open, Save
+// and Exit; the edit and pane keys reach no handler.
 struct FrameActions {
   // The menu's, in menu order.
   QAction* appExit = nullptr;
