@@ -25,6 +25,7 @@
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
 #include "platform/profile/profile.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 
 namespace {
@@ -32,6 +33,8 @@ namespace {
 QString g_folder;
 // The file the save dialog of a Get answers with; empty: the dialog is cancelled.
 QString g_getPath;
+// Set while the "MIDI Drivers" dialog of a first run with a lone device of each kind is shown.
+bool g_firstRun = false;
 
 void Settle(int ms) {
   QElapsedTimer timer;
@@ -109,6 +112,10 @@ int main(int argc, char** argv) {
   g_nMidiOutDev = 1;
 
   SetModalDialogRunner([](QDialog& dialog) -> int {
+    if (auto* settings = dynamic_cast<CMidiSettingsDlg*>(&dialog); settings && g_firstRun) {
+      return PictureAndAnswer(dialog, "midi-drivers-first-run",
+                              [] { return static_cast<int>(QDialog::Rejected); });
+    }
     if (auto* settings = dynamic_cast<CMidiSettingsDlg*>(&dialog)) {
       return PictureAndAnswer(dialog, "midi-drivers", [settings] {
         // A name over the limit: the warning, and the dialog stays open.
@@ -195,6 +202,16 @@ int main(int argc, char** argv) {
   frame.ToolBar()->hide();
   Settle(200);
   Save(frame.grab(), "main-window-no-toolbar");
+
+  // A first run with one device of each kind and nothing stored: the dialog shows them chosen.
+  g_midiInNames = {"FZ-1 Simulator"};
+  g_midiOutNames = {"FZ-1 Simulator"};
+  g_nMidiInDev = 1;
+  g_nMidiOutDev = 1;
+  UseLoneDevices();
+  g_firstRun = true;
+  frame.Actions().transferMidi->trigger();
+  g_firstRun = false;
 
   SetModalDialogRunner({});
   theApp.ExitInstance();
