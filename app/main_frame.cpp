@@ -27,14 +27,14 @@ using ActionMember = QAction* FrameActions::*;
 
 // Each command's text in the menu (none for those reached by keys alone), its prompt in the status
 // bar while it is pointed at, and the tooltip of its toolbar button.
-struct ActionSpec {
+struct ActionTexts {
   ActionMember action;
   const char* text;
   const char* prompt;
   const char* tooltip;  // null: none
 };
 
-constexpr ActionSpec kActionSpecs[] = {
+constexpr ActionTexts kActionTexts[] = {
     {&FrameActions::appExit, "E&xit", "Quit the application; prompts to save documents", "Exit"},
     {&FrameActions::viewToolbar, "&Toolbar", "Show or hide the toolbar", "Toggle ToolBar"},
     {&FrameActions::viewStatusBar, "&Status Bar", "Show or hide the status bar",
@@ -56,7 +56,7 @@ constexpr ActionSpec kActionSpecs[] = {
 };
 
 // Every action is made from this table, and so is the one place that enables them.
-static_assert(std::size(kActionSpecs) == sizeof(FrameActions) / sizeof(QAction*));
+static_assert(std::size(kActionTexts) == sizeof(FrameActions) / sizeof(QAction*));
 
 struct MenuItem {
   const char* menu;
@@ -156,13 +156,13 @@ int CMainFrame::OnCreate() {
 }
 
 void CMainFrame::CreateActions() {
-  for (const ActionSpec& spec : kActionSpecs) {
-    auto* action = new QAction(QString::fromUtf8(spec.text), this);
-    action->setStatusTip(QString::fromUtf8(spec.prompt));
-    if (spec.tooltip)
-      action->setToolTip(QString::fromUtf8(spec.tooltip));
+  for (const ActionTexts& entry : kActionTexts) {
+    auto* action = new QAction(QString::fromUtf8(entry.text), this);
+    action->setStatusTip(QString::fromUtf8(entry.prompt));
+    if (entry.tooltip)
+      action->setToolTip(QString::fromUtf8(entry.tooltip));
     addAction(action);  // its keys work wherever the focus is in this window
-    m_actions.*spec.action = action;
+    m_actions.*entry.action = action;
   }
   for (const Accelerator& accelerator : kAccelerators) {
     QAction* action = m_actions.*accelerator.action;
@@ -227,8 +227,8 @@ bool CMainFrame::CreateStatusBar() {
 
 void CMainFrame::UpdateActions() {
   const bool idle = !m_owner.IsTransferRunning();
-  for (const ActionSpec& spec : kActionSpecs)
-    (m_actions.*spec.action)->setEnabled(idle);
+  for (const ActionTexts& entry : kActionTexts)
+    (m_actions.*entry.action)->setEnabled(idle);
 }
 
 void CMainFrame::ToggleBar(QWidget* bar) {
