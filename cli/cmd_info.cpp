@@ -87,9 +87,10 @@ void RegisterInfoCommand(CLI::App& app, GlobalOptions& options, int& exitStatus)
   auto path = std::make_shared<std::string>();
   sub->add_option("FILE", *path, "the dump file or WAV file")->required();
   auto picture = std::make_shared<std::string>();
-  sub->add_option("--picture", *picture,
-                  "also draw a voice's waveform into a PNG file, as the GUI's view shows it; a file "
-                  "already there is replaced only with -f")
+  sub->add_option(
+         "--picture", *picture,
+         "also draw a voice's waveform into a PNG file, as the GUI's view shows it; a file "
+         "already there is replaced only with -f")
       ->type_name("OUT.png");
   sub->callback([&options, &exitStatus, path, picture] {
     exitStatus = RunInfo(*path);

@@ -13,6 +13,7 @@
 #include "sim/simulated_sampler.h"
 #include "tests/cli/run_tamblo.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -300,6 +301,25 @@ TEST_F(TambloCli, InfoDrawsAVoicesWaveformIntoAPictureWithoutADisplay) {
   const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   ASSERT_GE(png.size(), signature.size());
   EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+  // The sine's peaks reach near the top and the bottom; the zero line runs across.
+  PngPicture picture;
+  std::string error;
+  ASSERT_TRUE(ReadStoredPng(png, picture, error)) << error;
+  EXPECT_EQ(picture.width, 800);
+  EXPECT_EQ(picture.height, 200);
+  int topInk = picture.height;
+  int bottomInk = -1;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.PixelAt(x, y) == 0x1F4E9Au) {
+        topInk = std::min(topInk, y);
+        bottomInk = std::max(bottomInk, y);
+      }
+    }
+  }
+  EXPECT_LT(topInk, 60);
+  EXPECT_GT(bottomInk, 140);
+  EXPECT_EQ(picture.PixelAt(0, 0), 0xFFFFFFu);
 
   // A bank has no one waveform; a picture that cannot be written says why.
   ASSERT_EQ(Run({"--simulator", "--yes", "--sim-dump", "bank", "get", "bank.fzb"}).status, 0);

@@ -9,7 +9,7 @@
 struct PngPicture {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgb;  // rows from top to bottom, three bytes a pixel
+  std::vector<uint8_t> rgb;              // rows from top to bottom, three bytes a pixel
   uint32_t PixelAt(int x, int y) const;  // 0xRRGGBB
 };
 
