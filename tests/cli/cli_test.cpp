@@ -173,6 +173,63 @@ TEST_F(TambloCli, TheGuiWithoutADisplaySaysSoInOneLineAndEndsWithStatus1) {
   }
 }
 
+// The libraries the dynamic loader brings into a run (its own report, LD_DEBUG=libs, follows
+// the run through the exec of the GUI too): the file names of those it initialised.
+std::vector<std::string> LoadedLibraries(const std::string& loaderReport) {
+  std::vector<std::string> names;
+  const std::string mark = "calling init: ";
+  for (size_t at = 0; (at = loaderReport.find(mark, at)) != std::string::npos;) {
+    at += mark.size();
+    const size_t end = loaderReport.find('\n', at);
+    const std::string path = loaderReport.substr(at, end - at);
+    names.push_back(path.substr(path.rfind('/') + 1));
+  }
+  return names;
+}
+
+bool AnyLoaded(const std::vector<std::string>& loaded, const std::vector<std::string>& prefixes) {
+  return std::any_of(loaded.begin(), loaded.end(), [&](const std::string& name) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](const std::string& prefix) { return name.rfind(prefix, 0) == 0; });
+  });
+}
+
+TEST_F(TambloCli, ACommandLoadsOnlyTheLibrariesItNeedsAndTheGuiItsOwn) {
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "small.fzv"}).status, 0);
+  ASSERT_EQ(Run({"convert", "small.fzv", "small.wav"}).status, 0);
+  const std::vector<std::string> gui = {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb"};
+  const std::vector<std::string> system = {"libQt6Core", "librtmidi", "libjack", "tamblo-system"};
+  struct Case {
+    Args args;
+    std::vector<std::string> env;
+    bool loadsSystem;  // the MIDI backends and the profile
+    bool loadsGui;
+  };
+  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  const Case cases[] = {
+      {{"info", "small.fzv"}, {}, false, false},
+      {{"info", "small.wav"}, {}, false, false},
+      {{"convert", "-f", "small.wav", "small.fzv"}, {}, false, false},
+      {{"--simulator", "--yes", "-f", "get", "small.fzv"}, {}, false, false},
+      {{"--simulator", "devices"}, {}, false, false},
+      // A command that needs the system's devices or the profile opens the module then.
+      {{"devices"}, {}, true, false},
+      // The GUI is its own program, linked with all of them; it fails here for want of a
+      // display, once they are loaded.
+      {{}, noDisplay, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    std::vector<std::string> env = c.env;
+    env.push_back("LD_DEBUG=libs");
+    const TambloRun run = Run(c.args, env);
+    const std::vector<std::string> loaded = LoadedLibraries(run.err);
+    ASSERT_TRUE(AnyLoaded(loaded, {"libc.so"})) << "no report of the loader:\n" << run.err;
+    EXPECT_EQ(AnyLoaded(loaded, system), c.loadsSystem) << Joined(loaded);
+    EXPECT_EQ(AnyLoaded(loaded, gui), c.loadsGui) << Joined(loaded);
+  }
+}
+
 TEST_F(TambloCli, AReplacementThatWasNotAllowedIsAFailure) {
   const std::string refusal = "already exists. Replace it? No: give --force to allow it.\n";
   WriteWholeFile(File("a.fzv"), {1, 2, 3});
