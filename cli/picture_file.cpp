@@ -66,12 +66,16 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
     case PartialFile::OpenResult::kOpened:
       break;
     case PartialFile::OpenResult::kBusy:
-      PrintCliError("another run is writing \"" + partial->Path() + "\"");
+      PrintCliError("another transfer is writing \"" + partial->Path() + "\"");
       return kExitFailed;
     case PartialFile::OpenResult::kFailed:
       PrintCliError(FileProblemNote(path, partial->Error()));
       return kExitFailed;
   }
+  if (!partial->PassedOver().empty())
+    PrintCliError("\"" + partial->PassedOver() +
+                  "\" is not a plain file of its own: writing into \"" + partial->Path() +
+                  "\" instead");
   const std::vector<uint8_t> png =
       EncodePng(WaveformPicture(summary.samples, kPictureWidth, kPictureHeight));
   if (!partial->Write(png.data(), png.size()) || !partial->PutInPlace(path)) {

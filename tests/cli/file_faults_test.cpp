@@ -486,6 +486,17 @@ TEST_F(FileFaults, APictureReplacesOnlyWhatItMayAndLeavesNothingHalfWritten) {
        {},
        described,
        pictureAt("p.png")},
+      {"a link at the partial name is passed over, its target untouched",
+       voiceAnd([](const FileFaults& f) {
+         WriteWholeFile(f.File("victim.png"), {'v', 'i', 'c', 't', 'i', 'm'});
+         fs::create_symlink("victim.png", f.File("p.png.partial"));
+       }),
+       {"info", "v.fzv", "--picture", "p.png"},
+       0,
+       {"tamblo: \"p.png.partial\" is not a plain file of its own: writing into "
+        "\"p.png.1.partial\" instead"},
+       described,
+       pictureAt("p.png")},
       {"a pipe is asked about, never opened",
        voiceAnd(fifo),
        {"info", "v.fzv", "--picture", "p.png"},
