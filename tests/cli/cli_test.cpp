@@ -230,6 +230,31 @@ TEST_F(TambloCli, ACommandLoadsOnlyTheLibrariesItNeedsAndTheGuiItsOwn) {
   }
 }
 
+TEST_F(TambloCli, AProgramWithoutItsPrivateFolderStillRunsWhatNeedsNothingOfIt) {
+  const std::filesystem::path alone = m_config.Path() / "alone";
+  std::filesystem::create_directory(alone);
+  const std::string program = (alone / "tamblo").string();
+  std::filesystem::copy_file(TAMBLO_PROGRAM, program);
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "v.fzv"}).status, 0);
+  const auto run = [&](const Args& args) {
+    return RunProgram(program, args, m_work.Path().string(), m_config.Path().string(),
+                      {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  };
+  TambloRun done = run({"info", "v.fzv"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  done = run({"--simulator", "devices"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  done = run({});
+  EXPECT_EQ(done.status, 2);
+  EXPECT_EQ(done.err, "tamblo: this build has no GUI; see tamblo --help\n");
+#ifdef TAMBLO_SYSTEM_MODULE
+  done = run({"devices"});
+  EXPECT_EQ(done.status, 1);
+  EXPECT_NE(done.err.find("no tamblo-system.so beside the program"), std::string::npos) << done.err;
+  EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+#endif
+}
+
 TEST_F(TambloCli, AReplacementThatWasNotAllowedIsAFailure) {
   const std::string refusal = "already exists. Replace it? No: give --force to allow it.\n";
   WriteWholeFile(File("a.fzv"), {1, 2, 3});
