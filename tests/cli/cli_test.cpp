@@ -202,7 +202,7 @@ TEST_F(TambloCli, ACommandLoadsOnlyTheLibrariesItNeedsAndTheGuiItsOwn) {
   struct Case {
     Args args;
     std::vector<std::string> env;
-    bool loadsSystem;  // the MIDI backends and the profile
+    bool loadsSystem;  // the MIDI backends and the profile, when they are a module
     bool loadsGui;
   };
   const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
@@ -225,7 +225,9 @@ TEST_F(TambloCli, ACommandLoadsOnlyTheLibrariesItNeedsAndTheGuiItsOwn) {
     const TambloRun run = Run(c.args, env);
     const std::vector<std::string> loaded = LoadedLibraries(run.err);
     ASSERT_TRUE(AnyLoaded(loaded, {"libc.so"})) << "no report of the loader:\n" << run.err;
+#ifdef TAMBLO_SYSTEM_MODULE
     EXPECT_EQ(AnyLoaded(loaded, system), c.loadsSystem) << Joined(loaded);
+#endif
     EXPECT_EQ(AnyLoaded(loaded, gui), c.loadsGui) << Joined(loaded);
   }
 }
