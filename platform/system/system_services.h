@@ -14,7 +14,8 @@ class SystemServices {
  public:
   // Null in a build without the system's MIDI backends.
   virtual std::unique_ptr<MidiBackend> CreateMidiBackend() = 0;
-  // See IsShortEventBridge in platform/midi/rtmidi_backend.h.
+  // True for a device behind a bridge known to pass no event longer than 16 bytes (a2jmidid),
+  // through which the sampler's data messages never get.
   virtual bool IsShortEventBridge(const std::string& deviceName) = 0;
   // What there is of the MIDI systems when no device was found; empty when nothing can be said.
   virtual std::string DescribeMissingMidiSystem() = 0;
