@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "session/waveform_columns.h"
+#include "files/waveform_columns.h"
 
 void PaintWaveform(QPainter& painter, const QRect& area, const std::vector<int16_t>& samples,
                    const QColor& color) {
@@ -14,15 +14,4 @@ void PaintWaveform(QPainter& painter, const QRect& area, const std::vector<int16
     painter.fillRect(area.left() + static_cast<int>(i), area.top() + strokes[i].top, 1,
                      strokes[i].bottom - strokes[i].top + 1, color);
   }
-}
-
-QImage WaveformPicture(const std::vector<int16_t>& samples, const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  const QRect area(QPoint(0, 0), size);
-  painter.fillRect(area.left(), area.top() + WaveformRow(0, area.height()), area.width(), 1,
-                   kWaveformZeroLineColor);
-  PaintWaveform(painter, area, samples, kWaveformColor);
-  return image;
 }

@@ -1,4 +1,4 @@
-#include "session/waveform_columns.h"
+#include "files/waveform_columns.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,9 +20,9 @@ std::vector<ColumnExtent> WaveformColumns(const std::vector<int16_t>& samples, i
   return extents;
 }
 
-int WaveformRow(int value, int height) {
+int WaveformRow(int value, int top, int height) {
   const long long span = height - 1;
-  return static_cast<int>(((32767LL - value) * span + 32767) / 65535);
+  return top + static_cast<int>(((32767LL - value) * span + 32767) / 65535);
 }
 
 std::vector<WaveformStroke> WaveformStrokes(const std::vector<int16_t>& samples, int width,
@@ -31,6 +31,6 @@ std::vector<WaveformStroke> WaveformStrokes(const std::vector<int16_t>& samples,
   if (height <= 0)
     return strokes;
   for (const ColumnExtent& column : WaveformColumns(samples, width))
-    strokes.push_back({WaveformRow(column.max, height), WaveformRow(column.min, height)});
+    strokes.push_back({WaveformRow(column.max, 0, height), WaveformRow(column.min, 0, height)});
   return strokes;
 }

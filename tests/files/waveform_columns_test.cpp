@@ -2,7 +2,7 @@
 // and each column's stroke spans the rows of its extent.
 #include <gtest/gtest.h>
 
-#include "session/waveform_columns.h"
+#include "files/waveform_columns.h"
 
 namespace {
 
