@@ -1,5 +1,7 @@
 #include "platform/midi/winmm_api.h"
 
+#include "platform/midi/winmm_backend.h"
+
 const WinmmApi& SystemWinmmApi() {
   static const WinmmApi api{
       ::midiInGetNumDevs,

@@ -2,6 +2,10 @@
 // by default, a test double's in the tests (there is no MIDI device to test against otherwise).
 #pragma once
 
+// The program's MIDI names first: <mmsystem.h> defines MHDR_DONE and its kin as macros, which
+// would otherwise take the place of the program's constants of the same names and values.
+#include "platform/midi/midi_services.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -31,6 +35,3 @@ struct WinmmApi {
   decltype(&::midiInGetErrorTextA) midiInGetErrorTextA;
   decltype(&::midiOutGetErrorTextA) midiOutGetErrorTextA;
 };
-
-// The functions of winmm.dll.
-const WinmmApi& SystemWinmmApi();

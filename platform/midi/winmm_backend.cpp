@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-// After the program's own headers: <mmsystem.h> defines MHDR_DONE and its kin as macros.
 #include "platform/midi/winmm_api.h"
 
 namespace {

@@ -11,6 +11,9 @@
 
 struct WinmmApi;
 
+// The functions of winmm.dll (the table is in winmm_api.h).
+const WinmmApi& SystemWinmmApi();
+
 // The table is not owned and must outlive the backend; SystemWinmmApi() is winmm.dll itself.
 std::unique_ptr<MidiBackend> CreateWinmmBackend(const WinmmApi& api);
 

@@ -15,14 +15,13 @@
 #include "midi/midi_port.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/chosen_devices.h"
+#include "platform/midi/winmm_api.h"
 #include "platform/ui/scripted_ui.h"
 #include "sim/simulated_sampler.h"
 #include "tests/midi/memory_endpoint.h"
 #include "tests/support/hex_dump.h"
-#include "transfer/dump_transfer.h"
-// After the program's headers: <mmsystem.h> defines MHDR_DONE and its kin as macros.
-#include "platform/midi/winmm_api.h"
 #include "tests/support/winmm_double.h"
+#include "transfer/dump_transfer.h"
 
 namespace {
 
