@@ -7,6 +7,12 @@
 
 #include "platform/profile/profile.h"
 
+// Where <windows.h> came first, its names for win.ini's functions (GetProfileIntW...) are macros
+// that would rename the profile's own members here.
+#undef GetProfileInt
+#undef GetProfileString
+#undef WriteProfileString
+
 class IniProfile : public Profile {
  public:
   // The user's own profile; its folder is made when the first entry is written.
