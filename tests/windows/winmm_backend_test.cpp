@@ -149,6 +149,58 @@ TEST_F(WinmmTest, DeviceNamesComeFromTheCapabilitiesAsUtf8) {
   EXPECT_EQ(services->OutGetDevName(1, name), MIDI_ERR_BADDEVICEID);
 }
 
+struct ReceiveCase {
+  const char* name;
+  std::vector<uint8_t> sent;  // by the far end
+  std::vector<uint8_t> read;  // by the port, in order
+};
+
+void PrintTo(const ReceiveCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<uint8_t> LongMessage() {
+  std::vector<uint8_t> message(700, 0x11);
+  message.front() = 0xF0;
+  message.back() = 0xF7;
+  return message;
+}
+
+class WinmmReceiveTest : public WinmmTest, public ::testing::WithParamInterface<ReceiveCase> {};
+
+// What WinMM hands over (SysEx buffers, whole or cut short, and short messages) reaches the port
+// as over any other backend: System Exclusive bytes only, in order.
+TEST_P(WinmmReceiveTest, ThePortReadsTheSysExBytesInOrder) {
+  const ReceiveCase& c = GetParam();
+  {
+    CMidiPort port;
+    ASSERT_EQ(port.OpenDevices(), 0);
+    winmm.SendToHost(c.sent.data(), c.sent.size());
+    std::vector<uint8_t> got;
+    for (size_t i = 0; i < c.read.size(); ++i) {
+      const uint16_t byte = port.GetByte();
+      if (byte == kMidiReadFailed)
+        break;
+      got.push_back(static_cast<uint8_t>(byte));
+    }
+    EXPECT_EQ(got, c.read) << "got:\n" << HexDump(got) << "\nwanted:\n" << HexDump(c.read);
+  }
+  EXPECT_EQ(ui.Messages(), Messages{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, WinmmReceiveTest,
+    ::testing::Values(
+        ReceiveCase{"LongerThanAWinmmBuffer", LongMessage(), LongMessage()},
+        ReceiveCase{"CutShortByANoteOn",
+                    {0xF0, 0x44, 0x02, 0x90, 0x40, 0x7F, 0xF0, 0x44, 0xF7},
+                    {0xF0, 0x44, 0x02, 0xF0, 0x44, 0xF7}},
+        ReceiveCase{"RealtimeBytesInside", {0xF0, 0xF8, 0x44, 0xFE, 0xF7}, {0xF0, 0x44, 0xF7}},
+        ReceiveCase{"ShortMessagesAround",
+                    {0xB0, 0x07, 0x64, 0xF0, 0x44, 0xF7, 0xC0, 0x05},
+                    {0xF0, 0x44, 0xF7}}),
+    [](const ::testing::TestParamInfo<ReceiveCase>& info) { return std::string(info.param.name); });
+
 struct FailureCase {
   const char* name;
   WinmmCall call;
