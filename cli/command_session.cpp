@@ -5,9 +5,12 @@
 
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
+#include "platform/files/system_file.h"
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
+#ifdef TAMBLO_HAVE_QT_PROFILE
 #include "platform/qt/qsettings_profile.h"
+#endif
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
 #ifdef TAMBLO_HAVE_RTMIDI
@@ -50,11 +53,16 @@ int CommandSession::Begin() {
       PrintCliError("this build has no MIDI backend; use --simulator.");
       return kExitFailed;
     }
+#ifdef TAMBLO_HAVE_QT_PROFILE
     m_profile = std::make_unique<QSettingsProfile>();
+#else
+    // A build without a profile of the system's own keeps the choice for this run only.
+    m_profile = std::make_unique<MemoryProfile>();
+#endif
   }
 
   if (!m_options.log.empty()) {
-    m_logStream = std::fopen(m_options.log.c_str(), "w");
+    m_logStream = OpenFileStream(m_options.log, "w");
     if (!m_logStream) {
       PrintCliError("cannot write the log " + m_options.log + ": " + std::strerror(errno));
       return kExitFailed;
