@@ -88,7 +88,10 @@ if [ -x "$linux" ]; then
     check "get ${kind%%:*}: the same bytes" same_file "$name"
     check "info $name: the same text" same_run info "$name"
   done
-  check "get into a WAV file: the same bytes" same_run --yes --simulator get voice.wav
+  check "info --picture" exe info voice.fzv --picture voice.png
+  check "info --picture: a PNG of 800 x 200" sh -c \
+    "file '$work/windows/voice.png' | grep -q 'PNG image data, 800 x 200, 8-bit/color RGB'"
+  check "get into a WAV file" same_run --yes --simulator get voice.wav
   check "get into a WAV file: the same bytes" same_file voice.wav
   check "convert .fzv to WAV" same_run convert voice.fzv from-voice.wav
   check "convert .fzv to WAV: the same bytes" same_file from-voice.wav

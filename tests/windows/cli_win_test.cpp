@@ -144,6 +144,23 @@ TEST(CliOnWindows, AVoiceGoesToWavAndBackByConvertAndTheWavIsSent) {
   EXPECT_EQ(sendRun.status, 0u) << sendRun.err;
 }
 
+TEST(CliOnWindows, InfoDrawsTheVoiceIntoAPngPicture) {
+  TempDir dir;
+  const std::string voice = dir.File("voice.fzv");
+  const std::string picture = dir.File(kNonAscii + ".png");
+  ASSERT_EQ(RunTamblo(dir, {"--yes", "--simulator", "get", voice}).status, 0u);
+  const ProgramRun info = RunTamblo(dir, {"info", voice, "--picture", picture});
+  EXPECT_EQ(info.status, 0u) << info.err;
+  const std::vector<uint8_t> png = Contents(picture);
+  // The signature, then IHDR: 800 x 200, 8-bit RGB.
+  const std::vector<uint8_t> start = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,
+                                      0,    0,    13,  'I', 'H',  'D',  'R',  0,    0,
+                                      3,    0x20, 0,   0,   0,    200,  8,    2};
+  ASSERT_GE(png.size(), start.size());
+  EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(start.size())),
+            start);
+}
+
 TEST(CliOnWindows, TheExitStatusesAreThoseOfTheLinuxBuild) {
   TempDir dir;
   struct Case {
