@@ -1,6 +1,8 @@
 // Ctrl+C and Ctrl+Break in a Windows console end a transfer as SIGINT does on POSIX systems, and
 // the wait for Enter ends with them.
 #include <gtest/gtest.h>
+// Without the multimedia headers, whose macros would take the MIDI layer's names.
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <csignal>
