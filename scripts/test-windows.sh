@@ -108,6 +108,19 @@ if [ -x "$linux" ]; then
       close_voice tone-$format.fzv
   done
   check "send --resample of flac" same_run --yes --simulator send --resample tone.flac
+  # What goes over the cable, less the times: the log of a Send of a dump file and of a WAV file.
+  for file in voice.fzv bank.fzb from-voice.wav; do
+    check "send $file" same_run --yes --simulator --log "send-$file.log" send "$file"
+    for side in linux windows; do
+      sed -E 's/^[^+]*\+[0-9.]+ s  //' "$work/$side/send-$file.log" | tr -d '\r' >"$work/$side/send-$file.bytes"
+    done
+    check "send $file: the same messages" same_file "send-$file.bytes"
+  done
+  name="Gr$(printf '\303\274\303\237')e-$(printf '\345\243\260').fzv"
+  check "get into a non-ASCII name" same_run --yes --simulator get "$name"
+  check "get into a non-ASCII name: the same bytes" same_file "$name"
+  check "--help" same_run --help
+  check "devices of the simulated sampler" same_run --simulator devices
   check "the exit status of bad usage" same_run gte x.fzv
   check "the exit status of a missing file" same_run info missing.fzv
   check "the exit status of a refused Get" same_run --yes --simulator --sim-dump bank get bank.wav
