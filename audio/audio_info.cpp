@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include "audio/sound_file_open.h"
+
 namespace {
 
 std::string ContainerName(int format) {
@@ -85,7 +87,7 @@ std::string EncodingName(int format) {
 
 bool ReadAudioInfo(const std::string& path, AudioInfo& info, std::string& error) {
   SF_INFO sfInfo{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &sfInfo);
+  SNDFILE* file = OpenSoundFile(path, sfInfo);
   if (!file) {
     error = sf_strerror(nullptr);
     return false;

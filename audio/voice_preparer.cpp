@@ -10,6 +10,7 @@
 
 #include "audio/channel_mix.h"
 #include "audio/resampler.h"
+#include "audio/sound_file_open.h"
 #include "audio/tpdf_dither.h"
 
 namespace {
@@ -19,9 +20,7 @@ constexpr size_t kFramesPerRead = 4096;
 // Closes the file whatever way the reading ends.
 class SndFileReader {
  public:
-  explicit SndFileReader(const std::string& path) {
-    m_file = sf_open(path.c_str(), SFM_READ, &m_info);
-  }
+  explicit SndFileReader(const std::string& path) { m_file = OpenSoundFile(path, m_info); }
   ~SndFileReader() {
     if (m_file)
       sf_close(m_file);

@@ -17,6 +17,7 @@
 #include "files/path_checks.h"
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"
+#include "platform/files/system_file.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::string RateHintFor(const std::string& file) {
   const NameForReading name = NameToRead(file);
   if (name.extension != "wav")
     return "";
-  std::FILE* stream = std::fopen(name.path.c_str(), "rb");
+  std::FILE* stream = OpenFileStream(name.path, "rb");
   if (!stream)
     return "";
   FileByteReader reader(stream);

@@ -5,6 +5,7 @@
 
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
+#include "platform/files/system_file.h"
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
@@ -56,7 +57,7 @@ int CommandSession::Begin() {
   }
 
   if (!m_options.log.empty()) {
-    m_logStream = std::fopen(m_options.log.c_str(), "w");
+    m_logStream = OpenFileStream(m_options.log, "w");
     if (!m_logStream) {
       PrintCliError("cannot write the log " + m_options.log + ": " + std::strerror(errno));
       return kExitFailed;

@@ -1,16 +1,14 @@
 #include "cli/console_ui.h"
 
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 
+#include "files/path_checks.h"
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "platform/console/console_input.h"
 #include "transfer/dump_header.h"
 
 namespace {
@@ -83,11 +81,10 @@ ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FI
     : m_options(std::move(options)),
       m_err(err),
       m_in(in),
-      m_interactive(m_options.waitForEnter && in && isatty(fileno(in))),
-      m_errIsTerminal(err && isatty(fileno(err))) {
-  // Read a byte at a time, so that what poll() says of the descriptor is all there is to read.
+      m_interactive(m_options.waitForEnter && IsTerminal(in)),
+      m_errIsTerminal(IsTerminal(err)) {
   if (m_interactive && m_options.cancelledFd >= 0)
-    std::setvbuf(m_in, nullptr, _IONBF, 0);
+    PrepareInputForWaits(m_in);
 }
 
 ConsoleUserInterface::~ConsoleUserInterface() {
@@ -149,15 +146,7 @@ void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std
 }
 
 bool ConsoleUserInterface::WaitForInput() {
-  if (m_options.cancelledFd < 0)
-    return true;
-  pollfd fds[2] = {{fileno(m_in), POLLIN, 0}, {m_options.cancelledFd, POLLIN, 0}};
-  for (;;) {
-    if (poll(fds, 2, -1) >= 0)
-      return (fds[1].revents & POLLIN) == 0;
-    if (errno != EINTR)
-      return true;
-  }
+  return WaitForInputOrCancel(m_in, m_options.cancelledFd);
 }
 
 void ConsoleUserInterface::ShowNote(const std::string& note) {
@@ -173,8 +162,7 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
     return false;
   // The save dialog asks before an existing file is replaced; so does the command line. A link
   // is replaced, not followed, so a dangling one is asked about too.
-  struct stat st {};
-  if (kind == FileDialogKind::kSave && lstat(answer.c_str(), &st) == 0 &&
+  if (kind == FileDialogKind::kSave && PathExists(answer) &&
       !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
     return false;
   path = answer;

@@ -1,6 +1,5 @@
 // tamblo's entry point: with a command it runs the command line, with none it starts the GUI.
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "cli/gui_launch.h"
 #include "cli/help_format.h"
 #include "cli/unknown_word.h"
+#include "platform/console/process_setup.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ void PrintUsage() {
 
 bool IsUnknownWord(const std::string& word) {
   std::error_code ec;
-  return !word.empty() && !std::filesystem::exists(word, ec);
+  const std::u8string utf8(word.begin(), word.end());
+  return !word.empty() && !std::filesystem::exists(std::filesystem::path(utf8), ec);
 }
 
 int UnknownCommand(const CLI::App& app, const std::string& word) {
@@ -42,9 +43,15 @@ int UnknownCommand(const CLI::App& app, const std::string& word) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file-size limit then fails the write like a full disk, with a reason, instead of killing
-  // the program half-way through a file.
-  std::signal(SIGXFSZ, SIG_IGN);
+  PrepareProcess();
+  // Every path the program is given is UTF-8 from here on.
+  std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<char*> utf8Argv;
+  for (std::string& argument : arguments)
+    utf8Argv.push_back(argument.data());
+  utf8Argv.push_back(nullptr);
+  argc = static_cast<int>(arguments.size());
+  argv = utf8Argv.data();
 
   CLI::App app{"tamblo: moves samples between an FZ-1 sampler and this computer over MIDI."};
   // Set first: the commands take the formatter over when they are added.

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock/local_time.h"
+
 namespace {
 
 std::string ResultText(MidiResult code) {
@@ -113,8 +115,7 @@ std::string MidiLogFile::Stamp() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const long ms = static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = LocalTime(seconds);
   char wall[32];
   std::strftime(wall, sizeof wall, "%Y-%m-%d %H:%M:%S", &local);
   const double elapsed =

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "cli/command_session.h"
-#include "cli/signal_cancel.h"
 #include "cli/sim_dump_choice.h"
 #include "files/path_checks.h"
+#include "platform/console/signal_cancel.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"

@@ -1,33 +1,33 @@
 #include "files/byte_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
+
+#include "platform/files/system_file.h"
 
 size_t FileByteReader::Read(uint8_t* out, size_t n) {
   return std::fread(out, 1, n, m_file);
 }
 
 bool FileByteReader::SeekTo(uint64_t offset) {
-  if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max()))
+  if (offset > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
     return false;
-  return std::fseek(m_file, static_cast<long>(offset), SEEK_SET) == 0;
+  return SeekStream(m_file, static_cast<int64_t>(offset), SEEK_SET);
 }
 
 void FileByteReader::Skip(int64_t n) {
   if (n > 0)
-    std::fseek(m_file, static_cast<long>(n), SEEK_CUR);
+    SeekStream(m_file, n, SEEK_CUR);
 }
 
 uint64_t FileByteReader::Remaining() {
-  struct stat info {};
-  const long position = std::ftell(m_file);
-  if (position < 0 || fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode))
+  const int64_t position = StreamPosition(m_file);
+  const std::optional<uint64_t> size = position < 0 ? std::nullopt : PlainFileSize(m_file);
+  if (!size)
     return kUnknownSize;
-  const auto size = static_cast<uint64_t>(info.st_size);
-  return size > static_cast<uint64_t>(position) ? size - static_cast<uint64_t>(position) : 0;
+  return *size > static_cast<uint64_t>(position) ? *size - static_cast<uint64_t>(position) : 0;
 }
 
 size_t MemoryByteReader::Read(uint8_t* out, size_t n) {

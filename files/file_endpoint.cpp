@@ -1,7 +1,5 @@
 #include "files/file_endpoint.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "files/file_problem.h"
 #include "files/path_checks.h"
 #include "files/prepared_source.h"
+#include "platform/files/system_file.h"
 #include "platform/ui/user_interface.h"
 
 namespace {
@@ -22,9 +21,8 @@ constexpr size_t kPageSize = 4096;
 // A folder opens for reading as if it were a file; it is refused here as the system refuses it
 // for writing, with errno set.
 std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<char>& buffer) {
-  std::FILE* file = std::fopen(path.c_str(), mode);
-  struct stat info {};
-  if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+  std::FILE* file = OpenFileStream(path, mode);
+  if (file && StreamIsFolder(file)) {
     std::fclose(file);
     errno = EISDIR;
     return nullptr;
@@ -106,7 +104,7 @@ DumpStatus CFileEndpoint::Close() {
 DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   // A prepared image is a 16-bit mono WAV file in memory, read under the original name.
   if (m_bPrepared) {
-    m_pFile = fmemopen(m_preparedImage.data(), m_preparedImage.size(), "rb");
+    m_pFile = OpenMemoryStream(m_preparedImage.data(), m_preparedImage.size());
     if (!m_pFile) {
       ShowMessage(kCantOpenFileText);
       return DUMP_FAILED;

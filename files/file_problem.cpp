@@ -1,9 +1,9 @@
 #include "files/file_problem.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstring>
+
+#include "platform/files/system_file.h"
 
 namespace {
 
@@ -33,17 +33,16 @@ std::string FileProblemNote(const std::string& path, const std::string& reason) 
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
   if (!file)
     return "";
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0)
+  if (PlainFileSize(file) == uint64_t{0})
     return "the file is empty";
 
-  const long position = std::ftell(file);
+  const int64_t position = StreamPosition(file);
   uint8_t start[kSniffSize] = {};
   size_t got = 0;
-  if (position >= 0 && std::fseek(file, 0, SEEK_SET) == 0)
+  if (position >= 0 && SeekStream(file, 0, SEEK_SET))
     got = std::fread(start, 1, kSniffSize, file);
   if (position >= 0)
-    std::fseek(file, position, SEEK_SET);
+    SeekStream(file, position, SEEK_SET);
   for (const OtherFormat& format : kOtherFormats) {
     const size_t length = std::strlen(format.magic);
     if (got >= format.offset + length &&

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/system_file.h"
+
 class PartialFile {
  public:
   enum class OpenResult {
@@ -31,7 +33,7 @@ class PartialFile {
   OpenResult Open(const std::string& finalPath);
 
   // Open, and not yet put in place.
-  bool IsWriting() const { return m_fd >= 0 && !m_placed; }
+  bool IsWriting() const { return m_file != kNoSystemFile && !m_placed; }
   // The partial file opened (or found busy).
   const std::string& Path() const { return m_path; }
   // The name passed over because something other than a plain file is there; empty when none.
@@ -66,7 +68,7 @@ class PartialFile {
   bool Empty();
   bool Fail(int error);
 
-  int m_fd = -1;
+  SystemFile m_file = kNoSystemFile;
   std::string m_path;
   std::string m_passedOver;
   bool m_created = false;  // nothing was at Path() before this object opened it

@@ -1,12 +1,10 @@
 #include "files/path_checks.h"
 
-#include <sys/stat.h>
-
 #include "files/file_naming.h"
+#include "platform/files/system_file.h"
 
 bool PathExists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
+  return SomethingIsAt(path);
 }
 
 bool NamesAFolder(const std::string& path) {
@@ -15,8 +13,7 @@ bool NamesAFolder(const std::string& path) {
   const std::string name = path.substr(FileNameStart(path));
   if (name.empty() || name == "." || name == "..")
     return true;
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return IsFolder(path);
 }
 
 std::string FolderRefusalText(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files/utf8_path.h"
 #include "sim/simulated_sampler.h"
 #include "transfer/le_bytes.h"
 
@@ -28,7 +29,7 @@ constexpr size_t kSize = 16;
 }  // namespace trailer
 
 bool WriteBlocks(const std::string& path, const std::vector<DumpBlock>& blocks) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   if (!out)
     return false;
   for (const DumpBlock& block : blocks)
@@ -39,7 +40,7 @@ bool WriteBlocks(const std::string& path, const std::vector<DumpBlock>& blocks) 
 }  // namespace
 
 bool LoadDumpFile(const std::string& path, SimDump& dump, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) {
     error = "cannot open " + path;
     return false;

@@ -6,7 +6,8 @@
 class WakeSignal;
 
 // Sets the request and wakes the wait that is sleeping, if any. Never blocks for long: it takes
-// only the lock of the wait in progress. Not for a signal handler (see cli/signal_cancel.h).
+// only the lock of the wait in progress. Not for a signal handler (see
+// platform/console/signal_cancel.h).
 void RequestCancel();
 bool CancelRequested();
 // A new transfer starts without a request.

@@ -1,7 +1,15 @@
 #include "tests/e2e/open_resources.h"
 
+#ifndef _WIN32
 #include <dirent.h>
+#endif
 
+#ifdef _WIN32
+// Windows lists no process's open files by name; the devices and memory are still counted.
+std::set<std::string> OpenFileDescriptors() {
+  return {};
+}
+#else
 std::set<std::string> OpenFileDescriptors() {
   std::set<std::string> fds;
   DIR* dir = opendir("/proc/self/fd");
@@ -16,6 +24,7 @@ std::set<std::string> OpenFileDescriptors() {
   closedir(dir);
   return fds;
 }
+#endif
 
 // One device of either kind, counted from its opening to its destruction.
 template <typename Forwarding, typename Device>

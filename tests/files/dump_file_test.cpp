@@ -227,7 +227,7 @@ TEST(DumpFileWrite, NamesAndRefusalsAsTheKindDecides) {
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
       if (e.is_regular_file())
-        files.push_back(e.path().lexically_relative(dir.Path()).string());
+        files.push_back(e.path().lexically_relative(dir.Path()).generic_string());
     EXPECT_EQ(files, created ? std::vector<std::string>{c.created} : std::vector<std::string>{});
   }
 }

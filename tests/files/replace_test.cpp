@@ -248,14 +248,21 @@ TEST(PartialFile, ALinkOrFolderAtThePartialNameIsPassedOverAndSaid) {
     const Bytes victim = {'k', 'e', 'e', 'p'};
     WriteWholeFile(dir.File("victim.bin"), victim);
     const std::string partial = dir.File("v.fzv.partial");
+    std::error_code made;
     if (std::string(what) == "link")
-      std::filesystem::create_symlink("victim.bin", partial);
+      std::filesystem::create_symlink("victim.bin", partial, made);
     else if (std::string(what) == "dangling link")
-      std::filesystem::create_symlink("nowhere.bin", partial);
+      std::filesystem::create_symlink("nowhere.bin", partial, made);
     else if (std::string(what) == "hard link")
-      std::filesystem::create_hard_link(dir.File("victim.bin"), partial);
+      std::filesystem::create_hard_link(dir.File("victim.bin"), partial, made);
     else
-      std::filesystem::create_directory(partial);
+      std::filesystem::create_directory(partial, made);
+#ifdef _WIN32
+    // A symbolic link takes a privilege on Windows that a test run may not have.
+    if (made)
+      continue;
+#endif
+    ASSERT_FALSE(made) << made.message();
     const Receive r = ReceiveVoice(dir.File("v.fzv"), 3, true);
     EXPECT_EQ(r.close, DUMP_OK);
     EXPECT_EQ(r.events.at(1), "note:\"" + partial +

@@ -5,14 +5,32 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
+#ifdef _WIN32
+// Windows has no mkdtemp: names are tried until one is free, and creating the folder claims it.
+TempDir::TempDir() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tamblo-test-" + std::to_string(random()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(path, ec)) {
+      m_path = path.string();
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary folder could be made");
+}
+#else
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tamblo-test-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
     throw std::runtime_error("mkdtemp failed");
   m_path = pattern;
 }
+#endif
 
 TempDir::~TempDir() {
   std::error_code ec;

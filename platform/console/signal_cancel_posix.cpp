@@ -1,12 +1,15 @@
-#include "cli/signal_cancel.h"
-
+// The handler only writes the signal's number to a pipe; a watcher thread takes it from there
+// and asks for the cancel.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 #include "platform/clock/cancel_request.h"
+#include "platform/console/signal_cancel.h"
 
 namespace {
 
@@ -47,14 +50,25 @@ void ClosePipe(int fds[2]) {
 
 }  // namespace
 
-SignalCancel::SignalCancel() {
-  if (!MakePipe(m_wake) || !MakePipe(m_cancelled)) {
-    ClosePipe(m_wake);
-    ClosePipe(m_cancelled);
+struct SignalCancel::Watch {
+  void Run();
+
+  int wake[2] = {-1, -1};       // the handler's pipe: a signal's number, or 0 to stop watching
+  int cancelled[2] = {-1, -1};  // written once, never read: stays readable
+  std::atomic<int> signal{0};
+  std::thread watcher;
+  bool installed = false;
+};
+
+SignalCancel::SignalCancel() : m_watch(std::make_unique<Watch>()) {
+  Watch& w = *m_watch;
+  if (!MakePipe(w.wake) || !MakePipe(w.cancelled)) {
+    ClosePipe(w.wake);
+    ClosePipe(w.cancelled);
     return;
   }
-  m_watcher = std::thread([this] { Watch(); });
-  g_wakeFd.store(m_wake[1]);
+  w.watcher = std::thread([&w] { w.Run(); });
+  g_wakeFd.store(w.wake[1]);
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -62,37 +76,46 @@ SignalCancel::SignalCancel() {
   action.sa_flags = SA_RESTART;
   for (size_t i = 0; i < 2; ++i)
     sigaction(kSignals[i], &action, &g_previous[i]);
-  m_installed = true;
+  w.installed = true;
 }
 
 SignalCancel::~SignalCancel() {
-  if (!m_installed)
+  Watch& w = *m_watch;
+  if (!w.installed)
     return;
   // From here a signal does nothing until the handlers before come back.
   g_wakeFd.store(-1);
   const unsigned char stop = 0;
-  while (write(m_wake[1], &stop, 1) < 0 && errno == EINTR) {
+  while (write(w.wake[1], &stop, 1) < 0 && errno == EINTR) {
   }
-  m_watcher.join();
+  w.watcher.join();
   for (size_t i = 0; i < 2; ++i)
     sigaction(kSignals[i], &g_previous[i], nullptr);
-  ClosePipe(m_wake);
-  ClosePipe(m_cancelled);
+  ClosePipe(w.wake);
+  ClosePipe(w.cancelled);
 }
 
-void SignalCancel::Watch() {
+int SignalCancel::Signal() const {
+  return m_watch->signal.load();
+}
+
+int SignalCancel::CancelledFd() const {
+  return m_watch->cancelled[0];
+}
+
+void SignalCancel::Watch::Run() {
   for (;;) {
     unsigned char number = 0;
-    const ssize_t got = read(m_wake[0], &number, 1);
+    const ssize_t got = read(wake[0], &number, 1);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0 || number == 0)
       return;
     int none = 0;
-    if (!m_signal.compare_exchange_strong(none, number))
+    if (!signal.compare_exchange_strong(none, number))
       continue;  // the first signal decides; the transfer is already being cleaned up
     RequestCancel();
     const unsigned char mark = 1;
-    [[maybe_unused]] const ssize_t written = write(m_cancelled[1], &mark, 1);
+    [[maybe_unused]] const ssize_t written = write(cancelled[1], &mark, 1);
   }
 }

@@ -1,0 +1,7 @@
+#include "platform/clock/local_time.h"
+
+std::tm LocalTime(std::time_t seconds) {
+  std::tm local{};
+  localtime_s(&local, &seconds);
+  return local;
+}

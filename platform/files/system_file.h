@@ -1,0 +1,70 @@
+// The system's calls behind a file written safely and a path judged: one implementation for
+// POSIX systems (system_file_posix.cpp) and one for Windows (system_file_win.cpp). Paths are UTF-8
+// everywhere; errors are the C library's error numbers, so that one strerror() text says why.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A file opened for writing: a descriptor or a handle, kNoSystemFile when none.
+using SystemFile = intptr_t;
+inline constexpr SystemFile kNoSystemFile = -1;
+
+enum class LockedOpen {
+  kOpened,
+  kNotPlain,  // a link, a second name of another file, a folder, a pipe or a device is there
+  kBusy,      // another program holds the file
+  kMoved,     // the file that was opened no longer goes by that name: try again
+  kFailed,
+};
+
+struct LockedFile {
+  LockedOpen outcome = LockedOpen::kFailed;
+  SystemFile file = kNoSystemFile;
+  bool created = false;  // nothing was there before
+  int error = 0;
+};
+
+// Opens or creates a plain file for writing, without following a link at the end of the path,
+// and holds it so that no other program writes it until CloseLocked. Nothing in it changes.
+LockedFile OpenLocked(const std::string& path);
+
+// Writes all `size` bytes, at `offset` when one is given (the position stays where it was) and at
+// the file's position otherwise. 0, or the error number.
+int WriteAllTo(SystemFile file, const uint8_t* data, size_t size, std::optional<uint64_t> offset);
+// Makes the file empty, leaving one that is empty already alone. 0, or the error number.
+int EmptyFile(SystemFile file);
+// Until the data is on the disk. 0, or the error number.
+int SyncFile(SystemFile file);
+// Renames `from` over `to`, while `file` (the file named `from`) is still held. 0, or the error.
+int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to);
+// So that a rename into the folder survives a crash; 0 where the system keeps that itself.
+int SyncFolder(const std::string& folder);
+// Lets go of the file. 0, or the error number.
+int CloseLocked(SystemFile file);
+// Removes the file and lets go of it: a file that is still open cannot be removed on every
+// system. Best effort.
+void RemoveAndClose(SystemFile file, const std::string& path);
+
+// True when something of that name exists, a dangling link included.
+bool SomethingIsAt(const std::string& path);
+// True when the path names a folder (through a link too).
+bool IsFolder(const std::string& path);
+
+// fseek() and ftell() with 64-bit offsets, which `long` is not on Windows. -1 when ftell fails.
+bool SeekStream(std::FILE* stream, int64_t offset, int whence);
+int64_t StreamPosition(std::FILE* stream);
+// The size of the plain file under the stream; nothing for a pipe, a terminal or a device.
+std::optional<uint64_t> PlainFileSize(std::FILE* stream);
+
+// True when what the stream reads is a folder, which opens for reading as if it were a file.
+bool StreamIsFolder(std::FILE* stream);
+
+// fopen() for a UTF-8 path.
+std::FILE* OpenFileStream(const std::string& path, const char* mode);
+// A stream that reads `size` bytes from `data`, which must outlive it. nullptr with errno set.
+std::FILE* OpenMemoryStream(const uint8_t* data, size_t size);

@@ -1,0 +1,176 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/system_file.h"
+
+namespace {
+
+int Fd(SystemFile file) {
+  return static_cast<int>(file);
+}
+
+}  // namespace
+
+LockedFile OpenLocked(const std::string& path) {
+  LockedFile o;
+  struct stat before {};
+  const bool existed = lstat(path.c_str(), &before) == 0;
+  if (!existed && errno != ENOENT) {
+    o.error = errno;
+    return o;
+  }
+  // A second name of another file (a hard link) would be written through like a symbolic one.
+  if (existed && (!S_ISREG(before.st_mode) || before.st_nlink > 1)) {
+    o.outcome = LockedOpen::kNotPlain;
+    return o;
+  }
+  // Not emptied here: a transfer that holds the file must not lose it to one that is refused.
+  // O_NONBLOCK so that a pipe put there since the look above cannot hold the open up.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A link, a folder or a pipe without a reader put there since the look above.
+    if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
+      o.outcome = LockedOpen::kNotPlain;
+      return o;
+    }
+    o.error = errno;
+    return o;
+  }
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink > 1) {
+    close(fd);
+    o.outcome = LockedOpen::kNotPlain;
+    return o;
+  }
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR)
+      continue;
+    const int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK) {
+      o.outcome = LockedOpen::kBusy;
+      return o;
+    }
+    o.error = error;
+    return o;
+  }
+  // The transfer that held the lock until now may have renamed its file over its final name or
+  // removed it: the lock is then on a file that no longer goes by this name.
+  struct stat now {};
+  if (lstat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev ||
+      now.st_ino != opened.st_ino) {
+    close(fd);
+    o.outcome = LockedOpen::kMoved;
+    return o;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    o.error = errno;
+    close(fd);
+    return o;
+  }
+  o.outcome = LockedOpen::kOpened;
+  o.file = fd;
+  o.created = !existed;
+  return o;
+}
+
+int WriteAllTo(SystemFile file, const uint8_t* data, size_t size, std::optional<uint64_t> offset) {
+  while (size > 0) {
+    const ssize_t n = offset ? ::pwrite(Fd(file), data, size, static_cast<off_t>(*offset))
+                             : ::write(Fd(file), data, size);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return errno;
+    }
+    if (n == 0)
+      return EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+    if (offset)
+      *offset += static_cast<uint64_t>(n);
+  }
+  return 0;
+}
+
+int EmptyFile(SystemFile file) {
+  // A file that is empty already is left alone: some file systems treat a truncated file as one
+  // being replaced and write it out at close, which a new file has no need of.
+  struct stat st {};
+  if (fstat(Fd(file), &st) != 0)
+    return errno;
+  if (st.st_size != 0 && ftruncate(Fd(file), 0) != 0)
+    return errno;
+  return 0;
+}
+
+int SyncFile(SystemFile file) {
+  return fsync(Fd(file)) == 0 ? 0 : errno;
+}
+
+int PutFileInPlace(SystemFile, const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// A file system that cannot sync a folder says EINVAL; there is nothing more to do there.
+int SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  close(fd);
+  return error;
+}
+
+int CloseLocked(SystemFile file) {
+  return close(Fd(file)) == 0 ? 0 : errno;
+}
+
+void RemoveAndClose(SystemFile file, const std::string& path) {
+  // Removed while the lock is still held: no other transfer can have taken the name meanwhile.
+  unlink(path.c_str());
+  close(Fd(file));
+}
+
+bool SomethingIsAt(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SeekStream(std::FILE* stream, int64_t offset, int whence) {
+  return fseeko(stream, static_cast<off_t>(offset), whence) == 0;
+}
+
+int64_t StreamPosition(std::FILE* stream) {
+  return static_cast<int64_t>(ftello(stream));
+}
+
+std::optional<uint64_t> PlainFileSize(std::FILE* stream) {
+  struct stat info {};
+  if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  return static_cast<uint64_t>(info.st_size);
+}
+
+bool StreamIsFolder(std::FILE* stream) {
+  struct stat info {};
+  return fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::FILE* OpenFileStream(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
+std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {
+  return fmemopen(const_cast<uint8_t*>(data), size, "rb");
+}

@@ -1,0 +1,251 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+
+#include "platform/files/system_file.h"
+#include "platform/files/wide_path.h"
+
+namespace {
+
+HANDLE Handle(SystemFile file) {
+  return reinterpret_cast<HANDLE>(file);
+}
+
+int LastErrno() {
+  return ErrnoForWindowsError(GetLastError());
+}
+
+bool IsPlainAttributes(DWORD attributes) {
+  return (attributes &
+          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+}  // namespace
+
+LockedFile OpenLocked(const std::string& path) {
+  LockedFile o;
+  const std::wstring wide = WidePath(path);
+  // Shared with readers and with a rename or removal, never with another writer: that is the
+  // lock, and PutFileInPlace renames the file while it is still held. The link itself is opened,
+  // never what it points to.
+  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+      o.outcome = LockedOpen::kBusy;
+      return o;
+    }
+    // A folder cannot be opened as a file; it is passed over like a link.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !IsPlainAttributes(attributes)) {
+      o.outcome = LockedOpen::kNotPlain;
+      return o;
+    }
+    o.error = ErrnoForWindowsError(error);
+    return o;
+  }
+  const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+  BY_HANDLE_FILE_INFORMATION info{};
+  // A second name of another file (a hard link) would be written through like a link.
+  if (!GetFileInformationByHandle(handle, &info) || !IsPlainAttributes(info.dwFileAttributes) ||
+      info.nNumberOfLinks > 1 || GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    o.outcome = LockedOpen::kNotPlain;
+    return o;
+  }
+  o.outcome = LockedOpen::kOpened;
+  o.file = reinterpret_cast<SystemFile>(handle);
+  o.created = !existed;
+  return o;
+}
+
+int WriteAllTo(SystemFile file, const uint8_t* data, size_t size, std::optional<uint64_t> offset) {
+  // A write at an offset moves a handle's position on Windows: it is put back afterwards.
+  LARGE_INTEGER position{};
+  const LARGE_INTEGER zero{};
+  if (offset && !SetFilePointerEx(Handle(file), zero, &position, FILE_CURRENT))
+    return LastErrno();
+  while (size > 0) {
+    const DWORD piece = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD written = 0;
+    OVERLAPPED at{};
+    if (offset) {
+      at.Offset = static_cast<DWORD>(*offset);
+      at.OffsetHigh = static_cast<DWORD>(*offset >> 32);
+    }
+    if (!WriteFile(Handle(file), data, piece, &written, offset ? &at : nullptr))
+      return LastErrno();
+    if (written == 0)
+      return EIO;
+    data += written;
+    size -= written;
+    if (offset)
+      *offset += written;
+  }
+  if (offset && !SetFilePointerEx(Handle(file), position, nullptr, FILE_BEGIN))
+    return LastErrno();
+  return 0;
+}
+
+int EmptyFile(SystemFile file) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(Handle(file), &size))
+    return LastErrno();
+  if (size.QuadPart == 0)
+    return 0;
+  const LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(Handle(file), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(Handle(file)))
+    return LastErrno();
+  return 0;
+}
+
+int SyncFile(SystemFile file) {
+  return FlushFileBuffers(Handle(file)) ? 0 : LastErrno();
+}
+
+int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to) {
+  // The data goes to the disk before the rename does (write-through), so that a crash cannot
+  // leave the final name on an empty file. A file that another program holds open cannot be
+  // replaced: the sharing violation comes back as the reason.
+  if (!FlushFileBuffers(Handle(file)))
+    return LastErrno();
+  const std::wstring wideFrom = WidePath(from);
+  const std::wstring wideTo = WidePath(to);
+  constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kReplace))
+    return 0;
+  // Windows says "access denied" of a folder in the way; the reason is that it is a folder.
+  const int error = LastErrno();
+  if (error == EACCES && IsFolder(to))
+    return EISDIR;
+  if (error != EACCES || !SomethingIsAt(to))
+    return error;
+  // A file that is still open for reading (a convert of a file onto itself) cannot be replaced,
+  // but it can be renamed aside and removed: it goes when its reader closes it.
+  const std::wstring aside = wideTo + L".replaced";
+  if (!MoveFileExW(wideTo.c_str(), aside.c_str(), kReplace))
+    return error;
+  if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kReplace)) {
+    const int moveError = LastErrno();
+    MoveFileExW(aside.c_str(), wideTo.c_str(), kReplace);
+    return moveError;
+  }
+  DeleteFileW(aside.c_str());
+  return 0;
+}
+
+// The rename was written through; a folder has no data of its own to flush on Windows.
+int SyncFolder(const std::string&) {
+  return 0;
+}
+
+int CloseLocked(SystemFile file) {
+  return CloseHandle(Handle(file)) ? 0 : LastErrno();
+}
+
+void RemoveAndClose(SystemFile file, const std::string& path) {
+  // An open file cannot be removed on Windows (a sharing violation): closed first. The handle
+  // has no delete access, which would keep readers out while the transfer writes.
+  CloseHandle(Handle(file));
+  DeleteFileW(WidePath(path).c_str());
+}
+
+bool SomethingIsAt(const std::string& path) {
+  return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool SeekStream(std::FILE* stream, int64_t offset, int whence) {
+  return _fseeki64(stream, offset, whence) == 0;
+}
+
+int64_t StreamPosition(std::FILE* stream) {
+  return _ftelli64(stream);
+}
+
+std::optional<uint64_t> PlainFileSize(std::FILE* stream) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  LARGE_INTEGER size{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size))
+    return std::nullopt;
+  return static_cast<uint64_t>(size.QuadPart);
+}
+
+bool StreamIsFolder(std::FILE* stream) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  return GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::FILE* OpenFileStream(const std::string& path, const char* mode) {
+  // Shared for removal and renaming too, as every file is on POSIX systems: a file that is being
+  // read can be replaced, as a convert of a file onto itself does at its end.
+  const std::string kind(mode);
+  const bool reading = kind == "r" || kind == "rb";
+  const bool writing = kind == "w" || kind == "wb";
+  if (!reading && !writing)
+    return _wfopen(WidePath(path).c_str(), WidePath(mode).c_str());
+  const HANDLE handle = CreateFileW(WidePath(path).c_str(), reading ? GENERIC_READ : GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    reading ? OPEN_EXISTING : CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = LastErrno();
+    return nullptr;
+  }
+  // A folder opens with backup semantics, as it opens for reading on POSIX systems; the caller
+  // refuses it as it does there.
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                                 (reading ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    errno = EMFILE;
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, mode);
+  if (!stream)
+    _close(fd);
+  return stream;
+}
+
+std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {
+  // Windows has no stream over memory: a temporary file that goes when the stream is closed.
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"tbl", 0, name) == 0) {
+    errno = LastErrno();
+    return nullptr;
+  }
+  const HANDLE handle = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = LastErrno();
+    DeleteFileW(name);
+    return nullptr;
+  }
+  const int error = WriteAllTo(reinterpret_cast<SystemFile>(handle), data, size, std::nullopt);
+  const LARGE_INTEGER zero{};
+  if (error != 0 || !SetFilePointerEx(handle, zero, nullptr, FILE_BEGIN)) {
+    CloseHandle(handle);
+    errno = error != 0 ? error : LastErrno();
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, "rb");
+  if (!stream)
+    _close(fd);
+  return stream;
+}

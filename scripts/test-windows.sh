@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under wine64 (what scripts/build-windows.sh made in
+# build-windows/): every test program that needs no JACK, ALSA or Qt through CTest, tamblo.exe
+# against the Linux build (build/) byte for byte where that is there, and the installer, silently
+# installed, run and uninstalled. Wine keeps its state in build-windows/wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-windows
+jobs=${TAMBLO_JOBS:-$(nproc)}
+version=$(sed -n 's/^project(tamblo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -x "$out/tamblo/cli/tamblo.exe" ] || { echo "test-windows: run scripts/build-windows.sh first" >&2; exit 1; }
+
+# sox makes the audio files that both builds read; its MP3 writer is a package of its own.
+missing=()
+for p in sox libsox-fmt-mp3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+# A wineserver and wine's own services started from inside ctest keep its pipes open, and ctest
+# waits for them for ever: both are started here first, and stopped at the end.
+# (One that is running already for this prefix is used as it is.)
+"$wineserver" -p 2>/dev/null || true
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wine" "$out/tamblo/cli/tamblo.exe" --version </dev/null >/dev/null
+
+passed=0
+failed=0
+check() {  # check NAME COMMAND...: one check of this script, counted
+  local name=$1
+  shift
+  if "$@" >"$out/check.log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "test-windows: FAILED: $name" >&2
+    sed 's/^/    /' "$out/check.log" >&2
+  fi
+}
+
+start=$(date +%s)
+ctest_status=0
+ctest --test-dir "$out/tamblo" --output-on-failure -j"$jobs" --timeout 300 || ctest_status=$?
+tests_done=$(date +%s)
+
+# The same input gives the same bytes and the same exit status as on Linux.
+linux=$root/build/cli/tamblo
+work=$out/compare
+rm -rf "$work"
+mkdir -p "$work/linux" "$work/windows"
+exe() { (cd "$work/windows" && "$wine" "$out/tamblo/cli/tamblo.exe" "$@" </dev/null); }
+lin() { (cd "$work/linux" && "$linux" "$@" </dev/null); }
+same_file() {  # same_file NAME: the file both builds wrote under NAME
+  cmp "$work/linux/$1" "$work/windows/$1"
+}
+# The resampler's filter is worked out with the C library's sin() and exp(), whose last bit
+# differs between glibc and mingw-w64: a sample here and there then dithers to the next value.
+# So a resampled voice must have the same header block and no sample more than 1 apart, in at
+# most 1 of 500 samples.
+close_voice() {  # close_voice NAME
+  local a=$work/linux/$1 b=$work/windows/$1
+  [ "$(stat -c %s "$a")" -eq "$(stat -c %s "$b")" ] || { echo "sizes differ"; return 1; }
+  cmp -n 1024 "$a" "$b" || return 1
+  paste <(od -An -v -j 1024 -t d2 -w2 "$a") <(od -An -v -j 1024 -t d2 -w2 "$b") | awk '
+    { n++; d = $1 - $2; if (d < 0) d = -d; if (d > 1) far++; if (d) apart++ }
+    END { printf "%d of %d samples apart, %d by more than 1\n", apart, n, far
+          exit !(far == 0 && apart * 500 <= n) }'
+}
+same_run() {  # same_run ARGS...: the same exit status and the same output on stdout
+  local linux_status=0 windows_status=0
+  lin "$@" >"$work/linux.out" 2>/dev/null || linux_status=$?
+  exe "$@" 2>/dev/null | tr -d '\r' >"$work/windows.out" || windows_status=${PIPESTATUS[0]}
+  [ "$linux_status" -eq "$windows_status" ] || { echo "exit $linux_status vs $windows_status: $*"; return 1; }
+  diff "$work/linux.out" "$work/windows.out"
+}
+if [ -x "$linux" ]; then
+  for kind in voice:fzv bank:fzb full:fzf effect:fze; do
+    name=${kind%%:*}.${kind##*:}
+    same_run --yes --simulator --sim-dump "${kind%%:*}" get "$name" >/dev/null || true
+    check "get ${kind%%:*}: the same bytes" same_file "$name"
+    check "info $name: the same text" same_run info "$name"
+  done
+  check "info --picture" exe info voice.fzv --picture voice.png
+  check "info --picture: a PNG of 800 x 200" sh -c \
+    "file '$work/windows/voice.png' | grep -q 'PNG image data, 800 x 200, 8-bit/color RGB'"
+  check "get into a WAV file" same_run --yes --simulator get voice.wav
+  check "get into a WAV file: the same bytes" same_file voice.wav
+  check "convert .fzv to WAV" same_run convert voice.fzv from-voice.wav
+  check "convert .fzv to WAV: the same bytes" same_file from-voice.wav
+  check "convert WAV to .fzv" same_run convert from-voice.wav back.fzv
+  check "convert WAV to .fzv: the same bytes" same_file back.fzv
+  # Audio files of every kind the Windows build reads, made by sox: resampled and dithered alike.
+  for format in wav aiff flac ogg mp3; do
+    bits=(-b 16)
+    [ "$format" = ogg ] || [ "$format" = mp3 ] && bits=()
+    sox -n -r 44100 -c 2 "${bits[@]}" "$work/linux/tone.$format" synth 0.5 sine 440 sine 660
+    cp "$work/linux/tone.$format" "$work/windows/tone.$format"
+    check "convert --resample of $format" same_run convert --resample tone.$format tone-$format.fzv
+    check "convert --resample of $format: the same header, samples within 1" \
+      close_voice tone-$format.fzv
+  done
+  check "send --resample of flac" same_run --yes --simulator send --resample tone.flac
+  # What goes over the cable, less the times: the log of a Send of a dump file and of a WAV file.
+  for file in voice.fzv bank.fzb from-voice.wav; do
+    check "send $file" same_run --yes --simulator --log "send-$file.log" send "$file"
+    for side in linux windows; do
+      sed -E 's/^[^+]*\+[0-9.]+ s  //' "$work/$side/send-$file.log" | tr -d '\r' >"$work/$side/send-$file.bytes"
+    done
+    check "send $file: the same messages" same_file "send-$file.bytes"
+  done
+  name="Gr$(printf '\303\274\303\237')e-$(printf '\345\243\260').fzv"
+  check "get into a non-ASCII name" same_run --yes --simulator get "$name"
+  check "get into a non-ASCII name: the same bytes" same_file "$name"
+  check "--help" same_run --help
+  check "devices of the simulated sampler" same_run --simulator devices
+  check "the exit status of bad usage" same_run gte x.fzv
+  check "the exit status of a missing file" same_run info missing.fzv
+  check "the exit status of a refused Get" same_run --yes --simulator --sim-dump bank get bank.wav
+  check "--log" exe --yes --simulator --log log.txt get logged.fzv
+  check "--log names the messages" grep -q 'F0 44 02 00 70' "$work/windows/log.txt"
+else
+  echo "test-windows: no Linux build in build/: the byte-for-byte comparison is left out" >&2
+fi
+compare_done=$(date +%s)
+
+# The installer: silently into Program Files, the installed program runs, and it goes again.
+setup=$out/tamblo-$version-setup.exe
+installed="$WINEPREFIX/drive_c/Program Files/tamblo"
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/tamblo"
+check "the installer installs silently" "$wine" "$setup" /S
+check "the installed program runs" "$wine" "$installed/tamblo.exe" --version
+check "the Start-menu entry is there" test -f "$start_menu/tamblo.lnk"
+check "the uninstaller is there" test -f "$installed/uninstall.exe"
+check "the uninstaller removes it silently" "$wine" "$installed/uninstall.exe" /S
+# The uninstaller copies itself away and goes on from there: it is given a moment.
+for _ in $(seq 50); do [ -e "$installed/tamblo.exe" ] || break; sleep 0.1; done
+check "the program is gone after uninstalling" test ! -e "$installed/tamblo.exe"
+installer_done=$(date +%s)
+
+echo "test-windows: ctest $((tests_done - start)) s, comparison with Linux $((compare_done - tests_done)) s," \
+  "installer $((installer_done - compare_done)) s"
+echo "test-windows: $passed passed, $failed failed (beside ctest's tests)"
+[ "$ctest_status" -eq 0 ] && [ "$failed" -eq 0 ]

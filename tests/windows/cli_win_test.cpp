@@ -1,0 +1,196 @@
+// tamblo.exe run as a user runs it on Windows: Gets of every kind from the built-in simulated
+// sampler and Sends back, into and from files with non-ASCII names, info and convert, and the
+// exit statuses.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files/system_file.h"
+#include "platform/files/wide_path.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct ProgramRun {
+  DWORD status = 0xFFFFFFFF;
+  std::string out;
+  std::string err;
+};
+
+std::wstring Quoted(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  for (wchar_t c : argument) {
+    if (c == L'"')
+      quoted += L'\\';
+    quoted += c;
+  }
+  return quoted + L"\"";
+}
+
+std::string ReadAll(const std::wstring& path) {
+  std::string text;
+  std::FILE* file = _wfopen(path.c_str(), L"rb");
+  if (!file)
+    return text;
+  int c = 0;
+  while ((c = std::fgetc(file)) != EOF)
+    text.push_back(static_cast<char>(c));
+  std::fclose(file);
+  return text;
+}
+
+// The build's path of the program; under wine a path of the build machine is on drive Z:.
+std::wstring ProgramPath() {
+  std::string path = TAMBLO_PROGRAM;
+  if (!path.empty() && path.front() == '/')
+    path = "Z:" + path;
+  return WidePath(path);
+}
+
+// Runs tamblo.exe with `arguments` (UTF-8), its output and errors caught in files of `dir`.
+ProgramRun RunTamblo(const TempDir& dir, const std::vector<std::string>& arguments) {
+  std::wstring command = Quoted(ProgramPath());
+  for (const std::string& argument : arguments)
+    command += L" " + Quoted(WidePath(argument));
+  const std::wstring outPath = WidePath(dir.File("stdout.txt"));
+  const std::wstring errPath = WidePath(dir.File("stderr.txt"));
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  ProgramRun run;
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     WidePath(dir.Path().string()).c_str(), &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &run.status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(in);
+  CloseHandle(out);
+  CloseHandle(err);
+  run.out = ReadAll(outPath);
+  run.err = ReadAll(errPath);
+  return run;
+}
+
+std::vector<uint8_t> Contents(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::FILE* file = OpenFileStream(path, "rb");
+  if (!file)
+    return bytes;
+  int c = 0;
+  while ((c = std::fgetc(file)) != EOF)
+    bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(file);
+  return bytes;
+}
+
+// "Gr\u00fc\u00dfe" (German) and a Chinese letter, in UTF-8.
+const std::string kNonAscii =
+    "Gr\xC3\xBC\xC3\x9F"
+    "e-\xE5\xA3\xB0";
+
+TEST(CliOnWindows, EveryKindOfDumpIsReceivedIntoANonAsciiNameAndSentBack) {
+  struct Case {
+    const char* kind;
+    const char* extension;
+  };
+  const Case cases[] = {{"voice", ".fzv"}, {"bank", ".fzb"}, {"full", ".fzf"}, {"effect", ".fze"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TempDir dir;
+    const std::string file = dir.File(kNonAscii + "-" + c.kind + c.extension);
+    const ProgramRun get =
+        RunTamblo(dir, {"--yes", "--simulator", "--sim-dump", c.kind, "get", file});
+    EXPECT_EQ(get.status, 0u) << get.err;
+    const std::vector<uint8_t> bytes = Contents(file);
+    ASSERT_FALSE(bytes.empty()) << get.err;
+    EXPECT_EQ(bytes.size() % 1024, 0u);
+    const ProgramRun info = RunTamblo(dir, {"info", file});
+    EXPECT_EQ(info.status, 0u) << info.err;
+    const ProgramRun sendRun = RunTamblo(dir, {"--yes", "--simulator", "send", file});
+    EXPECT_EQ(sendRun.status, 0u) << sendRun.err;
+  }
+}
+
+TEST(CliOnWindows, AVoiceGoesToWavAndBackByConvertAndTheWavIsSent) {
+  TempDir dir;
+  const std::string voice = dir.File("voice.fzv");
+  const std::string wav = dir.File(kNonAscii + ".wav");
+  const std::string back = dir.File("back.fzv");
+  ASSERT_EQ(RunTamblo(dir, {"--yes", "--simulator", "get", voice}).status, 0u);
+  const ProgramRun toWav = RunTamblo(dir, {"convert", voice, wav});
+  EXPECT_EQ(toWav.status, 0u) << toWav.err;
+  const std::vector<uint8_t> wavBytes = Contents(wav);
+  ASSERT_GE(wavBytes.size(), 44u);
+  EXPECT_EQ(std::string(wavBytes.begin(), wavBytes.begin() + 4), "RIFF");
+  const ProgramRun toVoice = RunTamblo(dir, {"convert", wav, back});
+  EXPECT_EQ(toVoice.status, 0u) << toVoice.err;
+  EXPECT_FALSE(Contents(back).empty());
+  const ProgramRun sendRun = RunTamblo(dir, {"--yes", "--simulator", "send", "--resample", wav});
+  EXPECT_EQ(sendRun.status, 0u) << sendRun.err;
+}
+
+TEST(CliOnWindows, InfoDrawsTheVoiceIntoAPngPicture) {
+  TempDir dir;
+  const std::string voice = dir.File("voice.fzv");
+  const std::string picture = dir.File(kNonAscii + ".png");
+  ASSERT_EQ(RunTamblo(dir, {"--yes", "--simulator", "get", voice}).status, 0u);
+  const ProgramRun info = RunTamblo(dir, {"info", voice, "--picture", picture});
+  EXPECT_EQ(info.status, 0u) << info.err;
+  const std::vector<uint8_t> png = Contents(picture);
+  // The signature, then IHDR: 800 x 200, 8-bit RGB.
+  const std::vector<uint8_t> start = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,
+                                      0,    0,    13,  'I', 'H',  'D',  'R',  0,    0,
+                                      3,    0x20, 0,   0,   0,    200,  8,    2};
+  ASSERT_GE(png.size(), start.size());
+  EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(start.size())),
+            start);
+}
+
+TEST(CliOnWindows, TheExitStatusesAreThoseOfTheLinuxBuild) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> arguments;
+    DWORD status;
+  };
+  const Case cases[] = {
+      {{"--version"}, 0},
+      {{"gte", "x.fzv"}, 2},
+      {{"info"}, 2},
+      {{"info", dir.File("missing.fzv")}, 1},
+      {{"--yes", "--simulator", "send", dir.File("missing.fzv")}, 1},
+      {{"--yes", "--simulator", "get", dir.Path().string() + "\\"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const ProgramRun run = RunTamblo(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+  }
+}
+
+TEST(CliOnWindows, TheLogNamesEveryMessage) {
+  TempDir dir;
+  const std::string log = dir.File(kNonAscii + ".log");
+  const ProgramRun get =
+      RunTamblo(dir, {"--yes", "--simulator", "--log", log, "get", dir.File("voice.fzv")});
+  EXPECT_EQ(get.status, 0u) << get.err;
+  const std::vector<uint8_t> bytes = Contents(log);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("F0 44 02 00 70"), std::string::npos) << text.substr(0, 400);
+}
+
+}  // namespace

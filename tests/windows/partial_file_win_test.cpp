@@ -1,0 +1,145 @@
+// The partial file on Windows: a file another program holds, a file that cannot be removed while
+// it is open, a non-ASCII name through the wide functions, and a write at an offset that must not
+// move the position as it does on a Windows handle.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "files/file_naming.h"
+#include "files/partial_file.h"
+#include "platform/files/system_file.h"
+#include "platform/files/utf8_path.h"
+#include "platform/files/wide_path.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Another program's handle on a file: shared with nobody, as an editor or a player may hold it.
+class HeldByAnotherProgram {
+ public:
+  explicit HeldByAnotherProgram(const std::string& path)
+      : m_handle(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldByAnotherProgram() {
+    if (m_handle != INVALID_HANDLE_VALUE)
+      CloseHandle(m_handle);
+  }
+  bool Holds() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE m_handle;
+};
+
+Bytes ReadUtf8Named(const std::string& path) {
+  std::FILE* file = OpenFileStream(path, "rb");
+  if (!file)
+    return {};
+  Bytes bytes;
+  int c = 0;
+  while ((c = std::fgetc(file)) != EOF)
+    bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(file);
+  return bytes;
+}
+
+TEST(PartialFileOnWindows, APartialFileThatAnotherProgramHoldsIsBusy) {
+  TempDir dir;
+  const std::string final = dir.File("voice.fzv");
+  HeldByAnotherProgram other(PartialNameOf(final));
+  ASSERT_TRUE(other.Holds());
+  PartialFile partial;
+  EXPECT_EQ(partial.Open(final), PartialFile::OpenResult::kBusy);
+  EXPECT_EQ(partial.Path(), PartialNameOf(final));
+}
+
+TEST(PartialFileOnWindows, ASecondTransferIsRefusedWhileTheFirstHoldsTheFile) {
+  TempDir dir;
+  const std::string final = dir.File("voice.fzv");
+  PartialFile first;
+  ASSERT_EQ(first.Open(final), PartialFile::OpenResult::kOpened);
+  PartialFile second;
+  EXPECT_EQ(second.Open(final), PartialFile::OpenResult::kBusy);
+}
+
+TEST(PartialFileOnWindows, AnUnwrittenPartialFileGoesAlthoughItIsOpenWhenRemoved) {
+  TempDir dir;
+  const std::string final = dir.File("voice.fzv");
+  {
+    PartialFile partial;
+    ASSERT_EQ(partial.Open(final), PartialFile::OpenResult::kOpened);
+  }
+  EXPECT_EQ(dir.List(), std::vector<std::string>{});
+}
+
+TEST(PartialFileOnWindows, AFinalFileThatAnotherProgramHoldsStaysAndThePartialFileIsKept) {
+  TempDir dir;
+  const std::string final = dir.File("voice.fzv");
+  HeldByAnotherProgram other(final);
+  ASSERT_TRUE(other.Holds());
+  const Bytes bytes = {1, 2, 3, 4};
+  PartialFile partial;
+  ASSERT_EQ(partial.Open(final), PartialFile::OpenResult::kOpened);
+  ASSERT_TRUE(partial.Write(bytes.data(), bytes.size()));
+  EXPECT_FALSE(partial.PutInPlace(final));
+  EXPECT_TRUE(partial.Error() == EBUSY || partial.Error() == EACCES) << partial.Error();
+  EXPECT_EQ(partial.KeptPath(), PartialNameOf(final));
+}
+
+TEST(PartialFileOnWindows, ANonAsciiNameIsWrittenAndReplacedThroughTheWideFunctions) {
+  TempDir dir;
+  // "Grüße-声.fzv" in UTF-8.
+  const std::string final = dir.File(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e-\xE5\xA3\xB0.fzv");
+  const Bytes old = {'o', 'l', 'd'};
+  {
+    std::FILE* file = OpenFileStream(final, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(old.data(), 1, old.size(), file);
+    std::fclose(file);
+  }
+  const Bytes bytes = {0x10, 0x20, 0x30, 0x40, 0x50};
+  PartialFile partial;
+  ASSERT_EQ(partial.Open(final), PartialFile::OpenResult::kOpened);
+  ASSERT_TRUE(partial.Write(bytes.data(), bytes.size()));
+  ASSERT_TRUE(partial.PutInPlace(final)) << partial.Error();
+  const Bytes got = ReadUtf8Named(final);
+  EXPECT_EQ(got, bytes) << HexDump(got);
+  EXPECT_TRUE(std::filesystem::exists(Utf8Path(final)));
+  EXPECT_FALSE(std::filesystem::exists(Utf8Path(PartialNameOf(final))));
+}
+
+TEST(PartialFileOnWindows, AnOverwriteAtAnOffsetLeavesTheNextWriteWhereItWas) {
+  TempDir dir;
+  const std::string final = dir.File("voice.wav");
+  const Bytes first = {1, 1, 1, 1};
+  const Bytes patch = {9, 9};
+  const Bytes next = {2, 2};
+  PartialFile partial;
+  ASSERT_EQ(partial.Open(final), PartialFile::OpenResult::kOpened);
+  ASSERT_TRUE(partial.Write(first.data(), first.size()));
+  ASSERT_TRUE(partial.Overwrite(1, patch.data(), patch.size()));
+  ASSERT_TRUE(partial.Write(next.data(), next.size()));
+  ASSERT_TRUE(partial.PutInPlace(final));
+  const Bytes want = {1, 9, 9, 1, 2, 2};
+  const Bytes got = ReadUtf8Named(final);
+  EXPECT_EQ(got, want) << HexDump(got);
+}
+
+TEST(PathChecksOnWindows, FoldersAndFilesAreToldApartByTheirWideNames) {
+  TempDir dir;
+  const std::string folder = dir.File("F\xC3\xA9lix");
+  ASSERT_TRUE(std::filesystem::create_directory(Utf8Path(folder)));
+  EXPECT_TRUE(IsFolder(folder));
+  EXPECT_TRUE(SomethingIsAt(folder));
+  EXPECT_FALSE(SomethingIsAt(folder + "\\voice.fzv"));
+  EXPECT_FALSE(IsFolder(dir.File("nothing")));
+}
+
+}  // namespace
