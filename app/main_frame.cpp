@@ -20,6 +20,7 @@
 #include "app/tamblo_view.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/ui/user_interface.h"
+#include "session/quit_question.h"
 
 namespace {
 
@@ -101,8 +102,6 @@ constexpr const char* kIdleMessage = "Ready";
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
-
-constexpr const char* kStopTransferQuestion = "A transfer is running. Stop it and quit?";
 
 // The one local file a drag carries; empty when it carries anything else.
 QString DroppedFile(const QMimeData* mime) {

@@ -1,7 +1,5 @@
 #include "cli/picture_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -15,16 +13,9 @@
 #include "files/path_checks.h"
 #include "files/png_encoder.h"
 #include "files/waveform_picture.h"
+#include "platform/files/system_file.h"
 
 namespace {
-
-// The picture would take the place of the file it is drawn from (a second name of it included).
-bool IsTheVoiceFile(const std::string& voicePath, const std::string& picturePath) {
-  struct stat voice {};
-  struct stat picture {};
-  return stat(voicePath.c_str(), &voice) == 0 && lstat(picturePath.c_str(), &picture) == 0 &&
-         voice.st_dev == picture.st_dev && voice.st_ino == picture.st_ino;
-}
 
 void RemovePartial(std::unique_ptr<PartialFile>& partial) {
   const std::string kept = partial->Path();
@@ -50,7 +41,7 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
     PrintCliError(FolderRefusalText(picturePath));
     return kExitFailed;
   }
-  if (IsTheVoiceFile(summary.path, picturePath)) {
+  if (IsSameFile(summary.path, picturePath)) {
     PrintCliError("\"" + picturePath +
                   "\" is the file the picture is drawn from; it was left as it was: give "
                   "another name for the picture.");

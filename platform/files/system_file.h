@@ -54,6 +54,9 @@ void RemoveAndClose(SystemFile file, const std::string& path);
 bool SomethingIsAt(const std::string& path);
 // True when the path names a folder (through a link too).
 bool IsFolder(const std::string& path);
+// True when `other` (not followed, if it is a link) is the file `path` names, under another name
+// too.
+bool IsSameFile(const std::string& path, const std::string& other);
 
 // fseek() and ftell() with 64-bit offsets, which `long` is not on Windows. -1 when ftell fails.
 bool SeekStream(std::FILE* stream, int64_t offset, int whence);

@@ -147,6 +147,13 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsSameFile(const std::string& path, const std::string& other) {
+  struct stat a {};
+  struct stat b {};
+  return stat(path.c_str(), &a) == 0 && lstat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 bool SeekStream(std::FILE* stream, int64_t offset, int whence) {
   return fseeko(stream, static_cast<off_t>(offset), whence) == 0;
 }

@@ -1,0 +1,118 @@
+#include "win32/tamblo_view.h"
+
+#include "files/waveform_columns.h"
+#include "files/waveform_picture.h"
+#include "platform/files/wide_path.h"
+#include "win32/resource.h"
+
+namespace {
+
+constexpr wchar_t kViewClass[] = L"CTambloView";
+constexpr int kMargin = 8;
+// Below this the waveform is not worth drawing.
+constexpr int kMinWaveformHeight = 12;
+
+COLORREF ColorOf(const Rgb& rgb) {
+  return RGB(rgb.r, rgb.g, rgb.b);
+}
+
+void FillColumn(HDC dc, int left, int top, int width, int height, COLORREF color) {
+  const RECT rect{left, top, left + width, top + height};
+  SetBkColor(dc, color);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+}  // namespace
+
+HWND CTambloView::Create(HWND frame) {
+  static const ATOM registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kViewClass;
+    return RegisterClassExW(&wc);
+  }();
+  if (!registered)
+    return nullptr;
+  m_window = CreateWindowExW(WS_EX_CLIENTEDGE, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                             frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_PANE_FIRST)),
+                             GetModuleHandleW(nullptr), this);
+  return m_window;
+}
+
+void CTambloView::Show(ViewContent content) {
+  m_content = std::move(content);
+  if (m_window)
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void CTambloView::OnDraw(HDC dc, const RECT& client) {
+  RECT inside{client.left + kMargin, client.top + kMargin, client.right - kMargin,
+              client.bottom - kMargin};
+  if (inside.right <= inside.left || inside.bottom <= inside.top)
+    return;
+  std::wstring text;
+  for (const std::string& line : m_content.lines)
+    text += (text.empty() ? L"" : L"\r\n") + WidePath(line);
+  const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  RECT textRect = inside;
+  UINT format = DT_WORDBREAK | DT_NOPREFIX;
+  if (m_content.centred) {
+    // DT_VCENTER works on one line only: the height of the wrapped text centres it.
+    RECT measured = inside;
+    DrawTextW(dc, text.c_str(), -1, &measured, format | DT_CALCRECT);
+    const int height = measured.bottom - measured.top;
+    textRect.top = inside.top + (inside.bottom - inside.top - height) / 2;
+    format |= DT_CENTER;
+  }
+  DrawTextW(dc, text.c_str(), -1, &textRect, format);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, oldFont);
+  if (m_content.samples.empty())
+    return;
+  const int lineSpacing = metrics.tmHeight + metrics.tmExternalLeading;
+  const int textHeight = static_cast<int>(m_content.lines.size()) * lineSpacing;
+  const RECT area{inside.left, inside.top + textHeight + kMargin, inside.right, inside.bottom};
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (height < kMinWaveformHeight || width < 1)
+    return;
+  // Redrawn from the samples at every size: the whole voice always fits.
+  SetBkMode(dc, OPAQUE);
+  FillColumn(dc, area.left, area.top + height / 2, width, 1, ColorOf(kWaveformZeroLineRgb));
+  const std::vector<WaveformStroke> strokes = WaveformStrokes(m_content.samples, width, height);
+  for (size_t i = 0; i < strokes.size(); ++i)
+    FillColumn(dc, area.left + static_cast<int>(i), area.top + strokes[i].top, 1,
+               strokes[i].bottom - strokes[i].top + 1, ColorOf(kWaveformRgb));
+}
+
+LRESULT CALLBACK CTambloView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* view = reinterpret_cast<CTambloView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      RECT client;
+      GetClientRect(window, &client);
+      if (view)
+        view->OnDraw(dc, client);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_SIZE:
+      InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}

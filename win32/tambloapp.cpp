@@ -1,0 +1,192 @@
+#include "win32/tambloapp.h"
+
+#include "app/gui_simulator.h"
+#include "files/file_summary.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
+#include "platform/ui/user_interface.h"
+#include "session/preset_file_choice.h"
+#include "session/view_content.h"
+#include "settings/device_rules.h"
+#include "settings/device_selection.h"
+#include "win32/about_dlg.h"
+#include "win32/dump_progress_dlg.h"
+#include "win32/midi_settings_dlg.h"
+#include "win32/resource.h"
+
+CTambloApp theApp;
+
+namespace {
+
+// How often the MIDI waits let the windows repaint and the progress window take its Cancel.
+constexpr unsigned kRepaintIntervalMs = 30;
+
+// While a transfer runs inside its command: the main window takes no input, and the waits keep
+// the windows alive.
+class TransferScope {
+ public:
+  TransferScope(bool& running, CMainFrame* frame) : m_running(running), m_frame(frame) {
+    m_running = true;
+    if (m_frame)
+      m_frame->EnableInput(false);
+    DefaultSteadyClock().SetIdleHook(
+        [] {
+          MSG msg;
+          while (PumpMessage(msg, false)) {
+          }
+        },
+        kRepaintIntervalMs);
+  }
+  ~TransferScope() {
+    DefaultSteadyClock().SetIdleHook({}, 0);
+    if (m_frame && m_frame->Window())
+      m_frame->EnableInput(true);
+    m_running = false;
+  }
+  TransferScope(const TransferScope&) = delete;
+  TransferScope& operator=(const TransferScope&) = delete;
+
+ private:
+  bool& m_running;
+  CMainFrame* m_frame;
+};
+
+}  // namespace
+
+bool PumpMessage(MSG& msg, bool wait) {
+  if (wait) {
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0)
+      return false;
+  } else if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    return false;
+  } else if (msg.message == WM_QUIT) {
+    // Seen inside a transfer: put back for the main loop.
+    PostQuitMessage(static_cast<int>(msg.wParam));
+    return false;
+  }
+  const HWND progress = CurrentProgressDialog();
+  if (progress && IsDialogMessageW(progress, &msg))
+    return true;
+  CMainFrame* frame = theApp.MainFrame();
+  if (frame && frame->Window() && !theApp.IsTransferRunning() &&
+      TranslateAcceleratorW(frame->Window(), frame->Accelerators(), &msg))
+    return true;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
+bool CTambloApp::InitInstance(const std::optional<std::string>& fileName, int showCommand) {
+  m_frame.emplace(*this);
+  if (!m_frame->LoadFrame(showCommand)) {
+    m_frame.reset();
+    return false;
+  }
+  if (fileName)
+    ShowFile(*fileName);
+  ChooseMidiDevicesAtStartup();
+  return true;
+}
+
+int CTambloApp::Run() {
+  MSG msg{};
+  while (PumpMessage(msg, true)) {
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void CTambloApp::OnCommand(UINT id) {
+  switch (id) {
+    case ID_APP_ABOUT:
+      OnAppAbout();
+      break;
+    case ID_TRANSFER_GET:
+      OnTransferGet();
+      break;
+    case ID_TRANSFER_SEND:
+      OnTransferSend();
+      break;
+    case ID_TRANSFER_MIDI:
+      OnTransferMidi();
+      break;
+    case ID_FILE_NEW:
+      OnFileNew();
+      break;
+    case ID_FILE_OPEN:
+      OnFileOpen();
+      break;
+    default:
+      // The other standard keys (save, undo, cut, copy, paste, the panes) do nothing here.
+      break;
+  }
+}
+
+void CTambloApp::OnAppAbout() {
+  CAboutDlg aboutDlg;
+  aboutDlg.DoModal(m_frame ? m_frame->Window() : nullptr);
+}
+
+void CTambloApp::RunTransfer(int16_t direction) {
+  // A Cancel belongs to the transfer it was pressed in.
+  ClearCancel();
+  {
+    TransferScope scope(m_transferRunning, MainFrame());
+    if (m_simulator)
+      m_simulator->BeforeTransfer(direction);
+    m_transfer.StartTransfer(direction);
+    if (m_simulator)
+      m_simulator->AfterTransfer(direction, m_transfer.LastResult());
+  }
+  ClearCancel();
+  ShowTransferOutcome();
+  if (m_quitAfterTransfer) {
+    m_quitAfterTransfer = false;
+    if (m_frame && m_frame->Window())
+      DestroyWindow(m_frame->Window());
+  }
+}
+
+void CTambloApp::ShowTransferOutcome() {
+  if (!m_frame || !m_frame->Window())
+    return;
+  std::optional<TransferView> shown =
+      ViewAfterTransfer(m_transfer.LastOutcome(), m_transfer.LastFilePath());
+  if (!shown)
+    return;  // nothing was transferred (a file dialog was cancelled): the view stays as it was
+  m_frame->SetStatusText(shown->statusText);
+  m_frame->View().Show(std::move(shown->view));
+}
+
+void CTambloApp::SendFile(const std::string& path) {
+  PresetFileChoice dropped(CurrentUserInterface(), path);
+  ScopedUserInterface installed(dropped);
+  RunTransfer(kDirectionSend);
+}
+
+void CTambloApp::OnTransferMidi() {
+  CMidiSettingsDlg dlg;
+  if (dlg.DoModal(m_frame ? m_frame->Window() : nullptr) == IDOK)
+    ApplyMidiSettings(dlg.m_strMidiIn, dlg.m_strMidiOut);
+}
+
+void CTambloApp::OnFileNew() {
+  if (m_frame)
+    m_frame->View().Show(EmptyViewContent());
+}
+
+void CTambloApp::OnFileOpen() {
+  std::string path;
+  if (CurrentUserInterface().ChooseFile(FileDialogKind::kOpen, path))
+    ShowFile(path);
+}
+
+void CTambloApp::ShowFile(const std::string& path) {
+  if (!m_frame)
+    return;
+  FileSummary summary;
+  std::string error;
+  if (ReadFileSummary(path, summary, error))
+    m_frame->View().Show(FileViewContent(summary));
+  else
+    m_frame->View().Show(ProblemViewContent(error));
+}

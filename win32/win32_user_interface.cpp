@@ -1,0 +1,82 @@
+#include "win32/win32_user_interface.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "platform/files/wide_path.h"
+#include "win32/dump_progress_dlg.h"
+#include "win32/resource.h"
+
+namespace {
+
+std::wstring Caption() {
+  return WidePath(ResourceString(AFX_IDS_APP_TITLE));
+}
+
+int Box(HWND owner, const std::string& text, UINT type) {
+  return MessageBoxW(owner, WidePath(text).c_str(), Caption().c_str(), type | (owner ? 0 : MB_TASKMODAL));
+}
+
+// "name\0pattern\0...\0\0" with a pattern list of semicolons, as the file dialogs take it.
+std::wstring FilterText(FileDialogKind kind) {
+  std::wstring filter;
+  const auto add = [&filter](const FileDialogFilter& f) {
+    std::wstring pattern = WidePath(f.pattern);
+    for (wchar_t& c : pattern)
+      if (c == L' ')
+        c = L';';
+    filter += WidePath(f.name) + L'\0' + pattern + L'\0';
+  };
+  for (const FileDialogFilter& f : kFileDialogFilters)
+    add(f);
+  if (kind == FileDialogKind::kOpen)
+    add(kAudioFilesFilter);
+  return filter + L'\0';
+}
+
+}  // namespace
+
+std::string ResourceString(UINT id) {
+  const wchar_t* text = nullptr;
+  // With a length of 0 the string's own storage in the resources is handed back, unterminated.
+  const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+  return length > 0 ? Utf8Text(std::wstring(text, static_cast<size_t>(length))) : std::string();
+}
+
+void Win32UserInterface::ShowMessage(const std::string& text) {
+  Box(m_owner, text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void Win32UserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
+  Box(m_owner, note.empty() ? text : text + "\n\n" + note, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool Win32UserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
+  std::vector<wchar_t> name(32768, L'\0');
+  const std::wstring filter = FilterText(kind);
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = m_owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = name.data();
+  ofn.nMaxFile = static_cast<DWORD>(name.size());
+  // Any name may be typed in either form; the file endpoint reports one it cannot open. An
+  // existing file is replaced only after a question.
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+              (kind == FileDialogKind::kSave ? OFN_OVERWRITEPROMPT : 0);
+  const BOOL chosen = kind == FileDialogKind::kOpen ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
+  if (!chosen || name[0] == L'\0')
+    return false;
+  path = Utf8Text(name.data());
+  return true;
+}
+
+bool Win32UserInterface::AskYesNo(const std::string& question) {
+  return Box(m_owner, question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+std::unique_ptr<ProgressWindow> Win32UserInterface::CreateProgressWindow() {
+  return std::make_unique<Win32ProgressWindow>();
+}
