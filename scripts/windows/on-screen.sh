@@ -1,0 +1,41 @@
+# Sourced by the scripts that show the Windows GUI: a private X server (Xvfb) and a wine prefix of
+# its own (build-windows/wine-gui), in which wine draws its windows' frames on a virtual desktop
+# of 1024 x 768 pixels. on_screen_start starts both; on_screen_stop ends them; on_screen PROGRAM
+# ARGS... runs a Windows program on that desktop.
+on_screen_start() {
+  local out=$1
+  for p in xvfb x11-apps imagemagick; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || {
+      local sudo=""
+      [ "$(id -u)" -ne 0 ] && sudo="sudo"
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends \
+        xvfb x11-apps imagemagick >/dev/null
+      break
+    }
+  done
+  export WINEPREFIX=$out/wine-gui WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  on_screen_wine=/usr/lib/wine/wine64
+  on_screen_wineserver=/usr/lib/wine/wineserver
+  # Xvfb picks a free display and names it on the descriptor given.
+  exec {on_screen_fd}< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+  read -r _ on_screen_xvfb <&"$on_screen_fd"
+  read -r on_screen_display <&"$on_screen_fd"
+  export DISPLAY=:$on_screen_display
+  "$on_screen_wineserver" -p 2>/dev/null || true
+  # A first run makes the prefix.
+  "$on_screen_wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+on_screen() {
+  "$on_screen_wine" explorer /desktop=tamblo,1024x768 "$@"
+}
+
+on_screen_stop() {
+  "$on_screen_wineserver" -k 2>/dev/null || true
+  [ -n "${on_screen_xvfb:-}" ] && kill "$on_screen_xvfb" 2>/dev/null || true
+}
+
+# on_screen_shot FILE.png: the whole screen as it stands.
+on_screen_shot() {
+  xwd -root -silent -display "$DISPLAY" | /usr/bin/convert xwd:- "$1"
+}

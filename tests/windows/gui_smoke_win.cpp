@@ -1,0 +1,201 @@
+// A smoke test of tamblo-gui.exe as a user meets it, run by scripts/test-windows.sh under wine on
+// a virtual screen: the main window, its caption and size; the About box opened from the menu and
+// closed; a Get from the simulated sampler driven by the keyboard alone, into a file whose bytes
+// the script then compares with the Linux build's.
+//
+// Usage: gui_smoke_win.exe TAMBLO-GUI.EXE FOLDER NAME  (the Get writes FOLDER\NAME). What it finds
+// goes to FOLDER\smoke.log, ending with "passed" or "failed": a program started on wine's
+// virtual desktop has no console to print on.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kPatienceMs = 30000;
+int g_failures = 0;
+
+void Check(bool ok, const char* what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+  std::fflush(stdout);
+  if (!ok)
+    ++g_failures;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, DWORD patienceMs = kPatienceMs) {
+  for (DWORD waited = 0; waited < patienceMs; waited += 50) {
+    if (condition())
+      return true;
+    Sleep(50);
+  }
+  return condition();
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+// The visible dialog windows (message boxes, file dialogs, the program's dialogs) of a process.
+std::vector<HWND> DialogsOf(DWORD process) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> found;
+  } search{process, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->process && IsWindowVisible(window) && ClassOf(window) == L"#32770")
+          s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void Key(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+  Sleep(30);
+}
+
+void Press(WORD key) {
+  Key(key, false);
+  Key(key, true);
+}
+
+void Chord(WORD modifier, WORD key) {
+  Key(modifier, false);
+  Press(key);
+  Key(modifier, true);
+}
+
+void Type(const std::wstring& text) {
+  for (wchar_t c : text) {
+    const SHORT scan = VkKeyScanW(c);
+    const bool shift = (scan >> 8) & 1;
+    if (shift)
+      Key(VK_SHIFT, false);
+    Press(static_cast<WORD>(scan & 0xFF));
+    if (shift)
+      Key(VK_SHIFT, true);
+  }
+}
+
+void Focus(HWND window) {
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  Sleep(200);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: gui_smoke_win TAMBLO-GUI.EXE FOLDER NAME\n");
+    return 2;
+  }
+  const std::wstring program = argv[1];
+  const std::wstring folder = argv[2];
+  const std::wstring name = argv[3];
+  const std::wstring output = folder + L"\\" + name;
+  if (!_wfreopen((folder + L"\\smoke.log").c_str(), L"w", stdout))
+    return 1;
+  DeleteFileW(output.c_str());
+
+  std::wstring commandLine = L"\"" + program + L"\" --simulator";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &startup, &process)) {
+    std::fprintf(stderr, "gui_smoke_win: tamblo-gui.exe could not be started: %lu\n", GetLastError());
+    return 1;
+  }
+  WaitForInputIdle(process.hProcess, kPatienceMs);
+
+  HWND frame = nullptr;
+  Check(WaitFor([&] { return (frame = FindWindowW(L"CMainFrame", L"tamblo")) != nullptr; }),
+        "the main window is there, captioned \"tamblo\"");
+  if (frame) {
+    RECT rect{};
+    GetWindowRect(frame, &rect);
+    const int width = GetSystemMetrics(SM_CXSCREEN) / 3;
+    const int height = GetSystemMetrics(SM_CYSCREEN) / 3;
+    std::printf("    window %ld x %ld at (%ld, %ld), screen %d x %d\n", rect.right - rect.left,
+                rect.bottom - rect.top, rect.left, rect.top, GetSystemMetrics(SM_CXSCREEN),
+                GetSystemMetrics(SM_CYSCREEN));
+    Check(rect.right - rect.left == width && rect.bottom - rect.top == height &&
+              rect.left == width && rect.top == height,
+          "a third of the screen each way, in its middle");
+    const LONG style = GetWindowLongW(frame, GWL_STYLE);
+    Check((style & WS_THICKFRAME) == 0 && (style & WS_MAXIMIZEBOX) == 0 &&
+              (style & WS_MINIMIZEBOX) != 0,
+          "neither resizable nor maximizable, but minimizable");
+
+    // Help > About tamblo... by the keyboard, and OK by Enter.
+    Focus(frame);
+    Chord(VK_MENU, 'H');
+    Press('A');
+    HWND about = nullptr;
+    Check(WaitFor([&] { return (about = FindWindowW(L"#32770", L"About tamblo")) != nullptr; }),
+          "About opens from the Help menu");
+    if (about) {
+      Focus(about);
+      Press(VK_RETURN);
+      Check(WaitFor([&] { return !IsWindow(about) || !IsWindowVisible(about); }),
+            "Enter closes About");
+    }
+
+    // Transfer > Get Sample from FZ, the prompt answered, the file named, all by the keyboard.
+    Focus(frame);
+    Chord(VK_MENU, 'T');
+    Press('G');
+    bool named = false;
+    const bool ended = WaitFor([&] {
+      for (HWND dialog : DialogsOf(process.dwProcessId)) {
+        const std::wstring caption = TextOf(dialog);
+        if (caption == L"Dump Progress")
+          continue;
+        Focus(dialog);
+        if (caption == L"tamblo") {
+          Press(VK_RETURN);  // the sampler's prompt, or a message
+        } else if (!named) {
+          Type(name);  // the save form of the file dialog
+          Press(VK_RETURN);
+          named = true;
+        }
+        Sleep(300);
+        return false;
+      }
+      return named && IsWindowEnabled(frame) && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    Check(named, "the Get asks for the file's name");
+    Check(ended, "the Get writes the file and the main window takes input again");
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+  }
+  const bool gone = WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0;
+  Check(gone, "the program ends when its window is closed");
+  if (!gone)
+    TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::printf("%s\n", g_failures == 0 ? "passed" : "failed");
+  std::fclose(stdout);
+  return g_failures == 0 ? 0 : 1;
+}
