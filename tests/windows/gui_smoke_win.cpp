@@ -6,15 +6,13 @@
 // Usage: gui_smoke_win.exe TAMBLO-GUI.EXE FOLDER NAME  (the Get writes FOLDER\NAME). What it finds
 // goes to FOLDER\smoke.log, ending with "passed" or "failed": a program started on wine's
 // virtual desktop has no console to print on.
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "gui_driver.h"
 
 namespace {
 
-constexpr DWORD kPatienceMs = 30000;
 int g_failures = 0;
 
 void Check(bool ok, const char* what) {
@@ -22,85 +20,6 @@ void Check(bool ok, const char* what) {
   std::fflush(stdout);
   if (!ok)
     ++g_failures;
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, DWORD patienceMs = kPatienceMs) {
-  for (DWORD waited = 0; waited < patienceMs; waited += 50) {
-    if (condition())
-      return true;
-    Sleep(50);
-  }
-  return condition();
-}
-
-std::wstring TextOf(HWND window) {
-  wchar_t text[256] = {};
-  GetWindowTextW(window, text, 256);
-  return text;
-}
-
-std::wstring ClassOf(HWND window) {
-  wchar_t name[256] = {};
-  GetClassNameW(window, name, 256);
-  return name;
-}
-
-// The visible dialog windows (message boxes, file dialogs, the program's dialogs) of a process.
-std::vector<HWND> DialogsOf(DWORD process) {
-  struct Search {
-    DWORD process;
-    std::vector<HWND> found;
-  } search{process, {}};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s->process && IsWindowVisible(window) && ClassOf(window) == L"#32770")
-          s->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-void Key(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof input);
-  Sleep(30);
-}
-
-void Press(WORD key) {
-  Key(key, false);
-  Key(key, true);
-}
-
-void Chord(WORD modifier, WORD key) {
-  Key(modifier, false);
-  Press(key);
-  Key(modifier, true);
-}
-
-void Type(const std::wstring& text) {
-  for (wchar_t c : text) {
-    const SHORT scan = VkKeyScanW(c);
-    const bool shift = (scan >> 8) & 1;
-    if (shift)
-      Key(VK_SHIFT, false);
-    Press(static_cast<WORD>(scan & 0xFF));
-    if (shift)
-      Key(VK_SHIFT, true);
-  }
-}
-
-void Focus(HWND window) {
-  SetForegroundWindow(window);
-  SetActiveWindow(window);
-  Sleep(200);
 }
 
 }  // namespace
@@ -118,16 +37,11 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   DeleteFileW(output.c_str());
 
-  std::wstring commandLine = L"\"" + program + L"\" --simulator";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &process)) {
+  if (!StartProgram(program, L"--simulator", folder, process)) {
     std::fprintf(stderr, "gui_smoke_win: tamblo-gui.exe could not be started: %lu\n", GetLastError());
     return 1;
   }
-  WaitForInputIdle(process.hProcess, kPatienceMs);
 
   HWND frame = nullptr;
   Check(WaitFor([&] { return (frame = FindWindowW(L"CMainFrame", L"tamblo")) != nullptr; }),
@@ -176,7 +90,8 @@ int wmain(int argc, wchar_t** argv) {
         if (caption == L"tamblo") {
           Press(VK_RETURN);  // the sampler's prompt, or a message
         } else if (!named) {
-          Type(name);  // the save form of the file dialog
+          // The save form of the file dialog, which may open in the folder used last.
+          Type(output);
           Press(VK_RETURN);
           named = true;
         }

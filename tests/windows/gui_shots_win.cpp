@@ -1,0 +1,122 @@
+// Opens every window of tamblo-gui.exe in turn, on the simulated sampler paced at the wire's rate,
+// for scripts/screenshots-windows.sh to take a picture of each: for a window NAME it writes
+// FOLDER\NAME.want and waits for the script's FOLDER\NAME.done.
+//
+// Usage: gui_shots_win.exe TAMBLO-GUI.EXE FOLDER
+#include <cstdio>
+#include <string>
+
+#include "gui_driver.h"
+
+namespace {
+
+std::wstring g_folder;
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Asks for a picture of the screen as it stands and waits until it has been taken.
+void Shot(const wchar_t* name) {
+  Sleep(2500);  // drawn in full
+  const std::wstring want = g_folder + L"\\" + name + L".want";
+  if (FILE* file = _wfopen(want.c_str(), L"w"))
+    std::fclose(file);
+  WaitFor([&] { return Exists(g_folder + L"\\" + name + L".done"); });
+}
+
+HWND WaitForDialog(const wchar_t* caption) {
+  HWND found = nullptr;
+  WaitFor([&] { return (found = FindWindowW(L"#32770", caption)) != nullptr; });
+  return found;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: gui_shots_win TAMBLO-GUI.EXE FOLDER\n");
+    return 2;
+  }
+  g_folder = argv[2];
+  PROCESS_INFORMATION process{};
+  if (!StartProgram(argv[1], L"--simulator --sim-paced", g_folder, process))
+    return 1;
+  HWND frame = nullptr;
+  WaitFor([&] { return (frame = FindWindowW(L"CMainFrame", L"tamblo")) != nullptr; });
+  if (!frame)
+    return 1;
+  Focus(frame);
+  Shot(L"main-window");
+
+  Chord(VK_MENU, 'T');
+  Sleep(300);
+  Shot(L"transfer-menu");
+  Press(VK_ESCAPE);
+  Press(VK_ESCAPE);
+
+  Focus(frame);
+  Chord(VK_MENU, 'H');
+  Press('A');
+  if (HWND about = WaitForDialog(L"About tamblo")) {
+    Shot(L"about");
+    Focus(about);
+    Press(VK_RETURN);
+  }
+
+  Focus(frame);
+  Chord(VK_MENU, 'T');
+  Press('M');
+  if (HWND drivers = WaitForDialog(L"MIDI Drivers")) {
+    Shot(L"midi-drivers");
+    Focus(drivers);
+    Press(VK_ESCAPE);
+  }
+
+  // A Get: the sampler's prompt, the save form of the file dialog, the progress window, and the
+  // view with what was received.
+  Focus(frame);
+  Chord(VK_MENU, 'T');
+  Press('G');
+  bool prompted = false;
+  bool named = false;
+  bool progressShown = false;
+  WaitFor(
+      [&] {
+        if (!progressShown && FindWindowW(L"#32770", L"Dump Progress")) {
+          Sleep(1500);
+          Shot(L"dump-progress");
+          progressShown = true;
+        }
+        for (HWND dialog : DialogsOf(process.dwProcessId)) {
+          const std::wstring caption = TextOf(dialog);
+          if (caption == L"Dump Progress")
+            continue;
+          Focus(dialog);
+          if (caption == L"tamblo") {
+            if (!prompted)
+              Shot(L"get-prompt");
+            prompted = true;
+            Press(VK_RETURN);
+          } else if (!named) {
+            Shot(L"file-dialog");
+            // The dialog may open in the folder used last.
+            Type(g_folder + L"\\voice.fzv");
+            Press(VK_RETURN);
+            named = true;
+          }
+          return false;
+        }
+        return named && IsWindowEnabled(frame) && Exists(g_folder + L"\\voice.fzv");
+      },
+      120000);
+  Focus(frame);
+  Shot(L"after-get");
+
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  WaitForSingleObject(process.hProcess, kPatienceMs);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  Shot(L"finished");
+  return 0;
+}
