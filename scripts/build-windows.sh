@@ -13,6 +13,7 @@ packages=(
   cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   googletest libcli11-dev nsis wine64
+  librsvg2-bin icoutils python3
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -37,15 +38,17 @@ cmake -S . -B "$out/tamblo" -G Ninja --toolchain "$root/cmake/mingw-w64-x86_64.c
 nice cmake --build "$out/tamblo" -- -j"$jobs"
 cp "$out/tamblo/cli/tamblo.exe" "$out/tamblo.exe"
 x86_64-w64-mingw32-strip "$out/tamblo.exe"
+cp "$out/tamblo/cli/tamblo-gui.exe" "$out/tamblo-gui.exe"
+x86_64-w64-mingw32-strip "$out/tamblo-gui.exe"
 program=$(date +%s)
 
 version=$(sed -n 's/^project(tamblo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The README as Windows' editors show it: CRLF line ends.
 sed 's/$/\r/' README.md >"$out/README.txt"
-makensis -V2 -DVERSION="$version" -DEXE="$out/tamblo.exe" -DREADME="$out/README.txt" \
+makensis -V2 -DVERSION="$version" -DEXE="$out/tamblo.exe" -DGUI_EXE="$out/tamblo-gui.exe" -DREADME="$out/README.txt" \
   -DOUTFILE="$out/tamblo-$version-setup.exe" dist/windows/tamblo.nsi
 done_at=$(date +%s)
 
 echo "build-windows: libraries $((libraries - start)) s, program and tests $((program - libraries)) s," \
   "installer $((done_at - program)) s"
-echo "build-windows: $out/tamblo.exe, $out/tamblo-$version-setup.exe"
+echo "build-windows: $out/tamblo.exe, $out/tamblo-gui.exe, $out/tamblo-$version-setup.exe"

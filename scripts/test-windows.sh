@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under wine64 (what scripts/build-windows.sh made in
 # build-windows/): every test program that needs no JACK, ALSA or Qt through CTest, tamblo.exe
-# against the Linux build (build/) byte for byte where that is there, and the installer, silently
-# installed, run and uninstalled. Wine keeps its state in build-windows/wine.
+# against the Linux build (build/) byte for byte where that is there, the GUI on a virtual screen,
+# and the installer, silently installed, run and uninstalled. Wine keeps its state in
+# build-windows/wine (the GUI's in build-windows/wine-gui).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -131,6 +132,11 @@ else
 fi
 compare_done=$(date +%s)
 
+# The GUI on a virtual screen (Xvfb): its window, About, and a Get by the keyboard alone whose
+# file holds the Linux build's bytes.
+check "the GUI: its window, About, a Get by the keyboard" scripts/windows/gui-smoke.sh
+gui_done=$(date +%s)
+
 # The installer: silently into Program Files, the installed program runs, and it goes again.
 setup=$out/tamblo-$version-setup.exe
 installed="$WINEPREFIX/drive_c/Program Files/tamblo"
@@ -138,14 +144,25 @@ start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Program
 check "the installer installs silently" "$wine" "$setup" /S
 check "the installed program runs" "$wine" "$installed/tamblo.exe" --version
 check "the Start-menu entry is there" test -f "$start_menu/tamblo.lnk"
+check "the GUI is installed" test -f "$installed/tamblo-gui.exe"
+check "the GUI's Start-menu entry is there" test -f "$start_menu/tamblo GUI.lnk"
+for ext in fzf fzv fzb fze; do
+  check ".$ext files open in the GUI" sh -c \
+    "'$wine' reg query 'HKLM\\Software\\Classes\\.$ext' /ve | grep -q Tamblo.Document"
+done
+check "the GUI opens them" sh -c \
+  "'$wine' reg query 'HKLM\\Software\\Classes\\Tamblo.Document\\shell\\open\\command' /ve | grep -q 'tamblo-gui.exe\" -- \"%1\"'"
 check "the uninstaller is there" test -f "$installed/uninstall.exe"
 check "the uninstaller removes it silently" "$wine" "$installed/uninstall.exe" /S
 # The uninstaller copies itself away and goes on from there: it is given a moment.
 for _ in $(seq 50); do [ -e "$installed/tamblo.exe" ] || break; sleep 0.1; done
 check "the program is gone after uninstalling" test ! -e "$installed/tamblo.exe"
+check "the GUI is gone after uninstalling" test ! -e "$installed/tamblo-gui.exe"
+check "the dump files are let go after uninstalling" sh -c \
+  "! '$wine' reg query 'HKLM\\Software\\Classes\\.fzv' /ve 2>/dev/null | grep -q Tamblo.Document"
 installer_done=$(date +%s)
 
 echo "test-windows: ctest $((tests_done - start)) s, comparison with Linux $((compare_done - tests_done)) s," \
-  "installer $((installer_done - compare_done)) s"
+  "GUI $((gui_done - compare_done)) s, installer $((installer_done - gui_done)) s"
 echo "test-windows: $passed passed, $failed failed (beside ctest's tests)"
 [ "$ctest_status" -eq 0 ] && [ "$failed" -eq 0 ]

@@ -59,7 +59,8 @@ Win32ProgressWindow::~Win32ProgressWindow() {
 void Win32ProgressWindow::SetRange(uint16_t upper) {
   m_upper = upper;
   // An empty range would leave the bar undrawn; an empty bar of one step stands for it.
-  SendDlgItemMessageW(m_dialog, IDC_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, upper > 0 ? upper : 1));
+  SendDlgItemMessageW(m_dialog, IDC_PROGRESS, PBM_SETRANGE, 0,
+                      MAKELPARAM(0, upper > 0 ? upper : 1));
   SetLine(m_dialog, ProgressText(0, upper, 0));
 }
 

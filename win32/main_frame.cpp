@@ -56,7 +56,8 @@ bool CMainFrame::LoadFrame(int showCommand) {
   m_idleText = WidePath(ResourceString(AFX_IDS_IDLEMESSAGE));
   // The whole window, caption, menu and bars included, from the primary screen's size. The
   // caption is the application's title alone, whatever file is open.
-  const FramePlacement rect = MainFramePlacement(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const FramePlacement rect =
+      MainFramePlacement(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   const std::wstring title = WidePath(ResourceString(AFX_IDS_APP_TITLE));
   m_window = CreateWindowExW(WS_EX_ACCEPTFILES, kFrameClass, title.c_str(), kFrameStyle, rect.left,
                              rect.top, rect.width, rect.height, nullptr, nullptr, instance, this);
@@ -69,18 +70,17 @@ bool CMainFrame::LoadFrame(int showCommand) {
 
 bool CMainFrame::OnCreate() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  m_toolBar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
-                              WS_CHILD | WS_VISIBLE | CCS_TOP | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT,
-                              0, 0, 0, 0, m_window,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_TOOLBAR)),
-                              instance, nullptr);
+  m_toolBar = CreateWindowExW(
+      0, TOOLBARCLASSNAMEW, nullptr,
+      WS_CHILD | WS_VISIBLE | CCS_TOP | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT, 0, 0, 0, 0, m_window,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_TOOLBAR)), instance, nullptr);
   if (!m_toolBar)
     return false;
   SendMessageW(m_toolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageW(m_toolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kButtonWidth, kButtonHeight));
   // The bitmap's light grey becomes the buttons' face colour.
-  const HANDLE bitmap = LoadImageW(instance, MAKEINTRESOURCEW(IDB_TOOLBAR), IMAGE_BITMAP, 0, 0,
-                                   LR_LOADMAP3DCOLORS);
+  const HANDLE bitmap =
+      LoadImageW(instance, MAKEINTRESOURCEW(IDB_TOOLBAR), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
   if (!bitmap)
     return false;
   TBADDBITMAP images{nullptr, reinterpret_cast<UINT_PTR>(bitmap)};
@@ -95,14 +95,14 @@ bool CMainFrame::OnCreate() {
     buttons[i].fsStyle = BTNS_BUTTON;
     buttons[i].iString = -1;
   }
-  if (!SendMessageW(m_toolBar, TB_ADDBUTTONSW, std::size(buttons), reinterpret_cast<LPARAM>(buttons)))
+  if (!SendMessageW(m_toolBar, TB_ADDBUTTONSW, std::size(buttons),
+                    reinterpret_cast<LPARAM>(buttons)))
     return false;
   SendMessageW(m_toolBar, TB_AUTOSIZE, 0, 0);
 
-  m_statusBar = CreateWindowExW(0, STATUSCLASSNAMEW, m_idleText.c_str(), WS_CHILD | WS_VISIBLE, 0,
-                                0, 0, 0, m_window,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_STATUS_BAR)),
-                                instance, nullptr);
+  m_statusBar = CreateWindowExW(
+      0, STATUSCLASSNAMEW, m_idleText.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_STATUS_BAR)), instance, nullptr);
   if (!m_statusBar)
     return false;
   // One pane that takes the whole width, and no keyboard indicators.
@@ -140,7 +140,8 @@ void CMainFrame::SetStatusText(const std::string& text) {
 }
 
 void CMainFrame::ShowPrompt(UINT id) {
-  SendMessageW(m_statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(WidePath(PromptOf(id)).c_str()));
+  SendMessageW(m_statusBar, SB_SETTEXTW, 0,
+               reinterpret_cast<LPARAM>(WidePath(PromptOf(id)).c_str()));
 }
 
 void CMainFrame::ShowIdleText() {

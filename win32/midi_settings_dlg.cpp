@@ -70,8 +70,8 @@ bool CMidiSettingsDlg::OnOK(HWND dialog) {
   // A name longer than the lists keep is refused with the usual warning naming the limit.
   for (const auto& [text, id] : {std::pair{in, IDC_MIDI_IN}, std::pair{out, IDC_MIDI_OUT}}) {
     if (WidePath(text).size() > kMaxNameChars) {
-      const std::wstring warning = L"Please enter no more than " +
-                                   std::to_wstring(kMaxNameChars) + L" characters.";
+      const std::wstring warning =
+          L"Please enter no more than " + std::to_wstring(kMaxNameChars) + L" characters.";
       MessageBoxW(dialog, warning.c_str(), WidePath(ResourceString(AFX_IDS_APP_TITLE)).c_str(),
                   MB_OK | MB_ICONEXCLAMATION);
       SetFocus(GetDlgItem(dialog, id));

@@ -37,9 +37,10 @@ HWND CTambloView::Create(HWND frame) {
   }();
   if (!registered)
     return nullptr;
-  m_window = CreateWindowExW(WS_EX_CLIENTEDGE, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                             frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_PANE_FIRST)),
-                             GetModuleHandleW(nullptr), this);
+  m_window =
+      CreateWindowExW(WS_EX_CLIENTEDGE, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_PANE_FIRST)),
+                      GetModuleHandleW(nullptr), this);
   return m_window;
 }
 

@@ -15,7 +15,8 @@ std::wstring Caption() {
 }
 
 int Box(HWND owner, const std::string& text, UINT type) {
-  return MessageBoxW(owner, WidePath(text).c_str(), Caption().c_str(), type | (owner ? 0 : MB_TASKMODAL));
+  return MessageBoxW(owner, WidePath(text).c_str(), Caption().c_str(),
+                     type | (owner ? 0 : MB_TASKMODAL));
 }
 
 // "name\0pattern\0...\0\0" with a pattern list of semicolons, as the file dialogs take it.
@@ -66,7 +67,8 @@ bool Win32UserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   // existing file is replaced only after a question.
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
               (kind == FileDialogKind::kSave ? OFN_OVERWRITEPROMPT : 0);
-  const BOOL chosen = kind == FileDialogKind::kOpen ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
+  const BOOL chosen =
+      kind == FileDialogKind::kOpen ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
   if (!chosen || name[0] == L'\0')
     return false;
   path = Utf8Text(name.data());

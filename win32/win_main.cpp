@@ -65,7 +65,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   GuiArguments arguments;
   std::wstring wrong;
   if (!ReadArguments(arguments, wrong)) {
-    const std::wstring text = L"\"" + wrong + L"\": not an argument of the GUI; start it as tamblo [FILE]";
+    const std::wstring text =
+        L"\"" + wrong + L"\": not an argument of the GUI; start it as tamblo [FILE]";
     MessageBoxW(nullptr, text.c_str(), L"tamblo", MB_OK | MB_ICONEXCLAMATION);
     return kExitUsage;
   }

@@ -88,7 +88,6 @@ inline void Focus(HWND window) {
   Sleep(200);
 }
 
-
 // Starts `program` with `arguments` in `folder`; false when it cannot be started.
 inline bool StartProgram(const std::wstring& program, const std::wstring& arguments,
                          const std::wstring& folder, PROCESS_INFORMATION& process) {

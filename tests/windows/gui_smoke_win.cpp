@@ -39,7 +39,8 @@ int wmain(int argc, wchar_t** argv) {
 
   PROCESS_INFORMATION process{};
   if (!StartProgram(program, L"--simulator", folder, process)) {
-    std::fprintf(stderr, "gui_smoke_win: tamblo-gui.exe could not be started: %lu\n", GetLastError());
+    std::fprintf(stderr, "gui_smoke_win: tamblo-gui.exe could not be started: %lu\n",
+                 GetLastError());
     return 1;
   }
 
@@ -98,7 +99,8 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(300);
         return false;
       }
-      return named && IsWindowEnabled(frame) && GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
+      return named && IsWindowEnabled(frame) &&
+             GetFileAttributesW(output.c_str()) != INVALID_FILE_ATTRIBUTES;
     });
     Check(named, "the Get asks for the file's name");
     Check(ended, "the Get writes the file and the main window takes input again");
