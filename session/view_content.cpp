@@ -2,14 +2,14 @@
 
 #include <charconv>
 
+#include "files/file_naming.h"
 #include "transfer/transfer_outcome.h"
 
 namespace {
 
 // The status bar and the view name the file, not the whole path the dialog gave.
 std::string FileName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return path.substr(FileNameStart(path));
 }
 
 std::string Count(unsigned n, const char* one, const char* many) {
