@@ -52,6 +52,11 @@ void RemoveAndClose(SystemFile file, const std::string& path);
 
 // True when something of that name exists, a dangling link included.
 bool SomethingIsAt(const std::string& path);
+// True when `path` (a link at its end not followed) is the file `target` names (links followed):
+// the same file, by this name or another.
+bool IsSameFileAs(const std::string& path, const std::string& target);
+// Removes a file by its UTF-8 name. 0, or the error number.
+int RemoveFile(const std::string& path);
 // True when the path names a folder (through a link too).
 bool IsFolder(const std::string& path);
 

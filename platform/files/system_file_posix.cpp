@@ -142,6 +142,17 @@ bool SomethingIsAt(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+bool IsSameFileAs(const std::string& path, const std::string& target) {
+  struct stat named {};
+  struct stat targeted {};
+  return stat(target.c_str(), &targeted) == 0 && lstat(path.c_str(), &named) == 0 &&
+         named.st_dev == targeted.st_dev && named.st_ino == targeted.st_ino;
+}
+
+int RemoveFile(const std::string& path) {
+  return std::remove(path.c_str()) == 0 ? 0 : errno;
+}
+
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

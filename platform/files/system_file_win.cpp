@@ -158,6 +158,36 @@ bool SomethingIsAt(const std::string& path) {
   return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+// The volume and the file's index: what tells one file from another, whatever its name.
+bool FileIdentity(const std::string& path, DWORD flags, BY_HANDLE_FILE_INFORMATION& info) {
+  const HANDLE handle =
+      CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return false;
+  const bool got = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  return got;
+}
+
+}  // namespace
+
+bool IsSameFileAs(const std::string& path, const std::string& target) {
+  BY_HANDLE_FILE_INFORMATION named{};
+  BY_HANDLE_FILE_INFORMATION targeted{};
+  return FileIdentity(target, 0, targeted) &&
+         FileIdentity(path, FILE_FLAG_OPEN_REPARSE_POINT, named) &&
+         named.dwVolumeSerialNumber == targeted.dwVolumeSerialNumber &&
+         named.nFileIndexHigh == targeted.nFileIndexHigh &&
+         named.nFileIndexLow == targeted.nFileIndexLow;
+}
+
+int RemoveFile(const std::string& path) {
+  return DeleteFileW(WidePath(path).c_str()) ? 0 : LastErrno();
+}
+
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
