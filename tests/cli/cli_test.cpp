@@ -372,6 +372,25 @@ TEST_F(TambloCli, LogHoldsEveryMessageWithItsTime) {
   EXPECT_EQ(LoggedCommands(log), GetCommands(1)) << log;
 }
 
+TEST_F(TambloCli, TheLogNamesEachStepOfTheDevices) {
+  const TambloRun run = Run({"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto bytes = ReadWholeFile(File("midi.log"));
+  const std::string log(bytes.begin(), bytes.end());
+  std::vector<std::string> steps;
+  for (size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = log.substr(start, end - start);
+    // After the two time stamps: "in   reset: ok".
+    const size_t text = line.find(" s  ");
+    if (text != std::string::npos && line.find(" bytes ") == std::string::npos)
+      steps.push_back(line.substr(text + 4));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"out  open device 0: ok", "in   open device 0: ok",
+                                             "in   start: ok", "in   stop: ok", "in   reset: ok",
+                                             "in   close: ok", "out  close: ok"}))
+      << log;
+}
+
 TEST_F(TambloCli, ALogThatCannotBeWrittenStopsTheRun) {
   const TambloRun run = Run({"--simulator", "--yes", "--log", "no/such/folder/x.log", "get", "v"});
   EXPECT_EQ(run.status, 1);

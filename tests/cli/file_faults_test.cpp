@@ -42,7 +42,8 @@ Folder Snapshot(const fs::path& root) {
   Folder folder;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
-    const std::string name = fs::relative(it->path(), root).string();
+    // Lexically: fs::relative would name a link by what it points to.
+    const std::string name = it->path().lexically_relative(root).string();
     if (it->is_symlink())
       folder[name] = {Entry::kLink, fs::read_symlink(it->path()).string()};
     else if (it->is_directory())
@@ -253,6 +254,39 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
        {"tamblo: \"adir/" + folderLine + "adir/voice.fzv\""},
        "",
        nothing},
+      {"--log over an existing file is refused without --force, before any device opens",
+       [](const FileFaults& f) {
+         WriteWholeFile(f.File("mine.fzb"), {'b', 'a', 'n', 'k'});
+       },
+       {"--simulator", "--yes", "--log", "mine.fzb", "get", "v.fzv"},
+       1,
+       {"\"mine.fzb\" already exists. Replace it? No: give --force to allow it."},
+       "",
+       nothing},
+      {"--log at a link is refused without --force, its target untouched",
+       [&](const FileFaults& f) {
+         WriteWholeFile(f.File("mine.fzb"), {'b', 'a', 'n', 'k'});
+         link("mine.fzb", "midi.log")(f);
+       },
+       {"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"},
+       1,
+       {"\"midi.log\" already exists. Replace it? No: give --force to allow it."},
+       "",
+       nothing},
+      {"--log at a dangling link is refused without --force",
+       link("nowhere.fzb", "midi.log"),
+       {"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"},
+       1,
+       {"\"midi.log\" already exists. Replace it? No: give --force to allow it."},
+       "",
+       nothing},
+      {"--log at a folder",
+       [](const FileFaults& f) { fs::create_directory(f.File("adir")); },
+       {"--simulator", "--yes", "--force", "--log", "adir", "get", "v.fzv"},
+       1,
+       {"tamblo: cannot write the log adir: Is a directory"},
+       "",
+       nothing},
       {"a dump file shorter than its header says is not sent",
        [&](const FileFaults& f) { WriteWholeFile(f.File("t.fzv"), Head(long33, 10240)); },
        {"--simulator", "--yes", "send", "t.fzv"},
@@ -322,6 +356,7 @@ TEST_F(FileFaults, AFullDiskOrAFileSizeLimitEndsTheGetAtOnceWithTheReason) {
       std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
       continue;
     }
+    fs::remove(log);
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     if (c.sizeLimit) {
@@ -355,6 +390,24 @@ TEST_F(FileFaults, AFullDiskOrAFileSizeLimitEndsTheGetAtOnceWithTheReason) {
       m_mounted.clear();
     }
   }
+}
+
+TEST_F(FileFaults, ALogWithForceReplacesALinkNotItsTarget) {
+  WriteWholeFile(File("mine.fzb"), {'b', 'a', 'n', 'k'});
+  fs::create_symlink("mine.fzb", File("midi.log"));
+  Folder expected = Snapshot(m_work.Path());
+  const TambloRun run =
+      Run({"--simulator", "--yes", "--force", "--log", "midi.log", "get", "v.fzv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectLinesInOrder(run.err, {"\"midi.log\" already exists. Replace it? Yes (--force)."});
+  Folder after = Snapshot(m_work.Path());
+  ASSERT_EQ(after.count("midi.log"), 1u);
+  EXPECT_EQ(after["midi.log"].kind, Entry::kFile);
+  EXPECT_EQ(LoggedCommands(after["midi.log"].content), GetCommands(MakeVoiceDump().blocks.size()));
+  after.erase("midi.log");
+  expected.erase("midi.log");
+  expected["v.fzv"] = {Entry::kFile, DumpFileText(MakeVoiceDump())};
+  EXPECT_EQ(Differences(expected, after), "");
 }
 
 TEST_F(FileFaults, ASecondGetIntoTheSameNameIsRefusedAndTheFirstEndsWhole) {
