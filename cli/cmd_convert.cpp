@@ -19,7 +19,8 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
   ScopedUserInterface uiInstalled(ui);
 
-  if (NamesAFolder(out)) {
+  // A folder of the name written is refused by the destination, once the kind is known.
+  if (HasTheFormOfAFolder(out)) {
     PrintCliError(FolderRefusalText(out));
     return kExitFailed;
   }

@@ -139,8 +139,10 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     return DUMP_FAILED;
   }
   // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
+  // A folder of the typed name is no matter when the name written is another ("piano" of a
+  // voice is written as "piano.fzv").
   for (const std::string& path : {m_szName, name.path}) {
-    if (NamesAFolder(path)) {
+    if (path == name.path ? NamesAFolder(path) : HasTheFormOfAFolder(path)) {
       ShowNote(FolderRefusalText(path));
       return DUMP_FAILED;
     }
