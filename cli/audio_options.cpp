@@ -166,6 +166,8 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
       PrintCliError(FileProblemNote(path, partial->Error()));
       return kExitFailed;
   }
+  for (const std::string& note : PassedOverNotes(*partial))
+    PrintCliError(note);
   // Nothing waits on the way: the samples may go out in large pieces.
   partial->SetWriteBehind(true);
   const PrepareOptions prepare = options.ToPrepare();

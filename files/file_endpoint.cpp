@@ -167,9 +167,8 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
       ShowMessage(kFileErrorText, FileProblemNote(m_szName, partial->Error()));
       return DUMP_FAILED;
   }
-  if (!partial->PassedOver().empty())
-    ShowNote("\"" + partial->PassedOver() + "\" is not a plain file of its own: receiving into \"" +
-             partial->Path() + "\" instead");
+  for (const std::string& note : PassedOverNotes(*partial))
+    ShowNote(note);
   partial->SetWriteBehind(m_bWriteBehind);
   m_partial = std::move(partial);
   m_bWav = name.wav ? 1 : 0;

@@ -199,8 +199,27 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
         "instead"},
        "Received into v.fzv\n",
        receivedVoiceAs("v.fzv")},
-      {"a leftover of an earlier Get at NAME.partial is replaced",
+      {"what an earlier Get kept at NAME.partial stays, and the next name is used",
        [](const FileFaults& f) { WriteWholeFile(f.File("v.fzv.partial"), Bytes(5000, 0xEE)); },
+       {"--simulator", "--yes", "get", "v.fzv"},
+       0,
+       {"tamblo: \"v.fzv.partial\" holds what an earlier transfer received and stays as it is: "
+        "receiving into \"v.fzv.1.partial\" instead"},
+       "Received into v.fzv\n",
+       receivedVoiceAs("v.fzv")},
+      {"so do NAME.1.partial and on",
+       [](const FileFaults& f) {
+         WriteWholeFile(f.File("v.fzv.partial"), Bytes(5000, 0xEE));
+         WriteWholeFile(f.File("v.fzv.1.partial"), Bytes(1024, 0xDD));
+       },
+       {"--simulator", "--yes", "get", "v.fzv"},
+       0,
+       {"tamblo: \"v.fzv.partial\" holds what an earlier transfer received and stays as it is: "
+        "receiving into \"v.fzv.2.partial\" instead"},
+       "Received into v.fzv\n",
+       receivedVoiceAs("v.fzv")},
+      {"an empty NAME.partial holds nothing to keep",
+       [](const FileFaults& f) { WriteWholeFile(f.File("v.fzv.partial"), {}); },
        {"--simulator", "--yes", "get", "v.fzv"},
        0,
        {},
@@ -477,4 +496,25 @@ TEST_F(FileFaults, AKilledGetLeavesEveryBlockThatArrivedInThePartialFile) {
   EXPECT_EQ(kept, voice.substr(0, kept.size()));
   after.erase("k.fzv.partial");
   EXPECT_EQ(Differences({}, after), "");
+}
+
+// What a stopped Get said it kept is still there, byte for byte, after the next Get into the same
+// name, which says where it went instead.
+TEST_F(FileFaults, WhatAStoppedGetKeptOutlivesTheNextGet) {
+  auto running = Start({"--simulator", "--yes", "--sim-paced", "get", "k.fzv"});
+  ASSERT_TRUE(WaitForSize(File("k.fzv.partial"), kDumpBlockSize));
+  kill(running->Pid(), SIGINT);
+  const TambloRun stopped = running->Finish();
+  EXPECT_EQ(stopped.status, 130) << stopped.err;
+  EXPECT_NE(stopped.err.find("kept in \"k.fzv.partial\""), std::string::npos) << stopped.err;
+  Folder expected = Snapshot(m_work.Path());
+  ASSERT_EQ(expected.count("k.fzv.partial"), 1u) << Differences({}, expected);
+
+  const TambloRun next = Run({"--simulator", "--yes", "get", "k.fzv"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  ExpectLinesInOrder(next.err, {"tamblo: \"k.fzv.partial\" holds what an earlier transfer received "
+                                "and stays as it is: receiving into \"k.fzv.1.partial\" instead"});
+  EXPECT_EQ(next.out, "Received into k.fzv\n");
+  expected["k.fzv"] = {Entry::kFile, DumpFileText(MakeVoiceDump())};
+  EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
 }
