@@ -518,3 +518,93 @@ TEST_F(FileFaults, WhatAStoppedGetKeptOutlivesTheNextGet) {
   expected["k.fzv"] = {Entry::kFile, DumpFileText(MakeVoiceDump())};
   EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
 }
+
+namespace {
+
+// A 16-bit mono WAV file of `frames` silent frames at `rate`.
+Bytes SilentWav(uint32_t rate, uint32_t frames) {
+  Bytes b(44 + 2 * size_t{frames}, 0);
+  const auto u32 = [&b](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  std::memcpy(b.data(), "RIFF", 4);
+  u32(4, 36 + 2 * frames);
+  std::memcpy(b.data() + 8, "WAVEfmt ", 8);
+  u32(16, 16);
+  u32(20, 1 | (1u << 16));  // PCM, one channel
+  u32(24, rate);
+  u32(28, 2 * rate);
+  u32(32, 2 | (16u << 16));  // block align 2, 16 bits
+  std::memcpy(b.data() + 36, "data", 4);
+  u32(40, 2 * frames);
+  return b;
+}
+
+}  // namespace
+
+// Ctrl+C or kill in the middle of a convert, plain or resampling: the part written goes, the input
+// stays, one line says so, and the status is the shell's.
+TEST_F(FileFaults, AConvertStoppedBySignalRemovesWhatItWroteAndSaysSo) {
+  // Large enough to take a good part of a second; the voices fit the sampler.
+  const Bytes plain = SilentWav(36000, 30'000'000);
+  const Bytes toResample = SilentWav(22050, 16'000'000);
+  WriteWholeFile(File("long.wav"), plain);
+  WriteWholeFile(File("long22.wav"), toResample);
+  struct Case {
+    const char* what;
+    Args args;
+    const char* growing;  // the partial file that shows the convert is under way; null: a wait
+    int signal;
+  };
+  const Case cases[] = {
+      {"a plain convert, SIGINT", {"convert", "long.wav", "v.fzv"}, "v.fzv.partial", SIGINT},
+      {"a plain convert, SIGTERM", {"convert", "long.wav", "v.fzv"}, "v.fzv.partial", SIGTERM},
+      {"resampling into a WAV file",
+       {"convert", "--resample", "long22.wav", "r.wav"},
+       "r.wav.partial",
+       SIGINT},
+      {"resampling into a voice",
+       {"convert", "--resample", "long22.wav", "r.fzv"},
+       nullptr,
+       SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto running = Start(c.args);
+    if (c.growing)
+      ASSERT_TRUE(WaitForSize(File(c.growing), 1));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(running->Pid(), c.signal);
+    const TambloRun run = running->Finish();
+    EXPECT_EQ(run.status, 128 + c.signal) << run.err;
+    const std::string input = c.args[c.args.size() - 2];
+    const std::string asItWas = "; \"" + input + "\" is as it was\n";
+    if (c.growing) {
+      EXPECT_NE(run.err.find("tamblo: stopped: \"" + std::string(c.growing) +
+                             "\", the part written, removed" + asItWas),
+                std::string::npos)
+          << run.err;
+    } else {
+      // Stopped while resampling, or in the transfer after it.
+      EXPECT_NE(run.err.find("tamblo: stopped"), std::string::npos) << run.err;
+      EXPECT_TRUE(run.err.ends_with(asItWas)) << run.err;
+    }
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(m_work.List(), (std::vector<std::string>{"long.wav", "long22.wav"}));
+  }
+  // Read the quick way: a byte at a time, 90 MB take seconds.
+  const auto bytesOf = [](const std::string& path) {
+    Bytes bytes(fs::file_size(path));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(file, nullptr);
+    if (file) {
+      EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+      std::fclose(file);
+    }
+    return bytes;
+  };
+  EXPECT_TRUE(bytesOf(File("long.wav")) == plain);
+  EXPECT_TRUE(bytesOf(File("long22.wav")) == toResample);
+}
