@@ -84,8 +84,10 @@ DumpStatus CFileEndpoint::Open() {
       case SourcePreparer::Outcome::kPrepared:
         m_bPrepared = !m_preparedImage.empty();
         break;
+      // A source's Open gives only 0 or 2, so that the driver adds no text of its own to the
+      // reason already shown: a file that cannot be prepared ends the transfer as a cancel does,
+      // before anything else is opened.
       case SourcePreparer::Outcome::kFailed:
-        return DUMP_FAILED;
       case SourcePreparer::Outcome::kCancelled:
         return DUMP_CANCELLED;
     }
