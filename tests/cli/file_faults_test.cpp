@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -541,6 +542,21 @@ Bytes SilentWav(uint32_t rate, uint32_t frames) {
   return b;
 }
 
+// Waits (sleeping) until the process catches SIGINT and SIGTERM, as /proc tells.
+bool WaitForSignalHandlers(pid_t pid) {
+  const uint64_t wanted = (uint64_t{1} << (SIGINT - 1)) | (uint64_t{1} << (SIGTERM - 1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("SigCgt:") &&
+          (std::stoull(line.substr(7), nullptr, 16) & wanted) == wanted)
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 }  // namespace
 
 // Ctrl+C or kill in the middle of a convert, plain or resampling: the part written goes, the input
@@ -554,7 +570,7 @@ TEST_F(FileFaults, AConvertStoppedBySignalRemovesWhatItWroteAndSaysSo) {
   struct Case {
     const char* what;
     Args args;
-    const char* growing;  // the partial file that shows the convert is under way; null: a wait
+    const char* growing;  // the partial file that shows the convert is under way
     int signal;
   };
   const Case cases[] = {
@@ -572,25 +588,21 @@ TEST_F(FileFaults, AConvertStoppedBySignalRemovesWhatItWroteAndSaysSo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto running = Start(c.args);
+    // Resampling into a voice writes nothing until the voice is made: it is stopped once it
+    // catches the signals.
     if (c.growing)
       ASSERT_TRUE(WaitForSize(File(c.growing), 1));
     else
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ASSERT_TRUE(WaitForSignalHandlers(running->Pid()));
     kill(running->Pid(), c.signal);
     const TambloRun run = running->Finish();
     EXPECT_EQ(run.status, 128 + c.signal) << run.err;
     const std::string input = c.args[c.args.size() - 2];
     const std::string asItWas = "; \"" + input + "\" is as it was\n";
-    if (c.growing) {
-      EXPECT_NE(run.err.find("tamblo: stopped: \"" + std::string(c.growing) +
-                             "\", the part written, removed" + asItWas),
-                std::string::npos)
-          << run.err;
-    } else {
-      // Stopped while resampling, or in the transfer after it.
-      EXPECT_NE(run.err.find("tamblo: stopped"), std::string::npos) << run.err;
-      EXPECT_TRUE(run.err.ends_with(asItWas)) << run.err;
-    }
+    const std::string line =
+        c.growing ? "tamblo: stopped: \"" + std::string(c.growing) + "\", the part written, removed"
+                  : std::string("tamblo: stopped before anything was written");
+    EXPECT_TRUE(run.err.ends_with(line + asItWas)) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(m_work.List(), (std::vector<std::string>{"long.wav", "long22.wav"}));
   }
