@@ -722,6 +722,16 @@ TEST_F(FileFaults, APictureReplacesOnlyWhatItMayAndLeavesNothingHalfWritten) {
         "\"p.png.1.partial\" instead"},
        described,
        pictureAt("p.png")},
+      {"what an earlier run left at the partial name stays, the next name is used",
+       voiceAnd([](const FileFaults& f) {
+         WriteWholeFile(f.File("p.png.partial"), {'l', 'e', 'f', 't'});
+       }),
+       {"info", "v.fzv", "--picture", "p.png"},
+       0,
+       {"tamblo: \"p.png.partial\" holds what an earlier run left and stays as it is: writing "
+        "into \"p.png.1.partial\" instead"},
+       described,
+       pictureAt("p.png")},
       {"a pipe is asked about, never opened",
        voiceAnd(fifo),
        {"info", "v.fzv", "--picture", "p.png"},
