@@ -11,6 +11,7 @@
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
 
@@ -87,7 +88,7 @@ int CommandSession::Begin() {
   m_profileInstalled.emplace(m_profile.get());
   m_servicesInstalled.emplace(m_services.get());
 
-  EnumerateMidiDevices();
+  ChooseMidiDevicesAtStartup();
   return ChooseDevices();
 }
 
@@ -130,7 +131,6 @@ std::string CommandSession::NoteFor(const std::string& text) {
 }
 
 int CommandSession::ChooseDevices() {
-  UseLoneDevices();
   std::string error;
   if (!m_options.in.empty() &&
       !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {
