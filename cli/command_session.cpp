@@ -5,10 +5,12 @@
 
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
+#include "files/path_checks.h"
 #include "platform/files/system_file.h"
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
 
@@ -56,9 +58,21 @@ int CommandSession::Begin() {
   }
 
   if (!m_options.log.empty()) {
-    m_logStream = OpenFileStream(m_options.log, "w");
+    // Before any device opens: the log is written like every other output, an existing file (or
+    // link, never followed) replaced only with --force.
+    const std::string& log = m_options.log;
+    int error = 0;
+    if (NamesAFolder(log)) {
+      error = EISDIR;
+    } else if (PathExists(log)) {
+      if (!m_ui.AskYesNo("\"" + log + "\" already exists. Replace it?"))
+        return kExitFailed;
+      error = RemoveFile(log);
+    }
+    if (error == 0)
+      m_logStream = CreateLogFile(log, error);
     if (!m_logStream) {
-      PrintCliError("cannot write the log " + m_options.log + ": " + std::strerror(errno));
+      PrintCliError("cannot write the log " + log + ": " + std::strerror(error));
       return kExitFailed;
     }
     m_log = std::make_unique<MidiLogFile>(m_logStream);
@@ -72,7 +86,7 @@ int CommandSession::Begin() {
   m_profileInstalled.emplace(m_profile.get());
   m_servicesInstalled.emplace(m_services.get());
 
-  EnumerateMidiDevices();
+  ChooseMidiDevicesAtStartup();
   return ChooseDevices();
 }
 
@@ -115,7 +129,6 @@ std::string CommandSession::NoteFor(const std::string& text) {
 }
 
 int CommandSession::ChooseDevices() {
-  UseLoneDevices();
   std::string error;
   if (!m_options.in.empty() &&
       !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {

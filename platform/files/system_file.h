@@ -17,6 +17,7 @@ inline constexpr SystemFile kNoSystemFile = -1;
 enum class LockedOpen {
   kOpened,
   kNotPlain,  // a link, a second name of another file, a folder, a pipe or a device is there
+  kKept,      // a plain file that holds what an earlier transfer received and kept
   kBusy,      // another program holds the file
   kMoved,     // the file that was opened no longer goes by that name: try again
   kFailed,
@@ -71,5 +72,8 @@ bool StreamIsFolder(std::FILE* stream);
 
 // fopen() for a UTF-8 path.
 std::FILE* OpenFileStream(const std::string& path, const char* mode);
+// A new file for writing: it fails on anything at the name, a link or a dangling link included.
+// nullptr with the error number in `error`.
+std::FILE* CreateNewFileStream(const std::string& path, int& error);
 // A stream that reads `size` bytes from `data`, which must outlive it. nullptr with errno set.
 std::FILE* OpenMemoryStream(const uint8_t* data, size_t size);

@@ -67,6 +67,12 @@ LockedFile OpenLocked(const std::string& path) {
     o.outcome = LockedOpen::kMoved;
     return o;
   }
+  // What an earlier transfer received and left is the user's: the program said it was kept.
+  if (now.st_size > 0) {
+    close(fd);
+    o.outcome = LockedOpen::kKept;
+    return o;
+  }
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     o.error = errno;
@@ -180,6 +186,21 @@ bool StreamIsFolder(std::FILE* stream) {
 
 std::FILE* OpenFileStream(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+std::FILE* CreateNewFileStream(const std::string& path, int& error) {
+  // O_EXCL fails on anything at the name, a link or a dangling link included.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "w");
+  if (!file) {
+    error = errno;
+    close(fd);
+  }
+  return file;
 }
 
 std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {

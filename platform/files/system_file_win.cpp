@@ -57,6 +57,12 @@ LockedFile OpenLocked(const std::string& path) {
     o.outcome = LockedOpen::kNotPlain;
     return o;
   }
+  // What an earlier transfer received and left is the user's: the program said it was kept.
+  if ((static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow) > 0) {
+    CloseHandle(handle);
+    o.outcome = LockedOpen::kKept;
+    return o;
+  }
   o.outcome = LockedOpen::kOpened;
   o.file = reinterpret_cast<SystemFile>(handle);
   o.created = !existed;
@@ -245,6 +251,29 @@ std::FILE* OpenFileStream(const std::string& path, const char* mode) {
   if (!stream)
     _close(fd);
   return stream;
+}
+
+std::FILE* CreateNewFileStream(const std::string& path, int& error) {
+  // CREATE_NEW fails on anything at the name; the link itself is what would be opened.
+  const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = LastErrno();
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    error = EMFILE;
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, "wb");
+  if (!file) {
+    error = errno;
+    _close(fd);
+  }
+  return file;
 }
 
 std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {
