@@ -161,8 +161,9 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   if (answer.empty())
     return false;
   // The save dialog asks before an existing file is replaced; so does the command line. A link
-  // is replaced, not followed, so a dangling one is asked about too.
-  if (kind == FileDialogKind::kSave && PathExists(answer) &&
+  // is replaced, not followed, so a dangling one is asked about too. A folder is never replaced:
+  // the name written gets the dump's extension, and is refused if that is a folder too.
+  if (kind == FileDialogKind::kSave && PathExists(answer) && !NamesAFolder(answer) &&
       !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
     return false;
   path = answer;

@@ -1,12 +1,14 @@
 #include "cli/midi_log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <thread>
 #include <vector>
 
 #include "platform/clock/local_time.h"
+#include "platform/files/system_file.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ std::string ResultText(MidiResult code) {
 
 // Logs what arrives a message to a line, however the backend splits or joins the bytes: a line
 // ends at each 0xF7, and at a status byte that cuts a message short.
-class LoggingSink : public MidiInputSink {
+class LoggingSink final : public MidiInputSink {
  public:
   LoggingSink(MidiInputSink& inner, MidiLogFile& log) : m_inner(inner), m_log(log) {}
 
@@ -65,6 +67,7 @@ class LoggingInput : public MidiBackendInput {
 
   MidiResult Start() override { return Logged("in   start", m_input->Start()); }
   MidiResult Stop() override { return Logged("in   stop", m_input->Stop()); }
+  MidiResult Reset() override { return Logged("in   reset", m_input->Reset()); }
   MidiResult Close() override {
     const MidiResult result = m_input->Close();
     m_sink->Flush();
@@ -107,6 +110,10 @@ class LoggingOutput : public MidiBackendOutput {
 };
 
 }  // namespace
+
+FILE* CreateLogFile(const std::string& path, int& error) {
+  return CreateNewFileStream(path, error);
+}
 
 MidiLogFile::MidiLogFile(FILE* file) : m_file(file), m_start(std::chrono::steady_clock::now()) {}
 

@@ -17,10 +17,15 @@
 
 namespace {
 
+// The picture would take the place of the file it is drawn from (a second name of it included).
+bool IsTheVoiceFile(const std::string& voicePath, const std::string& picturePath) {
+  return IsSameFileAs(picturePath, voicePath);
+}
+
 void RemovePartial(std::unique_ptr<PartialFile>& partial) {
   const std::string kept = partial->Path();
   partial.reset();
-  std::remove(kept.c_str());
+  RemoveFile(kept);
 }
 
 }  // namespace
@@ -41,7 +46,7 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
     PrintCliError(FolderRefusalText(picturePath));
     return kExitFailed;
   }
-  if (IsSameFile(summary.path, picturePath)) {
+  if (IsTheVoiceFile(summary.path, picturePath)) {
     PrintCliError("\"" + picturePath +
                   "\" is the file the picture is drawn from; it was left as it was: give "
                   "another name for the picture.");
@@ -67,6 +72,10 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
     PrintCliError("\"" + partial->PassedOver() +
                   "\" is not a plain file of its own: writing into \"" + partial->Path() +
                   "\" instead");
+  if (!partial->KeptOver().empty())
+    PrintCliError("\"" + partial->KeptOver() +
+                  "\" holds what an earlier run left and stays as it is: writing into \"" +
+                  partial->Path() + "\" instead");
   const std::vector<uint8_t> png =
       EncodePng(WaveformPicture(summary.samples, kPictureWidth, kPictureHeight));
   if (!partial->Write(png.data(), png.size()) || !partial->PutInPlace(path)) {

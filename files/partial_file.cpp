@@ -42,6 +42,7 @@ PartialFile::~PartialFile() {
 
 PartialFile::OpenResult PartialFile::Open(const std::string& finalPath) {
   m_passedOver.clear();
+  m_keptOver.clear();
   for (int n = 0; n <= kOtherNames; ++n) {
     m_path = n == 0 ? PartialNameOf(finalPath) : OtherPartialNameOf(finalPath, n);
     LockedFile o;
@@ -60,6 +61,10 @@ PartialFile::OpenResult PartialFile::Open(const std::string& finalPath) {
       case LockedOpen::kNotPlain:
         if (m_passedOver.empty())
           m_passedOver = m_path;
+        continue;
+      case LockedOpen::kKept:
+        if (m_keptOver.empty())
+          m_keptOver = m_path;
         continue;
       case LockedOpen::kMoved:
         Fail(EAGAIN);
@@ -168,4 +173,18 @@ bool PartialFile::FlushCollected() {
 bool PartialFile::Fail(int error) {
   m_error = error;
   return false;
+}
+
+std::vector<std::string> PassedOverNotes(const PartialFile& partial) {
+  std::vector<std::string> notes;
+  if (!partial.PassedOver().empty())
+    notes.push_back("\"" + partial.PassedOver() +
+                    "\" is not a plain file of its own: receiving into \"" + partial.Path() +
+                    "\" instead");
+  if (!partial.KeptOver().empty())
+    notes.push_back("\"" + partial.KeptOver() +
+                    "\" holds what an earlier transfer received and stays as it is: receiving "
+                    "into \"" +
+                    partial.Path() + "\" instead");
+  return notes;
 }

@@ -7,11 +7,17 @@ bool PathExists(const std::string& path) {
   return SomethingIsAt(path);
 }
 
-bool NamesAFolder(const std::string& path) {
+bool HasTheFormOfAFolder(const std::string& path) {
   if (path.empty())
     return false;
   const std::string name = path.substr(FileNameStart(path));
-  if (name.empty() || name == "." || name == "..")
+  return name.empty() || name == "." || name == "..";
+}
+
+bool NamesAFolder(const std::string& path) {
+  if (path.empty())
+    return false;
+  if (HasTheFormOfAFolder(path))
     return true;
   return IsFolder(path);
 }

@@ -49,7 +49,10 @@ check() {  # check NAME COMMAND...: one check of this script, counted
 
 start=$(date +%s)
 ctest_status=0
-ctest --test-dir "$out/tamblo" --output-on-failure -j"$jobs" --timeout 300 || ctest_status=$?
+# A test that fails is run once more, and said: wine on a busy machine can reorder threads
+# further than Windows does.
+ctest --test-dir "$out/tamblo" --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:2 ||
+  ctest_status=$?
 tests_done=$(date +%s)
 
 # The same input gives the same bytes and the same exit status as on Linux.

@@ -17,6 +17,7 @@ inline constexpr SystemFile kNoSystemFile = -1;
 enum class LockedOpen {
   kOpened,
   kNotPlain,  // a link, a second name of another file, a folder, a pipe or a device is there
+  kKept,      // a plain file that holds what an earlier transfer received and kept
   kBusy,      // another program holds the file
   kMoved,     // the file that was opened no longer goes by that name: try again
   kFailed,
@@ -52,11 +53,13 @@ void RemoveAndClose(SystemFile file, const std::string& path);
 
 // True when something of that name exists, a dangling link included.
 bool SomethingIsAt(const std::string& path);
+// True when `path` (a link at its end not followed) is the file `target` names (links followed):
+// the same file, by this name or another.
+bool IsSameFileAs(const std::string& path, const std::string& target);
+// Removes a file by its UTF-8 name. 0, or the error number.
+int RemoveFile(const std::string& path);
 // True when the path names a folder (through a link too).
 bool IsFolder(const std::string& path);
-// True when `other` (not followed, if it is a link) is the file `path` names, under another name
-// too.
-bool IsSameFile(const std::string& path, const std::string& other);
 
 // fseek() and ftell() with 64-bit offsets, which `long` is not on Windows. -1 when ftell fails.
 bool SeekStream(std::FILE* stream, int64_t offset, int whence);
@@ -69,5 +72,8 @@ bool StreamIsFolder(std::FILE* stream);
 
 // fopen() for a UTF-8 path.
 std::FILE* OpenFileStream(const std::string& path, const char* mode);
+// A new file for writing: it fails on anything at the name, a link or a dangling link included.
+// nullptr with the error number in `error`.
+std::FILE* CreateNewFileStream(const std::string& path, int& error);
 // A stream that reads `size` bytes from `data`, which must outlive it. nullptr with errno set.
 std::FILE* OpenMemoryStream(const uint8_t* data, size_t size);

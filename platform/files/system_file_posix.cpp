@@ -67,6 +67,12 @@ LockedFile OpenLocked(const std::string& path) {
     o.outcome = LockedOpen::kMoved;
     return o;
   }
+  // What an earlier transfer received and left is the user's: the program said it was kept.
+  if (now.st_size > 0) {
+    close(fd);
+    o.outcome = LockedOpen::kKept;
+    return o;
+  }
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     o.error = errno;
@@ -142,16 +148,20 @@ bool SomethingIsAt(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+bool IsSameFileAs(const std::string& path, const std::string& target) {
+  struct stat named {};
+  struct stat targeted {};
+  return stat(target.c_str(), &targeted) == 0 && lstat(path.c_str(), &named) == 0 &&
+         named.st_dev == targeted.st_dev && named.st_ino == targeted.st_ino;
+}
+
+int RemoveFile(const std::string& path) {
+  return std::remove(path.c_str()) == 0 ? 0 : errno;
+}
+
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsSameFile(const std::string& path, const std::string& other) {
-  struct stat a {};
-  struct stat b {};
-  return stat(path.c_str(), &a) == 0 && lstat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
 }
 
 bool SeekStream(std::FILE* stream, int64_t offset, int whence) {
@@ -176,6 +186,21 @@ bool StreamIsFolder(std::FILE* stream) {
 
 std::FILE* OpenFileStream(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+std::FILE* CreateNewFileStream(const std::string& path, int& error) {
+  // O_EXCL fails on anything at the name, a link or a dangling link included.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "w");
+  if (!file) {
+    error = errno;
+    close(fd);
+  }
+  return file;
 }
 
 std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {

@@ -57,6 +57,12 @@ LockedFile OpenLocked(const std::string& path) {
     o.outcome = LockedOpen::kNotPlain;
     return o;
   }
+  // What an earlier transfer received and left is the user's: the program said it was kept.
+  if ((static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow) > 0) {
+    CloseHandle(handle);
+    o.outcome = LockedOpen::kKept;
+    return o;
+  }
   o.outcome = LockedOpen::kOpened;
   o.file = reinterpret_cast<SystemFile>(handle);
   o.created = !existed;
@@ -158,33 +164,39 @@ bool SomethingIsAt(const std::string& path) {
   return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 namespace {
 
-// The volume and the file's number on it, which every name of one file shares.
+// The volume and the file's index: what tells one file from another, whatever its name.
 bool FileIdentity(const std::string& path, DWORD flags, BY_HANDLE_FILE_INFORMATION& info) {
-  const HANDLE file =
+  const HANDLE handle =
       CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  if (handle == INVALID_HANDLE_VALUE)
     return false;
-  const bool known = GetFileInformationByHandle(file, &info) != 0;
-  CloseHandle(file);
-  return known;
+  const bool got = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  return got;
 }
 
 }  // namespace
 
-bool IsSameFile(const std::string& path, const std::string& other) {
-  BY_HANDLE_FILE_INFORMATION a{};
-  BY_HANDLE_FILE_INFORMATION b{};
-  return FileIdentity(path, 0, a) && FileIdentity(other, FILE_FLAG_OPEN_REPARSE_POINT, b) &&
-         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+bool IsSameFileAs(const std::string& path, const std::string& target) {
+  BY_HANDLE_FILE_INFORMATION named{};
+  BY_HANDLE_FILE_INFORMATION targeted{};
+  return FileIdentity(target, 0, targeted) &&
+         FileIdentity(path, FILE_FLAG_OPEN_REPARSE_POINT, named) &&
+         named.dwVolumeSerialNumber == targeted.dwVolumeSerialNumber &&
+         named.nFileIndexHigh == targeted.nFileIndexHigh &&
+         named.nFileIndexLow == targeted.nFileIndexLow;
+}
+
+int RemoveFile(const std::string& path) {
+  return DeleteFileW(WidePath(path).c_str()) ? 0 : LastErrno();
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool SeekStream(std::FILE* stream, int64_t offset, int whence) {
@@ -239,6 +251,29 @@ std::FILE* OpenFileStream(const std::string& path, const char* mode) {
   if (!stream)
     _close(fd);
   return stream;
+}
+
+std::FILE* CreateNewFileStream(const std::string& path, int& error) {
+  // CREATE_NEW fails on anything at the name; the link itself is what would be opened.
+  const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = LastErrno();
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    error = EMFILE;
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, "wb");
+  if (!file) {
+    error = errno;
+    _close(fd);
+  }
+  return file;
 }
 
 std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {

@@ -1,7 +1,8 @@
-// The program's folder on Windows: from GetModuleFileNameW, in UTF-8; the helpers are beside it.
+// Windows: the running program from GetModuleFileNameW; a file is there when its attributes can
+// be read (Windows has no execute permission to ask about).
 #include <windows.h>
 
-#include <io.h>
+#include <string>
 
 #include "platform/files/wide_path.h"
 #include "platform/system/program_folder.h"
@@ -18,19 +19,18 @@ std::string RunningProgramFolder() {
     }
     path.resize(path.size() * 2);
   }
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? "" : Utf8Text(path.substr(0, slash));
+  const std::string folder = Utf8Text(path);
+  const size_t separator = folder.find_last_of("\\/");
+  return separator == std::string::npos ? "" : folder.substr(0, separator);
 }
 
-std::string FindPrivateFile(const std::string& name, int mode) {
+std::string FindPrivateFile(const std::string& name, int) {
   const std::string folder = RunningProgramFolder();
   if (folder.empty())
     return "";
-  // Installed, the helpers are beside the program; X_OK has no meaning here, so existence is asked.
-  (void)mode;
   for (const std::string& candidate :
        {folder + "\\" + name, folder + "\\" TAMBLO_PRIVATE_DIR_FROM_BIN "\\" + name}) {
-    if (_waccess(WidePath(candidate).c_str(), 0) == 0)
+    if (GetFileAttributesW(WidePath(candidate).c_str()) != INVALID_FILE_ATTRIBUTES)
       return candidate;
   }
   return "";
