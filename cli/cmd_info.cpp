@@ -88,6 +88,12 @@ int WritePicture(const std::string& path, const std::string& picture) {
     PrintCliError(error);
     return kExitFailed;
   }
+  if (!summary.voice && summary.header.dataType == kDataTypeVoice) {
+    PrintCliError("\"" + summary.path +
+                  "\" is a voice of no blocks, not even its parameter block: there is no "
+                  "waveform to draw.");
+    return kExitFailed;
+  }
   if (!summary.voice) {
     PrintCliError("\"" + summary.path + "\" holds " + DumpKindName(summary.header.dataType) +
                   ", not a voice: there is no waveform to draw.");
