@@ -49,6 +49,8 @@ class MidiBackendInput {
   virtual MidiResult Stop() { return MIDI_NOERROR; }
   // Once it returns, the sink is not called again.
   virtual MidiResult Close() = 0;
+  // As MidiInDevice::DroppedCycles. Safe to call from any thread.
+  virtual uint64_t DroppedCycles() const { return 0; }
 };
 
 class MidiBackendOutput {
