@@ -160,11 +160,14 @@ std::string RateHintFor(const std::string& file) {
   return RateHint(name.path, facts);
 }
 
-bool PrintAudioDescription(const std::string& file, bool withFileLines) {
+bool PrintAudioDescription(const std::string& file, bool withFileLines, std::string* whyNot) {
   AudioInfo info;
   std::string error;
-  if (!ReadAudioInfo(file, info, error))
+  if (!ReadAudioInfo(file, info, error)) {
+    if (whyNot)
+      *whyNot = error;
     return false;
+  }
   if (withFileLines) {
     std::printf("file:          %s\n", file.c_str());
     std::printf("kind:          audio file, sent as a voice with --resample\n");

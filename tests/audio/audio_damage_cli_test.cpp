@@ -278,6 +278,10 @@ TEST_F(AudioDamageCli, EachLineSaysInWordsWhatIsWrongWithTheFile) {
     // info reads the same file the same way, and no library speaks there either.
     const TambloRun info = Run({"info", c.name});
     ExpectNoLibraryText(info);
+    // Neither a dump nor audio: after the refusal, the same reason.
+    if (std::string(c.name).ends_with(".flac")) {
+      EXPECT_TRUE(Has(info.err, c.err)) << info.err;
+    }
   }
 }
 
