@@ -227,8 +227,12 @@ class SamplerUser : public ScriptedUserInterface {
       m_observer.Listen(Observer::kProgram, "tamblo-midi-");
       m_sim.WriteLine("get");
     }
+    // What the server had told the observer when the program gave up; later xruns are not its.
+    if (text == kTimeOutText)
+      m_xrunsAtTimeOut = m_observer.Xruns();
   }
   bool m_pressSaveExec = true;
+  uint64_t m_xrunsAtTimeOut = 0;
 
  private:
   ChildProcess& m_sim;
@@ -364,7 +368,7 @@ TEST_F(JackXrun, OnAnAsynchronousServerALostMessageIsToldApartByWhoDroppedIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the observer's last cycles
     const Observer::Seen seen = m_observer.Take();
     const int handed = m_services->Take();
-    const uint64_t xruns = m_observer.Xruns() - before;
+    const uint64_t xruns = m_ui.m_xrunsAtTimeOut - before;
     if (TimedOut() && xruns > 0) {
       EXPECT_NE(TimeOutNote(), "") << "a time-out after " << xruns << " xruns said nothing of them";
       notesShown += TimeOutNote().empty() ? 0 : 1;
