@@ -25,7 +25,7 @@ constexpr const char* kLostNote =
 std::string DroppedCyclesNote(uint64_t cycles) {
   return "the JACK server dropped " + std::to_string(cycles) +
          (cycles == 1 ? " process cycle" : " process cycles") +
-         " (xruns) during the transfer, and a message with them; a server with realtime "
+         " (xruns) during the transfer, in which a message can be lost; a server with realtime "
          "scheduling (jackd -R) or a longer period (-p) avoids it";
 }
 

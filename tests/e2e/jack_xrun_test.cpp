@@ -336,10 +336,11 @@ TEST_F(JackXrun, ATimeOutAfterDroppedCyclesSaysHowManyAndWhatAvoidsThem) {
     const uint64_t dropped = DroppedCyclesIn(note);
     EXPECT_GE(dropped, 1u) << note;
     EXPECT_LE(dropped, xruns + 1) << note;
-    EXPECT_EQ(note, "the JACK server dropped " + std::to_string(dropped) +
-                        (dropped == 1 ? " process cycle" : " process cycles") +
-                        " (xruns) during the transfer, and a message with them; a server with "
-                        "realtime scheduling (jackd -R) or a longer period (-p) avoids it");
+    EXPECT_EQ(note,
+              "the JACK server dropped " + std::to_string(dropped) +
+                  (dropped == 1 ? " process cycle" : " process cycles") +
+                  " (xruns) during the transfer, in which a message can be lost; a server with "
+                  "realtime scheduling (jackd -R) or a longer period (-p) avoids it");
   }
 }
 
