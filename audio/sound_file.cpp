@@ -65,11 +65,17 @@ std::string OpenProblem(const std::string& path, const FileStart& start, int cod
 
 SoundFile::SoundFile(const std::string& path) {
   FileStart start;
-  if (std::FILE* stream = std::fopen(path.c_str(), "rb")) {
-    start.size = std::fread(start.bytes, 1, kSniffSize, stream);
-    std::fclose(stream);
-  } else {
+  std::FILE* stream = std::fopen(path.c_str(), "rb");
+  if (!stream) {
     m_problem = std::strerror(errno);
+    return;
+  }
+  start.size = std::fread(start.bytes, 1, kSniffSize, stream);
+  // A folder opens, and its first read fails.
+  const int readError = std::ferror(stream) ? errno : 0;
+  std::fclose(stream);
+  if (readError != 0) {
+    m_problem = std::strerror(readError);
     return;
   }
   if (start.size == 0) {

@@ -265,6 +265,10 @@ TEST_F(AudioDamageCli, EachLineSaysInWordsWhatIsWrongWithTheFile) {
        "tamblo: \"text.flac\" can't be read as audio: it is in no audio format this program reads "
        "(WAV, AIFF, FLAC, Ogg, MP3 and others)\n"},
   };
+  // A folder by an audio file's name is no file at all.
+  std::filesystem::create_directory(File("folder.flac"));
+  const TambloRun folder = Run({"convert", "--resample", "folder.flac", "o.wav"});
+  EXPECT_EQ(folder.err, "tamblo: \"folder.flac\" can't be read as audio: Is a directory\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "\n" +
                  HexDump(c.bytes.data(), std::min<size_t>(48, c.bytes.size())));
