@@ -12,6 +12,7 @@
 #include "audio/resampler.h"
 #include "audio/sound_file.h"
 #include "audio/tpdf_dither.h"
+#include "platform/clock/cancel_request.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ bool RunChain(const std::string& path, const PrepareOptions& options,
   std::vector<float> frames(kFramesPerRead * static_cast<size_t>(channels));
   std::vector<float> mono(kFramesPerRead);
   for (;;) {
+    // A long file takes seconds: a cancel (Ctrl+C on the command line) is looked at between reads.
+    if (CancelRequested()) {
+      error.clear();
+      return false;
+    }
     const sf_count_t got = sf_readf_float(reader.File(), frames.data(), kFramesPerRead);
     if (got <= 0)
       break;
@@ -120,8 +126,10 @@ bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceS
         peak = std::max(peak, std::fabs(samples[i]));
     };
     ChainCounts counts;
-    if (!RunChain(path, options, measure, report.input, counts, error))
+    if (!RunChain(path, options, measure, report.input, counts, error)) {
+      report.cancelled = CancelRequested();
       return false;
+    }
     if (peak > 0.0f)
       report.gain = std::pow(10.0, kNormalizePeakDb / 20.0) * 32767.0 / 32768.0 / peak;
   }
@@ -152,8 +160,10 @@ bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceS
   report.nonFinite = counts.nonFinite;
   if (quantizer)
     report.clipped = quantizer->Clipped();
-  if (!ran)
+  if (!ran) {
+    report.cancelled = CancelRequested();
     return false;
+  }
   if (stopped) {
     error.clear();
     return false;
