@@ -33,12 +33,6 @@ for _ in $(seq 3000); do
       exit 0
     fi
     on_screen_shot "$out_dir/$name.png"
-    # A dialog as it painted itself, where it stands: X shows no pixels of wine's dialogs here.
-    if [ -e "$work/$name.bmp" ]; then
-      read -r x y <"$work/$name.pos"
-      /usr/bin/convert "$out_dir/$name.png" "$work/$name.bmp" -geometry "+$x+$y" -composite \
-        "$out_dir/$name.png"
-    fi
     echo "screenshots-windows: $out_dir/$name.png"
     touch "$work/$name.done"
   done

@@ -16,59 +16,9 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The window as it paints itself (WM_PRINT), as a 24-bit BMP file, and where it stands on the
-// screen in NAME.pos: wine under Xvfb leaves a dialog's pixels out of what X shows of the screen,
-// so the script lays this picture over the screen's.
-void SaveWindowPicture(HWND window, const std::wstring& name) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0)
-    return;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  const bool printed = PrintWindow(window, dc, 0) != 0;
-  GdiFlush();
-  const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
-  const DWORD size = stride * static_cast<DWORD>(height);
-  if (printed) {
-    if (FILE* file = _wfopen((g_folder + L"\\" + name + L".bmp").c_str(), L"wb")) {
-      BITMAPFILEHEADER header{};
-      header.bfType = 0x4D42;
-      header.bfOffBits = sizeof header + sizeof info.bmiHeader;
-      header.bfSize = header.bfOffBits + size;
-      std::fwrite(&header, sizeof header, 1, file);
-      std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, file);
-      std::fwrite(bits, 1, size, file);
-      std::fclose(file);
-    }
-    if (FILE* file = _wfopen((g_folder + L"\\" + name + L".pos").c_str(), L"w")) {
-      std::fprintf(file, "%ld %ld\n", rect.left, rect.top);
-      std::fclose(file);
-    }
-  }
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-}
-
-// Asks for a picture of the screen as it stands, with `window` laid over it as it paints itself,
-// and waits until it has been taken.
-void Shot(const wchar_t* name, HWND window = nullptr) {
+// Asks for a picture of the screen as it stands and waits until it has been taken.
+void Shot(const wchar_t* name) {
   Sleep(2500);  // drawn in full
-  if (window)
-    SaveWindowPicture(window, name);
   const std::wstring want = g_folder + L"\\" + name + L".want";
   if (FILE* file = _wfopen(want.c_str(), L"w"))
     std::fclose(file);
@@ -109,7 +59,7 @@ int wmain(int argc, wchar_t** argv) {
   Chord(VK_MENU, 'H');
   Press('A');
   if (HWND about = WaitForDialog(L"About tamblo")) {
-    Shot(L"about", about);
+    Shot(L"about");
     Focus(about);
     Press(VK_RETURN);
   }
@@ -118,7 +68,7 @@ int wmain(int argc, wchar_t** argv) {
   Chord(VK_MENU, 'T');
   Press('M');
   if (HWND drivers = WaitForDialog(L"MIDI Drivers")) {
-    Shot(L"midi-drivers", drivers);
+    Shot(L"midi-drivers");
     Focus(drivers);
     Press(VK_ESCAPE);
   }
@@ -133,9 +83,9 @@ int wmain(int argc, wchar_t** argv) {
   bool progressShown = false;
   WaitFor(
       [&] {
-        if (HWND progress = progressShown ? nullptr : FindWindowW(L"#32770", L"Dump Progress")) {
+        if (!progressShown && FindWindowW(L"#32770", L"Dump Progress")) {
           Sleep(1500);
-          Shot(L"dump-progress", progress);
+          Shot(L"dump-progress");
           progressShown = true;
         }
         for (HWND dialog : DialogsOf(process.dwProcessId)) {
@@ -145,7 +95,7 @@ int wmain(int argc, wchar_t** argv) {
           Focus(dialog);
           if (caption == L"tamblo") {
             if (!prompted)
-              Shot(L"get-prompt", dialog);
+              Shot(L"get-prompt");
             prompted = true;
             Press(VK_RETURN);
           } else if (!named) {
