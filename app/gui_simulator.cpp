@@ -33,7 +33,7 @@ void GuiSimulator::BeforeTransfer(int16_t direction) {
   // exchange; a fresh one stands in, as after switching the sampler off and on.
   if (!m_session->Sampler().Idle())
     StartSession();
-  m_receivedBefore = m_session->Sampler().ReceivedDumps().size();
+  m_receivedBefore = m_session->Sampler().ReceivedHeaders().size();
   if (direction != kDirectionSend)
     m_panel = std::make_unique<SimulatedPanelUser>(m_session->Sampler());
 }

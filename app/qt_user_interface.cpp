@@ -55,12 +55,13 @@ QStringList FileDialogNameFilters(FileDialogKind kind) {
   return filters;
 }
 
-void QtUserInterface::ShowMessage(const std::string& text) {
+// The note is for a console: a message box shows the text alone.
+void QtUserInterface::Show(const UserMessage& message) {
   QMessageBox box(m_owner);
   box.setWindowTitle(AppTitle());
   // Shown as it stands: never read as markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromStdString(text));
+  box.setText(QString::fromStdString(message.text));
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

@@ -17,7 +17,7 @@ class QtUserInterface : public UserInterface {
   // main window). Null takes the answer back if no dialog came.
   void AnswerNextOpenDialog(std::optional<std::string> path) { m_nextOpenAnswer = std::move(path); }
 
-  void ShowMessage(const std::string& text) override;
+  void Show(const UserMessage& message) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;

@@ -65,7 +65,7 @@ int CommandSession::Begin() {
   }
   m_services = std::make_unique<BufferedMidiServices>(*backend);
 
-  m_ui.SetNoteMaker([](const std::string& text) { return NoteFor(text); });
+  m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });
   m_uiInstalled.emplace(m_ui);
   m_profileInstalled.emplace(m_profile.get());
   m_servicesInstalled.emplace(m_services.get());
@@ -106,8 +106,8 @@ std::string OutOfRangeNote() {
 
 }  // namespace
 
-std::string CommandSession::NoteFor(const std::string& text) {
-  if (text == MidiResultText(MIDI_ERR_BADDEVICEID))
+std::string CommandSession::NoteFor(const UserMessage& message) {
+  if (message.kind == MessageKind::kMidiError && message.midiCode == MIDI_ERR_BADDEVICEID)
     return OutOfRangeNote();
   return "";
 }

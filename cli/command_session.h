@@ -35,7 +35,7 @@ class CommandSession {
 
  private:
   int ChooseDevices();
-  static std::string NoteFor(const std::string& text);
+  static std::string NoteFor(const UserMessage& message);
 
   const GlobalOptions& m_options;
   ConsoleUserInterface m_ui;

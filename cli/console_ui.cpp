@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <chrono>
 
-#include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "transfer/dump_header.h"
@@ -16,8 +15,8 @@
 namespace {
 
 // The prompts to set the sampler before a transfer; Enter there says the sampler is ready.
-bool IsSamplerPrompt(const std::string& text) {
-  return text == kGetPromptText || text == kSendPromptText;
+bool IsSamplerPrompt(MessageKind kind) {
+  return kind == MessageKind::kGetPrompt || kind == MessageKind::kSendPrompt;
 }
 
 // Below this the time taken says nothing of the cable's rate (an unpaced cable is done in less).
@@ -118,17 +117,16 @@ void ConsoleUserInterface::StopWaitingNotice() {
   m_noticeThread.join();
 }
 
-void ConsoleUserInterface::ShowMessage(const std::string& text) {
-  ShowMessageAndNote(text, m_noteMaker ? m_noteMaker(text) : std::string());
-}
-
-void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
+void ConsoleUserInterface::Show(const UserMessage& message) {
+  const std::string& text = message.text;
+  const std::string note =
+      !message.note.empty() || !m_noteMaker ? message.note : m_noteMaker(message);
   StopWaitingNotice();
   ++m_messageCount;
   std::fprintf(m_err, "%s\n", text.c_str());
   if (!note.empty())
     std::fprintf(m_err, "tamblo: %s\n", note.c_str());
-  const bool prompt = IsSamplerPrompt(text);
+  const bool prompt = IsSamplerPrompt(message.kind);
   if (m_interactive) {
     std::fprintf(m_err, prompt ? "[press Enter here when the FZ-1 is ready] " : "[press Enter] ");
     std::fflush(m_err);
@@ -144,7 +142,7 @@ void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std
     }
   }
   std::fflush(m_err);
-  if (text == kGetPromptText && !CancelRequested())
+  if (message.kind == MessageKind::kGetPrompt && !CancelRequested())
     StartWaitingNotice();
 }
 

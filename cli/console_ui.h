@@ -34,9 +34,9 @@ class ConsoleUserInterface : public UserInterface {
   ConsoleUserInterface(const ConsoleUserInterface&) = delete;
   ConsoleUserInterface& operator=(const ConsoleUserInterface&) = delete;
 
-  void ShowMessage(const std::string& text) override;
-  // The note follows the text as "tamblo: NOTE", before the wait for Enter.
-  void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  // The note follows the text as "tamblo: NOTE", before the wait for Enter. After a prompt to set
+  // the sampler, Enter says it is ready.
+  void Show(const UserMessage& message) override;
   // "tamblo: NOTE" on its own line; never waits for Enter.
   void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
@@ -47,7 +47,7 @@ class ConsoleUserInterface : public UserInterface {
   int MessageCount() const { return m_messageCount; }
   // Gives the note that follows a message shown without one ("" for none): the command line
   // knows more than the core about some messages, such as which devices there are.
-  void SetNoteMaker(std::function<std::string(const std::string& text)> noteMaker) {
+  void SetNoteMaker(std::function<std::string(const UserMessage& message)> noteMaker) {
     m_noteMaker = std::move(noteMaker);
   }
   // A question was answered no for want of --force: what was asked was not done, although the
@@ -73,7 +73,7 @@ class ConsoleUserInterface : public UserInterface {
   int m_messageCount = 0;
   bool m_refused = false;
   bool m_endedAtPrompt = false;
-  std::function<std::string(const std::string&)> m_noteMaker;
+  std::function<std::string(const UserMessage&)> m_noteMaker;
   std::mutex m_noticeMutex;
   std::condition_variable m_noticeCv;
   bool m_noticeStopped = false;

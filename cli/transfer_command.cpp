@@ -95,8 +95,8 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
     std::printf("%s %s\n", get ? "Received into" : "Sent", transfer.LastFilePath().c_str());
   if (SimulatorSession* sim = session.Simulator(); sim && !get) {
     sim->Sampler().WaitUntilIdle(kSimulatorSettleMs);
-    for (const SimDump& dump : sim->Sampler().ReceivedDumps())
-      std::printf("The simulated sampler received %s\n", DescribeDump(dump.header).c_str());
+    for (const DumpHeader& header : sim->Sampler().ReceivedHeaders())
+      std::printf("The simulated sampler received %s\n", DescribeDump(header).c_str());
   }
   std::fflush(stdout);
   return kExitOk;

@@ -66,9 +66,9 @@ DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
 void CFileEndpoint::ShowUnreadable(const char* text) {
   const std::string what = DescribeUnreadableFile(m_pFile, m_bWav ? "a WAV file" : "a dump file");
   if (what.empty())
-    ShowMessage(text);
+    ShowFileProblem(text);
   else
-    ShowMessage(text, FileProblemNote(m_szName, what));
+    ShowFileProblem(text, FileProblemNote(m_szName, what));
 }
 
 DumpStatus CFileEndpoint::Open() {
@@ -97,7 +97,7 @@ DumpStatus CFileEndpoint::Close() {
   if (m_bDestination != 1 || !m_partial)
     return DUMP_OK;
   if (!m_partial->PutInPlace(m_szName)) {
-    ShowMessage(kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
+    ShowFileProblem(kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
     return DUMP_FAILED;
   }
   return DUMP_OK;
@@ -108,7 +108,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   if (m_bPrepared) {
     m_pFile = fmemopen(m_preparedImage.data(), m_preparedImage.size(), "rb");
     if (!m_pFile) {
-      ShowMessage(kCantOpenFileText);
+      ShowFileProblem(kCantOpenFileText);
       return DUMP_FAILED;
     }
     m_bWav = 0;
@@ -118,7 +118,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   m_szName = name.path;
   m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);
   if (!m_pFile) {
-    ShowMessage(kCantOpenFileText, FileProblemNote(m_szName, errno));
+    ShowFileProblem(kCantOpenFileText, FileProblemNote(m_szName, errno));
     return DUMP_FAILED;
   }
   m_bWav = 0;
@@ -127,7 +127,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
     return ReadDumpHeader(header);
   if (ext == "wav")
     return ReadWavHeader(header);
-  ShowMessage(ext == "fzp" ? kFzpNotSupportedText : kTypeNotSupportedText);
+  ShowFileProblem(ext == "fzp" ? kFzpNotSupportedText : kTypeNotSupportedText);
   return DUMP_FAILED;
 }
 
@@ -135,7 +135,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   const NameForWriting name = NameToWrite(m_szName, header.dataType);
   m_bWav = 0;
   if (name.refused) {
-    ShowMessage(kOnlyVoiceToWavText);
+    ShowFileProblem(kOnlyVoiceToWavText);
     return DUMP_FAILED;
   }
   // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
@@ -149,7 +149,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   // actually written has not been asked about yet.
   if (name.path != m_szName && PathExists(name.path)) {
     if (!CurrentUserInterface().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
-      ShowMessage("Not saved: \"" + name.path + "\" already exists and was left as it was.");
+      ShowFileProblem("Not saved: \"" + name.path + "\" already exists and was left as it was.");
       return DUMP_FAILED;
     }
   }
@@ -162,7 +162,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
       ShowNote("another transfer is writing \"" + partial->Path() + "\"");
       return DUMP_FAILED;
     case PartialFile::OpenResult::kFailed:
-      ShowMessage(kFileErrorText, FileProblemNote(m_szName, partial->Error()));
+      ShowFileProblem(kFileErrorText, FileProblemNote(m_szName, partial->Error()));
       return DUMP_FAILED;
   }
   if (!partial->PassedOver().empty())
@@ -192,8 +192,8 @@ DumpStatus CFileEndpoint::WriteOut(const uint8_t* data, size_t size) {
   if (m_partial && m_partial->Write(data, size))
     return DUMP_OK;
   if (m_partial)
-    ShowMessage(kFileErrorText, FileProblemNote(m_partial->Path(), m_partial->Error()));
+    ShowFileProblem(kFileErrorText, FileProblemNote(m_partial->Path(), m_partial->Error()));
   else
-    ShowMessage(kFileErrorText);
+    ShowFileProblem(kFileErrorText);
   return DUMP_FAILED;
 }

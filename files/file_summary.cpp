@@ -14,8 +14,8 @@ namespace {
 class SummaryReaderUi : public UserInterface {
  public:
   explicit SummaryReaderUi(std::string path) : m_path(std::move(path)) {}
-  void ShowMessage(const std::string& text) override {
-    m_messages += (m_messages.empty() ? "" : "\n") + text;
+  void Show(const UserMessage& message) override {
+    m_messages += (m_messages.empty() ? "" : "\n") + message.text;
   }
   bool ChooseFile(FileDialogKind kind, std::string& path) override {
     if (kind != FileDialogKind::kOpen)

@@ -6,6 +6,7 @@
 
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
+#include "files/file_problem.h"
 #include "files/rate_hint.h"
 #include "files/voice_params.h"
 #include "files/wav_layout.h"
@@ -47,7 +48,7 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
     case WavProblem::kShortFmt: {
       char text[128];
       std::snprintf(text, sizeof text, kWaveShortFmtFormat, static_cast<unsigned>(parse.fmtSize));
-      ShowMessage(text);
+      ShowFileProblem(text);
       break;
     }
     case WavProblem::kDataBeforeFmt:
@@ -62,21 +63,21 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
     case WavProblem::kBadBlockAlign: {
       char text[128];
       std::snprintf(text, sizeof text, kWaveBadBlockAlignFormat, parse.format.blockAlign);
-      ShowMessage(text);
+      ShowFileProblem(text);
       break;
     }
     case WavProblem::kNotSupported: {
       // On the console, one more line says what the file is and what --resample does.
       const WavFormatFacts facts{parse.format.formatTag, parse.format.channels,
                                  parse.format.sampleRate, parse.format.bitsPerSample};
-      ShowMessage(kWaveNotSupportedText, RateHint(m_szName, facts));
+      ShowFileProblem(kWaveNotSupportedText, RateHint(m_szName, facts));
       break;
     }
     case WavProblem::kTooLong: {
       char text[160];
       std::snprintf(text, sizeof text, kWaveTooLongFormat, static_cast<long long>(parse.waveBlocks),
                     static_cast<int>(kMaxWaveBlocks));
-      ShowMessage(text);
+      ShowFileProblem(text);
       break;
     }
   }

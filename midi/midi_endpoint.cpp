@@ -38,7 +38,7 @@ constexpr uint16_t kDataPrefix[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandData, 
 // user, who stopped it, is told what happened once, by whoever started the transfer.
 void ShowExchangeError(const char* text) {
   if (!CancelRequested())
-    ShowMessage(text);
+    ShowMessage(UserMessage(MessageKind::kExchangeError, text));
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ void CMidiEndpoint::SendAcknowledgement() {
 DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
   if (CancelRequested())
     return DUMP_FAILED;
-  ShowMessage(kGetPromptText);
+  ShowMessage(UserMessage(MessageKind::kGetPrompt, kGetPromptText));
   if (WaitForMessage() != kCommandHeader)
     return DUMP_FAILED;
 
@@ -142,7 +142,7 @@ DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
 DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
   if (CancelRequested())
     return DUMP_FAILED;
-  ShowMessage(kSendPromptText);
+  ShowMessage(UserMessage(MessageKind::kSendPrompt, kSendPromptText));
   const uint16_t announcement[] = {
       0xF0, 0x44, 0x02,        0x00, 0x70, kCommandAnnounce, 0x7F, 0x7F, header.dataType,
       0x01, 0xF7, kTemplateEnd};

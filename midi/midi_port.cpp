@@ -25,6 +25,11 @@ std::unique_ptr<T> AllocateObject() {
   return std::unique_ptr<T>(new (std::nothrow) T());
 }
 
+// A device's error text, with the code it is the text of.
+UserMessage MidiError(MidiResult code, const char* note = "") {
+  return UserMessage(MessageKind::kMidiError, g_errorText, note, code);
+}
+
 std::unique_ptr<uint8_t[]> AllocateBuffer() {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[kMidiBufferSize]());
 }
@@ -45,18 +50,12 @@ bool CMidiPort::BuffersAllocated() const {
 
 void CMidiPort::ShowInError(MidiResult code) {
   m_services->InGetErrorText(code, g_errorText, kErrorTextSize);
-  if (m_hMidiIn && m_hMidiIn->Lost())
-    ShowMessage(g_errorText, kLostNote);
-  else
-    ShowMessage(g_errorText);
+  ShowMessage(MidiError(code, m_hMidiIn && m_hMidiIn->Lost() ? kLostNote : ""));
 }
 
 void CMidiPort::ShowOutError(MidiResult code) {
   m_services->OutGetErrorText(code, g_errorText, kErrorTextSize);
-  if (m_hMidiOut && m_hMidiOut->Lost())
-    ShowMessage(g_errorText, kLostNote);
-  else
-    ShowMessage(g_errorText);
+  ShowMessage(MidiError(code, m_hMidiOut && m_hMidiOut->Lost() ? kLostNote : ""));
 }
 
 uint16_t CMidiPort::OpenDevices() {
@@ -64,7 +63,7 @@ uint16_t CMidiPort::OpenDevices() {
   if (!m_services) {
     std::strncpy(g_errorText, MidiResultText(MIDI_ERR_NODRIVER), kErrorTextSize - 1);
     g_errorText[kErrorTextSize - 1] = '\0';
-    ShowMessage(g_errorText);
+    ShowMessage(MidiError(MIDI_ERR_NODRIVER));
     return 1;
   }
   // A block the constructor could not get is never used: the port stays closed.
@@ -137,7 +136,7 @@ uint16_t CMidiPort::GetByte() {
             m_services->DoneSignal(), [hdr, in] { return hdr->Done() || in->Lost(); }, deadline)) {
       if (CancelRequested())
         return kMidiReadFailed;
-      ShowMessage(kTimeOutText);
+      ShowMessage(UserMessage(MessageKind::kExchangeError, kTimeOutText));
       return kMidiReadFailed;
     }
     // The device went away: nothing more will come, so the wait ends now, not at the time limit.
@@ -207,7 +206,7 @@ CMidiPort::~CMidiPort() {
     // After a cancel the sampler was stopped in the middle of its dump: bytes left over are
     // expected, and not worth a message.
     if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !CancelRequested())
-      ShowMessage(kDataWaitingText);
+      ShowMessage(UserMessage(MessageKind::kExchangeError, kDataWaitingText));
     MidiResult result = m_hMidiIn->Stop();
     if (result != MIDI_NOERROR)
       ShowInError(result);

@@ -15,8 +15,7 @@ class SimulatedPanelUser : public UserInterface {
   SimulatedPanelUser(const SimulatedPanelUser&) = delete;
   SimulatedPanelUser& operator=(const SimulatedPanelUser&) = delete;
 
-  void ShowMessage(const std::string& text) override;
-  void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  void Show(const UserMessage& message) override;
   void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;

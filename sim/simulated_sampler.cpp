@@ -44,11 +44,6 @@ uint16_t TotalBlocksOf(const DumpHeader& h) {
 
 SimulatedSampler::SimulatedSampler(SamplerLink* link) : m_link(link) {}
 
-void SimulatedSampler::SetLink(SamplerLink* link) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_link = link;
-}
-
 void SimulatedSampler::SetDumpToSend(SimDump dump) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_dumpToSend = std::move(dump);
@@ -87,15 +82,17 @@ std::vector<SimDump> SimulatedSampler::ReceivedDumps() const {
   return m_received;
 }
 
-std::vector<std::vector<uint8_t>> SimulatedSampler::MessagesFromHost() const {
+std::vector<DumpHeader> SimulatedSampler::ReceivedHeaders() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_messagesFromHost;
+  std::vector<DumpHeader> headers;
+  for (const SimDump& dump : m_received)
+    headers.push_back(dump.header);
+  return headers;
 }
 
 void SimulatedSampler::ClearReceived() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_received.clear();
-  m_messagesFromHost.clear();
 }
 
 void SimulatedSampler::SetState(SimState state) {
@@ -223,7 +220,6 @@ void SimulatedSampler::OnBytesFromHost(const uint8_t* data, size_t size) {
 }
 
 void SimulatedSampler::HandleMessage(const std::vector<uint8_t>& message) {
-  m_messagesFromHost.push_back(message);
   if (m_silenced)
     return;
   if (message.size() < kShortestMessage) {
@@ -286,6 +282,9 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       h.totalBlocksHi = static_cast<uint8_t>(h.totalBlocks >> 8);
       h.waveBlocksLo = static_cast<uint8_t>(h.waveBlocks);
       h.waveBlocksHi = static_cast<uint8_t>(h.waveBlocks >> 8);
+      // Room for the whole dump at once: growing a long voice block by block would hold it
+      // twice over for a moment.
+      m_receiving.blocks.reserve(h.totalBlocks);
       m_haveHeader = true;
       SendMessage(ShortMessage(kCmdAck), false);
       return;

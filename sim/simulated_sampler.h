@@ -86,8 +86,6 @@ enum class SimState {
 class SimulatedSampler {
  public:
   explicit SimulatedSampler(SamplerLink* link = nullptr);
-  // The link is not owned.
-  void SetLink(SamplerLink* link);
 
   // The dump a Get sends. Its blocks go out as held (blocks.size() of them), whatever the
   // header's counts say, so that a test can make them disagree.
@@ -115,8 +113,8 @@ class SimulatedSampler {
 
   // Every dump received by a completed Send, in order; the blocks as they travelled.
   std::vector<SimDump> ReceivedDumps() const;
-  // Every message received from the host, whole, including those of a running exchange.
-  std::vector<std::vector<uint8_t>> MessagesFromHost() const;
+  // Just their headers: no copy of the blocks.
+  std::vector<DumpHeader> ReceivedHeaders() const;
   void ClearReceived();
 
  private:
@@ -140,7 +138,6 @@ class SimulatedSampler {
   // Reassembly of the host's messages.
   bool m_inMessage = false;
   std::vector<uint8_t> m_message;
-  std::vector<std::vector<uint8_t>> m_messagesFromHost;
 
   // Get.
   SimDump m_dumpToSend;

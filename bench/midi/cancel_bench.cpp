@@ -14,8 +14,8 @@
 #include "bench/support/memory_endpoint.h"
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {

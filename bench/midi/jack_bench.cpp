@@ -17,10 +17,10 @@
 #include "midi/midi_port.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/rtmidi_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "tests/e2e/jack_fixture.h"
+#include "tests/support/scripted_ui.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {

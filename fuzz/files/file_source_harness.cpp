@@ -13,7 +13,7 @@
 #include "files/dump_file_layout.h"
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
-#include "platform/ui/scripted_ui.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/le_bytes.h"
 
 namespace {

@@ -11,8 +11,9 @@
 #include "midi/midi_timing.h"
 #include "platform/clock/clock.h"
 #include "platform/midi/loopback_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_header.h"
 
 namespace {

@@ -6,9 +6,10 @@ namespace {
 
 class FallbackUserInterface : public UserInterface {
  public:
-  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ShowMessageAndNote(const std::string& text, const std::string& note) override {
-    std::fprintf(stderr, "%s\ntamblo: %s\n", text.c_str(), note.c_str());
+  void Show(const UserMessage& message) override {
+    std::fprintf(stderr, "%s\n", message.text.c_str());
+    if (!message.note.empty())
+      std::fprintf(stderr, "tamblo: %s\n", message.note.c_str());
   }
   void ShowNote(const std::string& note) override {
     std::fprintf(stderr, "tamblo: %s\n", note.c_str());
@@ -42,6 +43,11 @@ int ShowMessage(const std::string& text) {
 
 int ShowMessage(const std::string& text, const std::string& note) {
   CurrentUserInterface().ShowMessageAndNote(text, note);
+  return 0;
+}
+
+int ShowMessage(const UserMessage& message) {
+  CurrentUserInterface().Show(message);
   return 0;
 }
 

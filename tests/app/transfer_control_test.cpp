@@ -25,6 +25,7 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/midi/loopback_backend.h"
 #include "tests/app/gui_fixture.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,9 +9,9 @@
 #include "files/file_endpoint.h"
 #include "files/prepared_source.h"
 #include "files/voice_params.h"
-#include "platform/ui/scripted_ui.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

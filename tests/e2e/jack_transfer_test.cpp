@@ -13,13 +13,13 @@
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/rtmidi_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

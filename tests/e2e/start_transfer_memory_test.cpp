@@ -11,9 +11,9 @@
 
 #include "files/file_endpoint.h"
 #include "midi/midi_endpoint.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {

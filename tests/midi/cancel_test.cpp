@@ -12,9 +12,9 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/midi/loopback_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
+#include "tests/support/scripted_ui.h"
 
 namespace {
 
@@ -25,7 +25,10 @@ constexpr auto kWokeWithin = Ms(5000);
 
 class CancelTest : public ::testing::Test {
  protected:
-  CancelTest() { ClearCancel(); }
+  CancelTest() {
+    ClearCancel();
+    cable.RecordBytesFromHost();
+  }
   ~CancelTest() override {
     if (m_canceller.joinable())
       m_canceller.join();

@@ -12,11 +12,12 @@
 
 #include "platform/clock/clock.h"
 #include "platform/midi/loopback_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "tests/midi/recording_services.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -10,10 +10,11 @@
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
 #include "tests/midi/memory_endpoint.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {

@@ -12,11 +12,12 @@
 
 #include "midi/midi_endpoint.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump_transfer.h"
 

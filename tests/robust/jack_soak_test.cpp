@@ -13,11 +13,11 @@
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/rtmidi_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/e2e/open_resources.h"
 #include "tests/robust/process_figures.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump_transfer.h"
 
@@ -45,9 +45,9 @@ constexpr size_t kHeapSlackBytes = 64 * 1024;
 class SamplerUser : public ScriptedUserInterface {
  public:
   explicit SamplerUser(ChildProcess& sim) : m_sim(sim) {}
-  void ShowMessage(const std::string& text) override {
-    ScriptedUserInterface::ShowMessage(text);
-    if (text == kGetPromptText)
+  void Show(const UserMessage& message) override {
+    ScriptedUserInterface::Show(message);
+    if (message.kind == MessageKind::kGetPrompt)
       m_sim.WriteLine("get");
   }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/clock/cancel_request.h"
-#include "platform/ui/scripted_ui.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
