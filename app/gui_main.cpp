@@ -15,9 +15,7 @@
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
-#ifdef TAMBLO_HAVE_RTMIDI
-#include "platform/midi/rtmidi_backend.h"
-#endif
+#include "session/midi_stack.h"
 
 namespace {
 
@@ -77,15 +75,13 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
   ScopedUserInterface uiInstalled(ui);
 
   std::unique_ptr<Profile> profile;
-  std::unique_ptr<MidiServices> systemServices;
+  std::unique_ptr<MidiStack> systemServices;
   if (options.simulator) {
     // The stored choice names the system's devices: a simulated run neither reads nor changes it.
     profile = std::make_unique<MemoryProfile>();
   } else {
     profile = std::make_unique<QSettingsProfile>();
-#ifdef TAMBLO_HAVE_RTMIDI
-    systemServices = CreateRtMidiServices();
-#endif
+    systemServices = MidiStack::Build(MidiStackOptions{});
   }
   ScopedProfile profileInstalled(profile.get());
   ScopedMidiServices servicesInstalled(systemServices.get());

@@ -16,8 +16,9 @@
 #include "files/file_summary.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/profile/profile.h"
+#include "session/transfer_commands.h"
+#include "session/transfer_outcome.h"
 #include "settings/device_selection.h"
-#include "transfer/transfer_outcome.h"
 
 CTambloApp theApp;
 
@@ -85,12 +86,16 @@ void CTambloApp::RunTransfer(int16_t direction) {
     TransferScope scope(*this);
     // A Send asks about an audio file that would not play as it sounds.
     AudioSendQuestion audioQuestion;
-    std::optional<ScopedSourcePreparer> questionInstalled;
+    TransferCommandOptions command;
+    command.preparer = &audioQuestion;
+    if (m_simulator) {
+      m_simulator->BeforeTransfer();
+      command.simulatedSampler = &m_simulator->Session().Sampler();
+    }
     if (direction == kDirectionSend)
-      questionInstalled.emplace(audioQuestion);
-    if (m_simulator)
-      m_simulator->BeforeTransfer(direction);
-    m_transfer.StartTransfer(direction);
+      RunSendCommand(m_transfer, command);
+    else
+      RunGetCommand(m_transfer, command);
     if (m_simulator)
       m_simulator->AfterTransfer(direction, m_transfer.LastResult());
   }

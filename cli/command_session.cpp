@@ -5,14 +5,10 @@
 
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
-#include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/qt/qsettings_profile.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
-#ifdef TAMBLO_HAVE_RTMIDI
-#include "platform/midi/rtmidi_backend.h"
-#endif
 
 void PrintCliError(const std::string& text) {
   std::fprintf(stderr, "tamblo: %s\n", text.c_str());
@@ -27,32 +23,15 @@ CommandSession::~CommandSession() {
   m_profileInstalled.reset();
   m_uiInstalled.reset();
   m_services.reset();
-  m_loggingBackend.reset();
   m_log.reset();
   if (m_logStream)
     std::fclose(m_logStream);
 }
 
 int CommandSession::Begin() {
-  MidiBackend* backend = nullptr;
-  if (m_options.simulator) {
-    m_simulator = std::make_unique<SimulatorSession>(SimulatorOptions{m_options.simPaced});
-    backend = &m_simulator->Loopback().Backend();
-    // The stored choice names the system's devices, not the simulator's: a simulated run neither
-    // reads nor changes it.
-    m_profile = std::make_unique<MemoryProfile>();
-  } else {
-#ifdef TAMBLO_HAVE_RTMIDI
-    m_systemBackend = CreateSystemMidiBackend();
-    backend = m_systemBackend.get();
-#endif
-    if (!backend) {
-      PrintCliError("this build has no MIDI backend; use --simulator.");
-      return kExitFailed;
-    }
-    m_profile = std::make_unique<QSettingsProfile>();
-  }
-
+  MidiStackOptions stackOptions;
+  stackOptions.simulator = m_options.simulator;
+  stackOptions.simulatorOptions = SimulatorOptions{m_options.simPaced};
   if (!m_options.log.empty()) {
     m_logStream = std::fopen(m_options.log.c_str(), "w");
     if (!m_logStream) {
@@ -60,10 +39,21 @@ int CommandSession::Begin() {
       return kExitFailed;
     }
     m_log = std::make_unique<MidiLogFile>(m_logStream);
-    m_loggingBackend = std::make_unique<LoggingMidiBackend>(*backend, *m_log);
-    backend = m_loggingBackend.get();
+    stackOptions.layer = [this](MidiBackend& backend) {
+      return std::make_unique<LoggingMidiBackend>(backend, *m_log);
+    };
   }
-  m_services = std::make_unique<BufferedMidiServices>(*backend);
+  m_services = MidiStack::Build(stackOptions);
+  if (!m_services) {
+    PrintCliError("this build has no MIDI backend; use --simulator.");
+    return kExitFailed;
+  }
+  // The stored choice names the system's devices, not the simulator's: a simulated run neither
+  // reads nor changes it.
+  if (m_options.simulator)
+    m_profile = std::make_unique<MemoryProfile>();
+  else
+    m_profile = std::make_unique<QSettingsProfile>();
 
   m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });
   m_uiInstalled.emplace(m_ui);

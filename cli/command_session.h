@@ -10,11 +10,10 @@
 
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
-#include "platform/midi/midi_backend.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
+#include "session/midi_stack.h"
 
-class SimulatorSession;
 class MidiLogFile;
 
 class CommandSession {
@@ -30,7 +29,7 @@ class CommandSession {
   int Begin();
 
   // Null unless the run uses the simulated sampler.
-  SimulatorSession* Simulator() { return m_simulator.get(); }
+  SimulatorSession* Simulator() { return m_services ? m_services->Simulator() : nullptr; }
   ConsoleUserInterface& Ui() { return m_ui; }
 
  private:
@@ -40,13 +39,10 @@ class CommandSession {
   const GlobalOptions& m_options;
   ConsoleUserInterface m_ui;
   std::unique_ptr<Profile> m_profile;
-  std::unique_ptr<SimulatorSession> m_simulator;
-  std::unique_ptr<MidiBackend> m_systemBackend;
   FILE* m_logStream = nullptr;
   std::unique_ptr<MidiLogFile> m_log;
-  std::unique_ptr<MidiBackend> m_loggingBackend;
-  // The buffer layer over the backend (logged, with --log).
-  std::unique_ptr<MidiServices> m_services;
+  // The system's devices or the simulated sampler, logged with --log.
+  std::unique_ptr<MidiStack> m_services;
   std::optional<ScopedUserInterface> m_uiInstalled;
   std::optional<ScopedProfile> m_profileInstalled;
   std::optional<ScopedMidiServices> m_servicesInstalled;

@@ -1,17 +1,16 @@
 #include "cli/transfer_command.h"
 
 #include <cstdio>
-#include <optional>
 
 #include "cli/command_session.h"
 #include "cli/signal_cancel.h"
 #include "cli/sim_dump_choice.h"
 #include "files/path_checks.h"
+#include "session/transfer_commands.h"
+#include "session/transfer_outcome.h"
 #include "settings/device_selection.h"
-#include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
 #include "transfer/dump_transfer.h"
-#include "transfer/transfer_outcome.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ constexpr uint64_t kSimulatorSettleMs = 5000;
 
 }  // namespace
 
-int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file) {
+int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file,
+                       SourcePreparer* preparer) {
   // First in, last out: Ctrl+C and kill cancel the transfer from before the devices open until
   // everything has been released.
   SignalCancel signals;
@@ -50,14 +50,19 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   if (const int status = session.Begin(); status != kExitOk)
     return status;
   // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
-  std::optional<SimulatedPanelUser> panel;
-  if (SimulatorSession* sim = session.Simulator(); sim && get) {
-    sim->Sampler().SetDumpToSend(std::move(simDump));
-    panel.emplace(sim->Sampler());
+  TransferCommandOptions command;
+  command.preparer = preparer;
+  if (SimulatorSession* sim = session.Simulator()) {
+    if (get)
+      sim->Sampler().SetDumpToSend(std::move(simDump));
+    command.simulatedSampler = &sim->Sampler();
   }
 
   CDumpTransfer transfer;
-  transfer.StartTransfer(direction);
+  if (get)
+    RunGetCommand(transfer, command);
+  else
+    RunSendCommand(transfer, command);
   if (const int signal = signals.Signal()) {
     // Whatever the transfer came to, the user stopped it: say how far it got and where what
     // arrived is.

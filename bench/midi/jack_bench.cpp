@@ -17,6 +17,7 @@
 #include "midi/midi_port.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/rtmidi_backend.h"
+#include "session/midi_stack.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "tests/e2e/jack_fixture.h"
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<MidiServices> services = CreateRtMidiServices();
+  std::unique_ptr<MidiServices> services = MidiStack::Build(MidiStackOptions{});
   ScopedMidiServices installed(services.get());
   int32_t in = IndexOf(*services, true, "fz1-sim:out");
   int32_t out = IndexOf(*services, false, "fz1-sim:in");

@@ -13,6 +13,7 @@
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/rtmidi_backend.h"
+#include "session/midi_stack.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "sim/simulator_session.h"
@@ -61,7 +62,7 @@ class JackTransfer : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(m_server.Start(error)) << error;
-    m_services = CreateRtMidiServices();
+    m_services = MidiStack::Build(MidiStackOptions{});
     m_servicesInstalled.emplace(m_services.get());
   }
   void TearDown() override { m_servicesInstalled.reset(); }

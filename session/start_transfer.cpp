@@ -1,4 +1,4 @@
-// Send and Get: the one place where the concrete endpoints are named.
+// Putting a transfer together: the one place where the concrete endpoints are named.
 #include <memory>
 #include <new>
 
