@@ -1,5 +1,5 @@
-// tamblo without a command: the GUI. Installs the Qt user interface, the profile and the MIDI
-// services (the system's, or the simulated sampler's), starts the application and runs its loop.
+// tamblo without a command: the GUI. Gives the application the Qt user interface, the profile and
+// the MIDI services (the system's, or the simulated sampler's), starts it and runs its loop.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +72,8 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
   QApplication::setWindowIcon(AppIcon());
 
   QtUserInterface ui;
-  ScopedUserInterface uiInstalled(ui);
+  ui.SetCancelRequest(&theApp.Cancel());
+  theApp.SetUserInterface(&ui);
 
   std::unique_ptr<Profile> profile;
   std::unique_ptr<MidiStack> systemServices;
@@ -83,9 +84,9 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
     profile = std::make_unique<QSettingsProfile>();
     systemServices = MidiStack::Build(MidiStackOptions{});
   }
-  ScopedProfile profileInstalled(profile.get());
-  ScopedMidiServices servicesInstalled(systemServices.get());
-  // The simulator installs its own services over these while it lives.
+  theApp.SetProfile(profile.get());
+  theApp.SetMidiServices(systemServices.get());
+  // The simulator's services stand in for these while it lives.
   std::unique_ptr<GuiSimulator> simulator;
   if (options.simulator)
     simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced});
@@ -103,6 +104,9 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
   theApp.ExitInstance();
 
   theApp.SetSimulator(nullptr);
+  theApp.SetMidiServices(nullptr);
+  theApp.SetProfile(nullptr);
+  theApp.SetUserInterface(nullptr);
   simulator.reset();
   return status;
 }

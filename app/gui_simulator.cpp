@@ -11,19 +11,15 @@ GuiSimulator::GuiSimulator(SimulatorOptions options) : m_options(options), m_hel
   StartSession();
 }
 
-GuiSimulator::~GuiSimulator() {
-  m_installed.reset();
-}
+GuiSimulator::~GuiSimulator() = default;
 
 void GuiSimulator::StartSession() {
-  m_installed.reset();
   m_stack.reset();
   MidiStackOptions options;
   options.simulator = true;
   options.simulatorOptions = m_options;
   m_stack = MidiStack::Build(options);
   Session().Sampler().SetDumpToSend(m_held);
-  m_installed.emplace(m_stack.get());
 }
 
 void GuiSimulator::SetDumpToSend(SimDump dump) {

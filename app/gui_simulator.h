@@ -13,13 +13,14 @@
 
 class GuiSimulator {
  public:
-  // Installs the simulator's MIDI services; the destructor puts back those installed before.
   explicit GuiSimulator(SimulatorOptions options = {});
   ~GuiSimulator();
   GuiSimulator(const GuiSimulator&) = delete;
   GuiSimulator& operator=(const GuiSimulator&) = delete;
 
   SimulatorSession& Session() { return *m_stack->Simulator(); }
+  // The MIDI services of the stack that ends at the sampler, for the GUI's transfers.
+  MidiServices& Services() { return *m_stack; }
   // What the sampler sends at the next Get (a made-up voice to begin with).
   void SetDumpToSend(SimDump dump);
 
@@ -34,8 +35,6 @@ class GuiSimulator {
   SimulatorOptions m_options;
   // The MIDI stack that ends at the simulated sampler.
   std::unique_ptr<MidiStack> m_stack;
-  // The stack's services, installed while it lives.
-  std::optional<ScopedMidiServices> m_installed;
   SimDump m_held;
   size_t m_receivedBefore = 0;
 };

@@ -256,14 +256,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   // meanwhile, it offers to stop the transfer and closes once the transfer has ended.
   if (m_app.IsTransferRunning()) {
     event->ignore();
-    if (m_askingToStop || CancelRequested())
+    if (m_askingToStop || m_app.Cancel().Requested())
       return;
     m_askingToStop = true;
-    const bool stop = CurrentUserInterface().AskYesNo(kStopTransferQuestion);
+    const bool stop = m_app.Ui().AskYesNo(kStopTransferQuestion);
     m_askingToStop = false;
     if (stop && m_app.IsTransferRunning()) {
       m_app.QuitAfterTransfer();
-      RequestCancel();
+      m_app.Cancel().Request();
     }
     return;
   }

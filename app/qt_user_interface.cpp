@@ -114,5 +114,5 @@ bool QtUserInterface::AskYesNo(const std::string& question) {
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgressWindow() {
-  return std::make_unique<QtProgressWindow>(m_owner);
+  return std::make_unique<QtProgressWindow>(m_owner, *m_clock, m_cancel);
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 
 class QtUserInterface : public UserInterface {
@@ -16,6 +18,10 @@ class QtUserInterface : public UserInterface {
   // The next open form of the file dialog is not shown: it answers `path` (a file dropped on the
   // main window). Null takes the answer back if no dialog came.
   void AnswerNextOpenDialog(std::optional<std::string> path) { m_nextOpenAnswer = std::move(path); }
+  // The progress window's Cancel asks `cancel` (the running transfer's) to stop; its times are
+  // read from `clock`. Until set: no cancel, the program's steady clock. Both outlive this.
+  void SetCancelRequest(CancelRequest* cancel) { m_cancel = cancel; }
+  void SetClock(Clock* clock) { m_clock = clock; }
 
   void Show(const UserMessage& message) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
@@ -24,6 +30,8 @@ class QtUserInterface : public UserInterface {
 
  private:
   QPointer<QWidget> m_owner;
+  CancelRequest* m_cancel = nullptr;
+  Clock* m_clock = &DefaultSteadyClock();
   std::optional<std::string> m_nextOpenAnswer;
 };
 

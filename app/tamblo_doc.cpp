@@ -14,7 +14,8 @@ QString LocalPath(const std::string& path) {
 }
 
 void ReportFileError(const char* what, const std::string& path, const QFile& file) {
-  ShowMessage(std::string(what) + "\n" + path + ": " + file.errorString().toStdString());
+  theApp.Ui().ShowMessage(std::string(what) + "\n" + path + ": " +
+                          file.errorString().toStdString());
 }
 
 }  // namespace

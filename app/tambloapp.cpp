@@ -14,7 +14,7 @@
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
 #include "files/file_summary.h"
-#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
 #include "session/transfer_commands.h"
 #include "session/transfer_outcome.h"
@@ -26,22 +26,22 @@ CTambloApp::CTambloApp() = default;
 CTambloApp::~CTambloApp() = default;
 
 bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
-  // The front end installs the profile before start-up; without one there is nothing to keep
-  // the device choice and the recent files in.
-  Profile* profile = CurrentProfile();
+  // The front end gives the profile before start-up; without one there is nothing to keep the
+  // device choice and the recent files in.
+  Profile* profile = m_profile;
   if (!profile)
     return false;
   m_recentFiles.ReadList(*profile);
   m_docTemplate = std::make_unique<SingleDocTemplate>(*this);
   if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
     return false;
-  EnumerateMidiDevices();
+  EnumerateMidiDevices(m_simulator ? &m_simulator->Services() : m_midiServices, m_profile);
   return true;
 }
 
 int CTambloApp::ExitInstance() {
   if (m_docTemplate) {
-    if (Profile* profile = CurrentProfile())
+    if (Profile* profile = m_profile)
       m_recentFiles.WriteList(*profile);
     m_docTemplate.reset();
   }
@@ -81,31 +81,37 @@ void CTambloApp::OnTransferGet() {
 
 void CTambloApp::RunTransfer(int16_t direction) {
   // A Cancel belongs to the transfer it was pressed in.
-  ClearCancel();
+  m_cancel.Clear();
   {
     TransferScope scope(*this);
-    // A Send asks about an audio file that would not play as it sounds.
-    AudioSendQuestion audioQuestion;
-    TransferCommandOptions command;
-    command.preparer = &audioQuestion;
-    if (m_simulator) {
+    if (m_simulator)
       m_simulator->BeforeTransfer();
-      command.simulatedSampler = &m_simulator->Session().Sampler();
-    }
+    TransferContext context = MakeTransferContext();
+    // A Send asks about an audio file that would not play as it sounds.
+    AudioSendQuestion audioQuestion(Ui());
+    context.preparer = &audioQuestion;
     if (direction == kDirectionSend)
-      RunSendCommand(m_transfer, command);
+      RunSendCommand(m_transfer, context);
     else
-      RunGetCommand(m_transfer, command);
+      RunGetCommand(m_transfer, context, m_simulator ? &m_simulator->Session().Sampler() : nullptr);
     if (m_simulator)
       m_simulator->AfterTransfer(direction, m_transfer.LastResult());
   }
-  ClearCancel();
+  m_cancel.Clear();
   ShowTransferOutcome();
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
     if (CMainFrame* frame = MainFrame())
       frame->close();
   }
+}
+
+TransferContext CTambloApp::MakeTransferContext() {
+  TransferContext context(Ui(), DefaultSteadyClock(), m_cancel);
+  context.midi = m_simulator ? &m_simulator->Services() : m_midiServices;
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
 }
 
 void CTambloApp::ShowTransferOutcome() {
@@ -139,7 +145,7 @@ void CTambloApp::ShowTransferOutcome() {
 }
 
 void CTambloApp::SendFile(const std::string& path) {
-  auto* qtUi = dynamic_cast<QtUserInterface*>(&CurrentUserInterface());
+  auto* qtUi = dynamic_cast<QtUserInterface*>(&Ui());
   if (qtUi)
     qtUi->AnswerNextOpenDialog(path);
   RunTransfer(kDirectionSend);
@@ -150,7 +156,7 @@ void CTambloApp::SendFile(const std::string& path) {
 void CTambloApp::OnTransferMidi() {
   CMidiSettingsDlg dlg(MainWindow());
   if (RunModal(dlg) == QDialog::Accepted)
-    ApplyMidiSettings(dlg.m_strMidiIn, dlg.m_strMidiOut);
+    ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
 }
 
 void CTambloApp::OnFileNew() {

@@ -11,24 +11,30 @@
 #include "files/file_naming.h"
 #include "files/path_checks.h"
 #include "files/prepared_source.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
 
-int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
+int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
+               SourcePreparer* preparer = nullptr) {
   ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
-  ScopedUserInterface uiInstalled(ui);
+  // A convert waits for nothing and is not cancelled: nothing asks for it.
+  CancelRequest cancel;
+  TransferContext context(ui, DefaultSteadyClock(), cancel);
+  context.preparer = preparer;
 
   if (NamesAFolder(out)) {
     PrintCliError(FolderRefusalText(out));
     return kExitFailed;
   }
-  CFileEndpoint source(0);
-  CFileEndpoint destination(1);
+  CFileEndpoint source(0, context);
+  CFileEndpoint destination(1, context);
   // Nothing waits between blocks here: no need for each to be in the file before the next.
   destination.SetWriteBehind(true);
   CDumpTransfer transfer;
-  const DumpStatus status = transfer.DoTransfer(&source, &destination);
+  const DumpStatus status = transfer.DoTransfer(&source, &destination, context);
   // A replacement that was not allowed leaves the transfer cancelled, which is not what was asked.
   const bool done = status == DUMP_OK && !ui.Refused();
   if (done && !destination.Path().empty())
@@ -47,8 +53,7 @@ int RunPreparedConvert(const std::string& in, const std::string& out, const Glob
   if (const int status = PrepareImage(in, audio, image); status != kExitOk)
     return status;
   ReadyWavImage ready(in, std::move(image));
-  ScopedSourcePreparer installed(ready);
-  return RunConvert(in, out, options);
+  return RunConvert(in, out, options, &ready);
 }
 
 int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {

@@ -15,13 +15,13 @@ void PrintCliError(const std::string& text) {
   std::fflush(stderr);
 }
 
-CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions console)
-    : m_options(options), m_ui(std::move(console)) {}
+CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions console,
+                               CancelRequest* cancel)
+    : m_options(options), m_cancel(cancel ? *cancel : m_ownCancel), m_ui(std::move(console)) {
+  m_ui.SetCancelRequest(&m_cancel);
+}
 
 CommandSession::~CommandSession() {
-  m_servicesInstalled.reset();
-  m_profileInstalled.reset();
-  m_uiInstalled.reset();
   m_services.reset();
   m_log.reset();
   if (m_logStream)
@@ -56,12 +56,16 @@ int CommandSession::Begin() {
     m_profile = std::make_unique<QSettingsProfile>();
 
   m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });
-  m_uiInstalled.emplace(m_ui);
-  m_profileInstalled.emplace(m_profile.get());
-  m_servicesInstalled.emplace(m_services.get());
-
-  EnumerateMidiDevices();
+  EnumerateMidiDevices(m_services.get(), m_profile.get());
   return ChooseDevices();
+}
+
+TransferContext CommandSession::Context() {
+  TransferContext context(m_ui, DefaultSteadyClock(), m_cancel);
+  context.midi = m_services.get();
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
 }
 
 namespace {
@@ -103,7 +107,7 @@ std::string CommandSession::NoteFor(const UserMessage& message) {
 }
 
 int CommandSession::ChooseDevices() {
-  UseLoneDevices();
+  UseLoneDevices(m_profile.get());
   std::string error;
   if (!m_options.in.empty() &&
       !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {

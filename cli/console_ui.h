@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 
 struct ConsoleOptions {
@@ -45,6 +47,11 @@ class ConsoleUserInterface : public UserInterface {
 
   // How many messages have been shown, for callers that add a summary of their own.
   int MessageCount() const { return m_messageCount; }
+  // The request that Ctrl+D at a prompt makes (and that ends the wait for Enter's notice); none
+  // until set. It outlives the interface.
+  void SetCancelRequest(CancelRequest* cancel) { m_cancel = cancel; }
+  // The clock the progress bar measures the rate on; the program's steady clock until set.
+  void SetClock(Clock* clock) { m_clock = clock; }
   // Gives the note that follows a message shown without one ("" for none): the command line
   // knows more than the core about some messages, such as which devices there are.
   void SetNoteMaker(std::function<std::string(const UserMessage& message)> noteMaker) {
@@ -65,7 +72,11 @@ class ConsoleUserInterface : public UserInterface {
   void StartWaitingNotice();
   void StopWaitingNotice();
 
+  bool Cancelled() const;
+
   ConsoleOptions m_options;
+  CancelRequest* m_cancel = nullptr;
+  Clock* m_clock;
   FILE* m_err;
   FILE* m_in;
   bool m_interactive;

@@ -74,9 +74,9 @@ bool ChooseDevice(const std::vector<std::string>& names, const std::string& want
   return false;
 }
 
-void UseLoneDevices() {
-  if (g_midiInNames.size() == 1 && !HasStoredMidiInChoice())
+void UseLoneDevices(Profile* profile) {
+  if (g_midiInNames.size() == 1 && !HasStoredMidiInChoice(profile))
     g_nMidiInDev = 0;
-  if (g_midiOutNames.size() == 1 && !HasStoredMidiOutChoice())
+  if (g_midiOutNames.size() == 1 && !HasStoredMidiOutChoice(profile))
     g_nMidiOutDev = 0;
 }

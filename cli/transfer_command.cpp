@@ -23,7 +23,8 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
                        SourcePreparer* preparer) {
   // First in, last out: Ctrl+C and kill cancel the transfer from before the devices open until
   // everything has been released.
-  SignalCancel signals;
+  CancelRequest cancel;
+  SignalCancel signals(cancel);
   const bool get = direction != kDirectionSend;
   ConsoleOptions console;
   console.cancelledFd = signals.CancelledFd();
@@ -46,23 +47,24 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
     }
   }
 
-  CommandSession session(options, console);
+  CommandSession session(options, console, &cancel);
   if (const int status = session.Begin(); status != kExitOk)
     return status;
   // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
-  TransferCommandOptions command;
-  command.preparer = preparer;
+  TransferContext context = session.Context();
+  context.preparer = preparer;
+  SimulatedSampler* simulated = nullptr;
   if (SimulatorSession* sim = session.Simulator()) {
     if (get)
       sim->Sampler().SetDumpToSend(std::move(simDump));
-    command.simulatedSampler = &sim->Sampler();
+    simulated = &sim->Sampler();
   }
 
   CDumpTransfer transfer;
   if (get)
-    RunGetCommand(transfer, command);
+    RunGetCommand(transfer, context, simulated);
   else
-    RunSendCommand(transfer, command);
+    RunSendCommand(transfer, context);
   if (const int signal = signals.Signal()) {
     // Whatever the transfer came to, the user stopped it: say how far it got and where what
     // arrived is.

@@ -32,8 +32,8 @@ std::string FileProblemNote(const std::string& path, const std::string& reason) 
   return "\"" + path + "\": " + reason;
 }
 
-void ShowFileProblem(const std::string& text, const std::string& note) {
-  ShowMessage(UserMessage(MessageKind::kFileProblem, text, note));
+void ShowFileProblem(UserInterface& ui, const std::string& text, const std::string& note) {
+  ui.Show(UserMessage(MessageKind::kFileProblem, text, note));
 }
 
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {

@@ -35,9 +35,9 @@ DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
   const DumpStatus status = ShowWavProblem(parse);
   // As sound programs do with such a file: what is there goes, and the user is told.
   if (status == DUMP_OK && parse.cut)
-    ShowNote("\"" + m_szName + "\" ends after " + std::to_string(parse.frames) + " of " +
-             std::to_string(parse.declaredFrames) + " frames: sending the " +
-             std::to_string(parse.frames) + " it holds");
+    m_context.Ui().ShowNote("\"" + m_szName + "\" ends after " + std::to_string(parse.frames) +
+                            " of " + std::to_string(parse.declaredFrames) +
+                            " frames: sending the " + std::to_string(parse.frames) + " it holds");
   return status;
 }
 
@@ -48,7 +48,7 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
     case WavProblem::kShortFmt: {
       char text[128];
       std::snprintf(text, sizeof text, kWaveShortFmtFormat, static_cast<unsigned>(parse.fmtSize));
-      ShowFileProblem(text);
+      ShowFileProblem(m_context.Ui(), text);
       break;
     }
     case WavProblem::kDataBeforeFmt:
@@ -63,21 +63,21 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
     case WavProblem::kBadBlockAlign: {
       char text[128];
       std::snprintf(text, sizeof text, kWaveBadBlockAlignFormat, parse.format.blockAlign);
-      ShowFileProblem(text);
+      ShowFileProblem(m_context.Ui(), text);
       break;
     }
     case WavProblem::kNotSupported: {
       // On the console, one more line says what the file is and what --resample does.
       const WavFormatFacts facts{parse.format.formatTag, parse.format.channels,
                                  parse.format.sampleRate, parse.format.bitsPerSample};
-      ShowFileProblem(kWaveNotSupportedText, RateHint(m_szName, facts));
+      ShowFileProblem(m_context.Ui(), kWaveNotSupportedText, RateHint(m_szName, facts));
       break;
     }
     case WavProblem::kTooLong: {
       char text[160];
       std::snprintf(text, sizeof text, kWaveTooLongFormat, static_cast<long long>(parse.waveBlocks),
                     static_cast<int>(kMaxWaveBlocks));
-      ShowFileProblem(text);
+      ShowFileProblem(m_context.Ui(), text);
       break;
     }
   }

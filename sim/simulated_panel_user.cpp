@@ -1,7 +1,7 @@
 #include "sim/simulated_panel_user.h"
 
-SimulatedPanelUser::SimulatedPanelUser(SimulatedSampler& sampler)
-    : m_sampler(sampler), m_inner(&CurrentUserInterface()), m_installed(this) {}
+SimulatedPanelUser::SimulatedPanelUser(SimulatedSampler& sampler, UserInterface& inner)
+    : m_sampler(sampler), m_inner(&inner) {}
 
 SimulatedPanelUser::~SimulatedPanelUser() = default;
 

@@ -25,9 +25,17 @@ class SimulatorSession::Wiring : public LoopbackPeer, public SamplerLink {
 };
 
 SimulatorSession::SimulatorSession(SimulatorOptions options)
-    : m_wiring(std::make_unique<Wiring>(options)), m_devicesChosen(ChosenMidiDevices{0, 0}) {}
+    : m_wiring(std::make_unique<Wiring>(options)),
+      m_inBefore(g_nMidiInDev),
+      m_outBefore(g_nMidiOutDev) {
+  g_nMidiInDev = 0;
+  g_nMidiOutDev = 0;
+}
 
-SimulatorSession::~SimulatorSession() = default;
+SimulatorSession::~SimulatorSession() {
+  g_nMidiInDev = m_inBefore;
+  g_nMidiOutDev = m_outBefore;
+}
 
 MidiServices& SimulatorSession::Services() {
   return m_wiring->loopback;

@@ -82,7 +82,7 @@ struct BackendHolder {
 };
 }  // namespace loopback_detail
 
-// The cable with the buffer layer on top: the MIDI services a test or the simulator installs.
+// The cable with the buffer layer on top: the MIDI services a test hands to its transfers.
 class LoopbackMidiServices : private loopback_detail::BackendHolder, public BufferedMidiServices {
  public:
   static constexpr const char* kDeviceName = LoopbackBackend::kDeviceName;

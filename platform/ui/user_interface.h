@@ -1,15 +1,13 @@
 // The seam between the program and whatever shows things to the user: message boxes, the file
 // dialog, a yes/no question and the progress window. Every message says which one it is beside
 // its text, so that a front end acts on a prompt by its kind, never by reading the text. Each
-// front end installs its own.
+// front end makes its own and hands it to a transfer in the transfer's context.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
-
-#include "platform/install_guard.h"
 
 enum class FileDialogKind { kOpen, kSave };
 
@@ -79,26 +77,3 @@ class UserInterface {
   // Null when no window can be made; the transfer then runs without one.
   virtual std::unique_ptr<ProgressWindow> CreateProgressWindow() = 0;
 };
-
-// The installed interface is not owned. With none installed, messages go to stderr, file dialogs
-// are cancelled, questions are answered no and there is no progress window.
-void InstallUserInterface(UserInterface* ui);
-UserInterface* InstalledUserInterface();
-UserInterface& CurrentUserInterface();
-
-struct UserInterfaceSlot {
-  using Value = UserInterface*;
-  static Value Installed() { return InstalledUserInterface(); }
-  static void Install(Value ui) { InstallUserInterface(ui); }
-};
-// Installs a user interface for the life of the object and puts back the one before.
-using ScopedUserInterface = InstallGuard<UserInterfaceSlot>;
-
-// Every message the user sees, error or prompt, goes through here. Always returns 0.
-int ShowMessage(const std::string& text);
-// A message and its note (see UserMessage::note). Always returns 0.
-int ShowMessage(const std::string& text, const std::string& note);
-// A message of the given kind. Always returns 0.
-int ShowMessage(const UserMessage& message);
-// A note on its own (see UserInterface::ShowNote). Always returns 0.
-int ShowNote(const std::string& note);

@@ -174,6 +174,7 @@ TEST(ConsoleUi, AtTheSamplerPromptEnterGoesOnAndTheEndOfInputCancels) {
       {"CtrlDAtAnotherMessage", MessageKind::kExchangeError, "Time out, try again", "\x04",
        "[press Enter] ", false},
   };
+  CancelRequest cancel;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Terminal terminal;
@@ -184,12 +185,13 @@ TEST(ConsoleUi, AtTheSamplerPromptEnterGoesOnAndTheEndOfInputCancels) {
     options.waitingNoticeMs = 60000;
     {
       ConsoleUserInterface ui(options, err, terminal.Open("r"));
+      ui.SetCancelRequest(&cancel);
       ASSERT_EQ(write(terminal.master, c.typed, 1), 1);
       ui.Show({c.kind, c.text});
       EXPECT_EQ(ui.EndedAtPrompt(), c.cancelled);
-      EXPECT_EQ(CancelRequested(), c.cancelled);
+      EXPECT_EQ(cancel.Requested(), c.cancelled);
     }
-    ClearCancel();
+    cancel.Clear();
     EXPECT_EQ(Contents(err), std::string(c.text) + "\n" + c.shown);
     std::fclose(err);
   }
@@ -227,10 +229,10 @@ TEST(ConsoleUi, AGetThatWaitsForTheSamplerSaysSoOnce) {
 
 TEST(ConsoleUi, TheBarShowsTheRateOnlyOnceThereIsOneToMeasure) {
   FakeClock clock;
-  ScopedClock clockInstalled(clock);
   Terminal terminal;
   ASSERT_GE(terminal.master, 0);
   ConsoleUserInterface ui(ConsoleOptions{}, terminal.Open("w"), nullptr);
+  ui.SetClock(&clock);
   std::unique_ptr<ProgressWindow> bar = ui.CreateProgressWindow();
   ASSERT_NE(bar, nullptr);
   bar->SetRange(4);

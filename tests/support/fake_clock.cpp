@@ -6,11 +6,12 @@
 #include "platform/clock/cancel_request.h"
 
 bool FakeClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
-                          uint64_t deadlineMs) {
+                          uint64_t deadlineMs, CancelRequest* cancel) {
+  const auto cancelled = [cancel] { return cancel && cancel->Requested(); };
   std::unique_lock<std::mutex> lock(signal.Mutex());
   if (ready())
     return true;
-  if (CancelRequested())
+  if (cancelled())
     return false;
   ++m_waits;
   if (onSleep) {
@@ -19,7 +20,7 @@ bool FakeClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready
     lock.lock();
     if (ready())
       return true;
-    if (CancelRequested())
+    if (cancelled())
       return false;
   }
   if (deadlineMs != kNoDeadline)

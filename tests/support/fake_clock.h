@@ -15,8 +15,9 @@ class FakeClock : public Clock {
     ++m_reads;
     return m_nowMs;
   }
-  bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
-                 uint64_t deadlineMs) override;
+  using Clock::WaitUntil;
+  bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready, uint64_t deadlineMs,
+                 CancelRequest* cancel) override;
   void Advance(uint64_t ms) { m_nowMs += ms; }
   void Set(uint64_t ms) { m_nowMs = ms; }
   uint64_t Now() const { return m_nowMs; }  // does not count as a read

@@ -51,12 +51,3 @@ class ScriptedUserInterface : public UserInterface {
   std::deque<bool> m_yesNoAnswers;
   bool m_progressFails = false;
 };
-
-// Installs a scripted interface for the life of the object and puts back the one before.
-class ScopedScriptedUi : public ScriptedUserInterface {
- public:
-  ScopedScriptedUi() : m_installed(static_cast<UserInterface*>(this)) {}
-
- private:
-  ScopedUserInterface m_installed;
-};
