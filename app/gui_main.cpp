@@ -16,6 +16,9 @@
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
 #include "session/midi_stack.h"
+#ifdef TAMBLO_HAVE_RTMIDI
+#include "platform/midi/rtmidi_backend.h"
+#endif
 
 namespace {
 
@@ -33,7 +36,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
   if (type == QtFatalMsg) {
     std::fprintf(stderr, "%s\n", kDisplayFailedText);
     std::fflush(stderr);
-    std::_Exit(kExitFailed);
+    std::_Exit(kGuiExitFailed);
   }
   if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
     return;
@@ -54,13 +57,13 @@ bool NoDisplayToFind() {
 
 }  // namespace
 
-int RunGui(int argc, char** argv, const GlobalOptions& options, const std::string& documentFile) {
+int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& documentFile) {
   // A test may already have made the application object.
   std::unique_ptr<QApplication> qtApp;
   if (!QApplication::instance()) {
     if (NoDisplayToFind()) {
       std::fprintf(stderr, "%s\n", kNoDisplayText);
-      return kExitFailed;
+      return kGuiExitFailed;
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qtApp = std::make_unique<QApplication>(argc, argv);
@@ -82,7 +85,11 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
     profile = std::make_unique<MemoryProfile>();
   } else {
     profile = std::make_unique<QSettingsProfile>();
-    systemServices = MidiStack::Build(MidiStackOptions{});
+    MidiStackOptions stackOptions;
+#ifdef TAMBLO_HAVE_RTMIDI
+    stackOptions.systemBackend = CreateSystemMidiBackend();
+#endif
+    systemServices = MidiStack::Build(std::move(stackOptions));
   }
   theApp.SetProfile(profile.get());
   theApp.SetMidiServices(systemServices.get());
@@ -95,11 +102,11 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
   CommandLineInfo cmdInfo;
   if (!documentFile.empty())
     cmdInfo.fileName = documentFile;
-  int status = kExitFailed;
+  int status = kGuiExitFailed;
   if (theApp.InitInstance(cmdInfo)) {
     ui.SetOwnerWindow(theApp.MainWindow());
     QApplication::exec();
-    status = kExitOk;
+    status = kGuiExitOk;
   }
   theApp.ExitInstance();
 

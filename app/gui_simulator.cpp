@@ -18,7 +18,7 @@ void GuiSimulator::StartSession() {
   MidiStackOptions options;
   options.simulator = true;
   options.simulatorOptions = m_options;
-  m_stack = MidiStack::Build(options);
+  m_stack = MidiStack::Build(std::move(options));
   Session().Sampler().SetDumpToSend(m_held);
 }
 

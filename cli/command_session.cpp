@@ -6,7 +6,7 @@
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
 #include "platform/midi/midi_services.h"
-#include "platform/qt/qsettings_profile.h"
+#include "platform/system/system_services.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
 
@@ -32,6 +32,16 @@ int CommandSession::Begin() {
   MidiStackOptions stackOptions;
   stackOptions.simulator = m_options.simulator;
   stackOptions.simulatorOptions = SimulatorOptions{m_options.simPaced};
+  SystemServices* system = nullptr;
+  if (!m_options.simulator) {
+    std::string error;
+    system = GetSystemServices(error);
+    if (!system) {
+      PrintCliError(error);
+      return kExitFailed;
+    }
+    stackOptions.systemBackend = system->CreateMidiBackend();
+  }
   if (!m_options.log.empty()) {
     m_logStream = std::fopen(m_options.log.c_str(), "w");
     if (!m_logStream) {
@@ -43,7 +53,7 @@ int CommandSession::Begin() {
       return std::make_unique<LoggingMidiBackend>(backend, *m_log);
     };
   }
-  m_services = MidiStack::Build(stackOptions);
+  m_services = MidiStack::Build(std::move(stackOptions));
   if (!m_services) {
     PrintCliError("this build has no MIDI backend; use --simulator.");
     return kExitFailed;
@@ -53,7 +63,7 @@ int CommandSession::Begin() {
   if (m_options.simulator)
     m_profile = std::make_unique<MemoryProfile>();
   else
-    m_profile = std::make_unique<QSettingsProfile>();
+    m_profile = system->CreateUserProfile();
 
   m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });
   EnumerateMidiDevices(m_services.get(), m_profile.get());

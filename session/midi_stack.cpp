@@ -1,9 +1,6 @@
 #include "session/midi_stack.h"
 
 #include "platform/midi/buffered_midi_services.h"
-#ifdef TAMBLO_HAVE_RTMIDI
-#include "platform/midi/rtmidi_backend.h"
-#endif
 
 MidiStack::~MidiStack() {
   m_services.reset();
@@ -12,17 +9,15 @@ MidiStack::~MidiStack() {
   m_simulator.reset();
 }
 
-std::unique_ptr<MidiStack> MidiStack::Build(const MidiStackOptions& options) {
+std::unique_ptr<MidiStack> MidiStack::Build(MidiStackOptions options) {
   std::unique_ptr<MidiStack> stack(new MidiStack());
   MidiBackend* backend = nullptr;
   if (options.simulator) {
     stack->m_simulator = std::make_unique<SimulatorSession>(options.simulatorOptions);
     backend = &stack->m_simulator->Loopback().Backend();
   } else {
-#ifdef TAMBLO_HAVE_RTMIDI
-    stack->m_systemBackend = CreateSystemMidiBackend();
+    stack->m_systemBackend = std::move(options.systemBackend);
     backend = stack->m_systemBackend.get();
-#endif
   }
   if (!backend)
     return nullptr;

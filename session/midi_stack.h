@@ -15,6 +15,9 @@ struct MidiStackOptions {
   // The built-in simulated sampler instead of the system's devices.
   bool simulator = false;
   SimulatorOptions simulatorOptions;
+  // The system's backend (ALSA and JACK), as the front end gets it (the command line from the
+  // module of the system's services, the GUI linked in); unused with the simulator.
+  std::unique_ptr<MidiBackend> systemBackend;
   // Wraps the backend before the buffer layer goes on top (a log of every call); may be empty.
   std::function<std::unique_ptr<MidiBackend>(MidiBackend& backend)> layer;
 };
@@ -26,8 +29,8 @@ class MidiStack : public MidiServices {
   MidiStack(const MidiStack&) = delete;
   MidiStack& operator=(const MidiStack&) = delete;
 
-  // Null when the build has no system backend and no simulator was asked for.
-  static std::unique_ptr<MidiStack> Build(const MidiStackOptions& options);
+  // Null when no simulator was asked for and there is no system backend.
+  static std::unique_ptr<MidiStack> Build(MidiStackOptions options);
 
   MidiServices& Services() { return *this; }
   uint32_t InGetNumDevs() override { return m_services->InGetNumDevs(); }

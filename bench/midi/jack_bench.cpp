@@ -17,11 +17,11 @@
 #include "midi/midi_port.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/midi/rtmidi_backend.h"
-#include "session/midi_stack.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/system_midi_stack.h"
 #include "transfer/transfer_context.h"
 
 namespace {
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<MidiServices> services = MidiStack::Build(MidiStackOptions{});
+  std::unique_ptr<MidiServices> services = SystemMidiStack();
   int32_t in = IndexOf(*services, true, "fz1-sim:out");
   int32_t out = IndexOf(*services, false, "fz1-sim:in");
   if (in < 0 || out < 0) {

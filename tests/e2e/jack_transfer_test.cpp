@@ -12,7 +12,6 @@
 
 #include "midi/midi_endpoint.h"
 #include "platform/midi/rtmidi_backend.h"
-#include "session/midi_stack.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "sim/simulator_session.h"
@@ -20,6 +19,7 @@
 #include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/system_midi_stack.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_context.h"
 #include "transfer/transfer_context.h"
@@ -63,7 +63,7 @@ class JackTransfer : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(m_server.Start(error)) << error;
-    m_services = MidiStack::Build(MidiStackOptions{});
+    m_services = SystemMidiStack();
     context.midi = m_services.get();
   }
   // Puts back the choice StartSimulator makes.

@@ -12,12 +12,12 @@
 
 #include "midi/midi_endpoint.h"
 #include "platform/midi/rtmidi_backend.h"
-#include "session/midi_stack.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/e2e/open_resources.h"
 #include "tests/robust/process_figures.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/system_midi_stack.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
@@ -79,7 +79,7 @@ class JackSoak : public ::testing::Test {
     ASSERT_TRUE(m_sim.Start(argv, m_dir.File("fz1-sim.log"), error)) << error;
     ASSERT_TRUE(m_sim.WaitForLine("ready", kSimLineMs)) << ReadSimLog();
 
-    m_services = MidiStack::Build(MidiStackOptions{});
+    m_services = SystemMidiStack();
     context.midi = m_services.get();
     const int32_t in = IndexOf(*m_services, true, "fz1-soak");
     const int32_t out = IndexOf(*m_services, false, "fz1-soak");
