@@ -31,7 +31,9 @@ CommandSession::~CommandSession() {
 int CommandSession::Begin() {
   MidiStackOptions stackOptions;
   stackOptions.simulator = m_options.simulator;
-  stackOptions.simulatorOptions = SimulatorOptions{m_options.simPaced};
+  stackOptions.simulatorOptions.paced = m_options.simPaced;
+  // The command line says only what kind of dump arrived: a long voice is not kept in memory.
+  stackOptions.simulatorOptions.keepsReceivedBlocks = false;
   SystemServices* system = nullptr;
   if (!m_options.simulator) {
     std::string error;

@@ -44,6 +44,11 @@ uint16_t TotalBlocksOf(const DumpHeader& h) {
 
 SimulatedSampler::SimulatedSampler(SamplerLink* link) : m_link(link) {}
 
+void SimulatedSampler::SetKeepsReceivedBlocks(bool keeps) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_keepsReceivedBlocks = keeps;
+}
+
 void SimulatedSampler::SetDumpToSend(SimDump dump) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_dumpToSend = std::move(dump);
@@ -246,6 +251,7 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
   if (command == kCmdAnnounce) {
     // An announcement starts a new dump whatever came before.
     m_receiving = SimDump{};
+    m_blocksReceived = 0;
     m_receiving.header.dataType = message.size() > 8 ? message[8] : 0;
     m_haveHeader = false;
     m_blockBytes.clear();
@@ -284,7 +290,8 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       h.waveBlocksHi = static_cast<uint8_t>(h.waveBlocks >> 8);
       // Room for the whole dump at once: growing a long voice block by block would hold it
       // twice over for a moment.
-      m_receiving.blocks.reserve(h.totalBlocks);
+      if (m_keepsReceivedBlocks)
+        m_receiving.blocks.reserve(h.totalBlocks);
       m_haveHeader = true;
       SendMessage(ShortMessage(kCmdAck), false);
       return;
@@ -303,7 +310,7 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
         sum += message[i];
       if ((sum & 0x7F) != 0) {
         Fail("checksum error in data message " +
-             std::to_string(m_receiving.blocks.size() * kMessagesPerBlock +
+             std::to_string(m_blocksReceived * kMessagesPerBlock +
                             m_blockBytes.size() / kDataBytesPerMessage));
         return;
       }
@@ -313,7 +320,9 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       if (m_blockBytes.size() == kDumpBlockSize) {
         DumpBlock block;
         std::copy(m_blockBytes.begin(), m_blockBytes.end(), block.bytes.begin());
-        m_receiving.blocks.push_back(block);
+        if (m_keepsReceivedBlocks)
+          m_receiving.blocks.push_back(block);
+        ++m_blocksReceived;
         m_blockBytes.clear();
       }
       SendMessage(ShortMessage(kCmdAck), false);
@@ -324,8 +333,8 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
         Fail("end before the header");
         return;
       }
-      if (!m_blockBytes.empty() || m_receiving.blocks.size() != m_receiving.header.totalBlocks) {
-        Fail("end after " + std::to_string(m_receiving.blocks.size()) + " of " +
+      if (!m_blockBytes.empty() || m_blocksReceived != m_receiving.header.totalBlocks) {
+        Fail("end after " + std::to_string(m_blocksReceived) + " of " +
              std::to_string(m_receiving.header.totalBlocks) + " blocks");
         return;
       }

@@ -87,6 +87,10 @@ class SimulatedSampler {
  public:
   explicit SimulatedSampler(SamplerLink* link = nullptr);
 
+  // Whether a Send's blocks are kept in ReceivedDumps (true, the default) or only counted, for a
+  // run that needs no more than the headers (the command line says what arrived).
+  void SetKeepsReceivedBlocks(bool keeps);
+
   // The dump a Get sends. Its blocks go out as held (blocks.size() of them), whatever the
   // header's counts say, so that a test can make them disagree.
   void SetDumpToSend(SimDump dump);
@@ -138,6 +142,8 @@ class SimulatedSampler {
   // Reassembly of the host's messages.
   bool m_inMessage = false;
   std::vector<uint8_t> m_message;
+  bool m_keepsReceivedBlocks = true;
+  size_t m_blocksReceived = 0;  // of the dump being received
 
   // Get.
   SimDump m_dumpToSend;

@@ -7,6 +7,7 @@ class SimulatorSession::Wiring : public LoopbackPeer, public SamplerLink {
   explicit Wiring(SimulatorOptions options)
       : sampler(this), loopback(LoopbackOptions{options.paced}) {
     loopback.SetPeer(this);
+    sampler.SetKeepsReceivedBlocks(options.keepsReceivedBlocks);
   }
 
   void OnBytesFromHost(const uint8_t* data, size_t size) override {
