@@ -47,8 +47,8 @@ class ConsoleUserInterface : public UserInterface {
 
   // How many messages have been shown, for callers that add a summary of their own.
   int MessageCount() const { return m_messageCount; }
-  // The request that Ctrl+D at a prompt makes (and that ends the wait for Enter's notice); none
-  // until set. It outlives the interface.
+  // The transfer's cancel request: Ctrl+D at a prompt to set the sampler makes it, and once it is
+  // made a Get's prompt starts no waiting notice. None until set; it outlives the interface.
   void SetCancelRequest(CancelRequest* cancel) { m_cancel = cancel; }
   // The clock the progress bar measures the rate on; the program's steady clock until set.
   void SetClock(Clock* clock) { m_clock = clock; }

@@ -164,6 +164,27 @@ TEST_F(PortTest, AFullSendBufferRefusesMoreBytesAndSaysSoOnce) {
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{OutErrorText(MIDI_ERR_NOMEM)});
 }
 
+// A front end acts on a message by its kind (the command line's note after a device outside the
+// list, say), never by its text: the port says which message it shows.
+TEST_F(PortTest, ItsMessagesSayWhichTheyAre) {
+  TransferContext outside = context;
+  outside.midiOutDev = 5;
+  {
+    CMidiPort port(outside);
+    EXPECT_EQ(port.OpenDevices(), 1);
+  }
+  CMidiPort port(context);
+  ASSERT_EQ(port.OpenDevices(), 0);
+  EXPECT_EQ(port.GetByte(), kMidiReadFailed);  // nothing arrives
+  const std::vector<UserMessage>& shown = ui.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].kind, MessageKind::kMidiError);
+  EXPECT_EQ(shown[0].midiCode, MIDI_ERR_BADDEVICEID);
+  EXPECT_EQ(shown[0].text, OutErrorText(MIDI_ERR_BADDEVICEID));
+  EXPECT_EQ(shown[1].kind, MessageKind::kExchangeError);
+  EXPECT_EQ(shown[1].text, kTimeOut);
+}
+
 TEST_F(PortTest, NoMidiServicesMeansNoDriver) {
   TransferContext none = context;
   none.midi = nullptr;

@@ -27,7 +27,7 @@ std::vector<std::string> ScriptedUserInterface::Messages() const {
 
 void ScriptedUserInterface::Show(const UserMessage& message) {
   Record("message:" + message.text);
-  m_kinds.push_back(message.kind);
+  m_shown.push_back(message);
   if (!message.note.empty())
     m_notes.push_back(message.note);
 }

@@ -27,12 +27,12 @@ class ScriptedUserInterface : public UserInterface {
   // The notes given with messages, in order (they are not events: a message box never shows
   // them).
   const std::vector<std::string>& Notes() const { return m_notes; }
-  // The kinds of the messages, in order.
-  const std::vector<MessageKind>& Kinds() const { return m_kinds; }
+  // The messages whole (kind, text, note, MIDI code), in order.
+  const std::vector<UserMessage>& Shown() const { return m_shown; }
   void ClearEvents() {
     m_events.clear();
     m_notes.clear();
-    m_kinds.clear();
+    m_shown.clear();
   }
 
   void Show(const UserMessage& message) override;
@@ -46,7 +46,7 @@ class ScriptedUserInterface : public UserInterface {
  private:
   std::vector<std::string> m_events;
   std::vector<std::string> m_notes;
-  std::vector<MessageKind> m_kinds;
+  std::vector<UserMessage> m_shown;
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<bool> m_yesNoAnswers;
   bool m_progressFails = false;
