@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <optional>
 #include <string>
 
 #include "platform/clock/cancel_request.h"
@@ -15,9 +14,6 @@ class QtUserInterface : public UserInterface {
  public:
   // The boxes and dialogs are owned by `owner` (the main window), when there is one.
   void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
-  // The next open form of the file dialog is not shown: it answers `path` (a file dropped on the
-  // main window). Null takes the answer back if no dialog came.
-  void AnswerNextOpenDialog(std::optional<std::string> path) { m_nextOpenAnswer = std::move(path); }
   // The progress window's Cancel asks `cancel` (the running transfer's) to stop; its times are
   // read from `clock`. Until set: no cancel, the program's steady clock. Both outlive this.
   void SetCancelRequest(CancelRequest* cancel) { m_cancel = cancel; }
@@ -32,7 +28,6 @@ class QtUserInterface : public UserInterface {
   QPointer<QWidget> m_owner;
   CancelRequest* m_cancel = nullptr;
   Clock* m_clock = &DefaultSteadyClock();
-  std::optional<std::string> m_nextOpenAnswer;
 };
 
 // How wide a message box must be for its caption to show whole, given the caption's text size.

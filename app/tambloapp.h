@@ -1,19 +1,19 @@
 // The application object: its start-up (profile, document template, command line, MIDI devices),
-// the routing of the program's commands to their handlers, and the transfer it runs.
+// the handlers of the program's commands, connected to the main window's actions, and the
+// transfer it runs.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/command_target.h"
+#include "app/main_frame.h"
 #include "app/qt_user_interface.h"
 #include "app/recent_file_list.h"
 #include "platform/clock/cancel_request.h"
 #include "transfer/dump_transfer.h"
 #include "transfer/transfer_context.h"
 
-class CMainFrame;
 class SingleDocTemplate;
 class GuiSimulator;
 class MidiServices;
@@ -25,10 +25,10 @@ struct CommandLineInfo {
   std::optional<std::string> fileName;
 };
 
-class CTambloApp : public CommandTarget {
+class CTambloApp : public FrameOwner {
  public:
   CTambloApp();
-  ~CTambloApp() override;
+  ~CTambloApp();
 
   // What the application works with, given by the front end before start-up and not owned: the
   // user interface (a Qt one of its own until then), the profile and the system's MIDI services
@@ -36,11 +36,11 @@ class CTambloApp : public CommandTarget {
   void SetUserInterface(UserInterface* ui) { m_ui = ui; }
   void SetProfile(Profile* profile) { m_profile = profile; }
   void SetMidiServices(MidiServices* services) { m_midiServices = services; }
-  UserInterface& Ui() { return m_ui ? *m_ui : m_ownUi; }
+  UserInterface& Ui() override { return m_ui ? *m_ui : m_ownUi; }
   Profile* StoredProfile() const { return m_profile; }
   MidiServices* GivenMidiServices() const { return m_midiServices; }
   // The running transfer's cancel request: the progress window's Cancel, Esc, closing the window.
-  CancelRequest& Cancel() { return m_cancel; }
+  CancelRequest& Cancel() override { return m_cancel; }
   // What a transfer started now uses: the user interface, the program's clock, the cancel
   // request, the simulator's or the system's MIDI services and the chosen devices.
   TransferContext MakeTransferContext();
@@ -52,8 +52,6 @@ class CTambloApp : public CommandTarget {
   // Keeps the recent files in the profile and removes the windows. Returns the exit status.
   int ExitInstance();
 
-  bool OnCmdMsg(int id) override;
-
   void OnAppAbout();
   void OnTransferSend();
   void OnTransferGet();
@@ -62,10 +60,8 @@ class CTambloApp : public CommandTarget {
   void OnFileOpen();
   void OnAppExit();
 
-  // Sends `path` as Send does, the open dialog skipped (a file dropped on the main window).
-  void SendFile(const std::string& path);
-  // The main window closes as soon as the running transfer has ended.
-  void QuitAfterTransfer() { m_quitAfterTransfer = true; }
+  void SendFile(const std::string& path) override;
+  void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
   const CDumpTransfer& Transfer() const { return m_transfer; }
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
@@ -75,15 +71,18 @@ class CTambloApp : public CommandTarget {
   CMainFrame* MainFrame() const;
   QWidget* MainWindow() const;
   SingleDocTemplate* DocTemplate() const { return m_docTemplate.get(); }
-  bool IsTransferRunning() const { return m_transferRunning; }
-  void AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
+  bool IsTransferRunning() const override { return m_transferRunning; }
   const RecentFileList& RecentFiles() const { return m_recentFiles; }
 
  private:
-  friend class TransferScope;
+  // Connects the main window's actions to the handlers below; the window handles its View menu.
+  void ConnectCommands(CMainFrame& frame);
   void RunTransfer(int16_t direction);
   // The view and the status bar say what the transfer that has just ended did.
   void ShowTransferOutcome();
+
+  // Runs one transfer shown through `ui` (the application's, or one standing in front of it).
+  void RunTransferThrough(int16_t direction, UserInterface& ui);
 
   UserInterface* m_ui = nullptr;
   QtUserInterface m_ownUi;

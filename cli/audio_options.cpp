@@ -76,13 +76,17 @@ void AddAudioOptions(CLI::App* command, AudioOptions& options) {
       ->needs(resample);
 }
 
-int PrepareImage(const std::string& file, const AudioOptions& options,
-                 std::vector<uint8_t>& image) {
-  const PrepareOptions prepare = options.ToPrepare();
+int PrepareImage(const std::string& file, const AudioOptions& options, std::vector<uint8_t>& image,
+                 const CancelRequest* cancel) {
+  PrepareOptions prepare = options.ToPrepare();
+  prepare.cancel = cancel;
   PrepareReport report;
   std::string error;
   if (!PrepareWavImage(file, prepare, image, report, error)) {
-    PrintCliError(UnreadableAudioText(file, error));
+    if (report.cancelled)
+      PrintConvertStopped(file, "");
+    else
+      PrintCliError(UnreadableAudioText(file, error));
     return kExitFailed;
   }
   PrintReport(file, report, prepare);
@@ -138,7 +142,7 @@ bool PrintAudioDescription(const std::string& file, bool withFileLines) {
 }
 
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
-                     bool force) {
+                     bool force, const CancelRequest* cancel) {
   if (NamesAFolder(out)) {
     PrintCliError(FolderRefusalText(out));
     return kExitFailed;
@@ -166,17 +170,23 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
       PrintCliError(FileProblemNote(path, partial->Error()));
       return kExitFailed;
   }
+  for (const std::string& note : PassedOverNotes(*partial))
+    PrintCliError(note);
   // Nothing waits on the way: the samples may go out in large pieces.
   partial->SetWriteBehind(true);
-  const PrepareOptions prepare = options.ToPrepare();
+  PrepareOptions prepare = options.ToPrepare();
+  prepare.cancel = cancel;
   PrepareReport report;
   if (!PrepareWavFile(in, prepare, *partial, report, error)) {
     // Half a preparation is of no use to anyone: the partial file goes once it is closed.
     const std::string kept = partial->Path();
     partial.reset();
     std::remove(kept.c_str());
-    PrintCliError(report.writeFailed ? FileProblemNote(path, error)
-                                     : UnreadableAudioText(in, error));
+    if (report.cancelled)
+      PrintConvertStopped(in, kept);
+    else
+      PrintCliError(report.writeFailed ? FileProblemNote(path, error)
+                                       : UnreadableAudioText(in, error));
     return kExitFailed;
   }
   if (!partial->PutInPlace(path)) {
@@ -187,4 +197,11 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   std::printf("wrote %s\n", path.c_str());
   std::fflush(stdout);
   return kExitOk;
+}
+
+void PrintConvertStopped(const std::string& in, const std::string& removedPartial) {
+  PrintCliError(removedPartial.empty()
+                    ? "stopped before anything was written; \"" + in + "\" is as it was"
+                    : "stopped: \"" + removedPartial + "\", the part written, removed; \"" + in +
+                          "\" is as it was");
 }

@@ -7,6 +7,7 @@
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
+#include "cli/signal_cancel.h"
 #include "files/file_endpoint.h"
 #include "files/file_naming.h"
 #include "files/path_checks.h"
@@ -18,49 +19,64 @@
 namespace {
 
 int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
-               SourcePreparer* preparer = nullptr) {
-  ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
-  // A convert waits for nothing and is not cancelled: nothing asks for it.
-  CancelRequest cancel;
+               CancelRequest& cancel, int cancelledFd, SourcePreparer* preparer = nullptr) {
+  ConsoleOptions console{in, out, /*waitForEnter=*/!options.yes, options.force};
+  console.cancelledFd = cancelledFd;
+  ConsoleUserInterface ui(console);
+  ui.SetCancelRequest(&cancel);
   TransferContext context(ui, DefaultSteadyClock(), cancel);
   context.preparer = preparer;
 
-  if (NamesAFolder(out)) {
+  // A folder of the name written is refused by the destination, once the kind is known.
+  if (HasTheFormOfAFolder(out)) {
     PrintCliError(FolderRefusalText(out));
     return kExitFailed;
   }
-  CFileEndpoint source(0, context);
-  CFileEndpoint destination(1, context);
-  // Nothing waits between blocks here: no need for each to be in the file before the next.
-  destination.SetWriteBehind(true);
-  CDumpTransfer transfer;
-  const DumpStatus status = transfer.DoTransfer(&source, &destination, context);
-  // A replacement that was not allowed leaves the transfer cancelled, which is not what was asked.
-  const bool done = status == DUMP_OK && !ui.Refused();
-  if (done && !destination.Path().empty())
-    std::printf("wrote %s\n", destination.Path().c_str());
-  std::fflush(stdout);
+  bool done = false;
+  std::string kept;
+  {
+    CFileEndpoint source(0, context);
+    CFileEndpoint destination(1, context);
+    // Nothing waits between blocks here: no need for each to be in the file before the next.
+    destination.SetWriteBehind(true);
+    CDumpTransfer transfer;
+    const DumpStatus status = transfer.DoTransfer(&source, &destination, context);
+    // A replacement that was not allowed leaves the transfer cancelled, which is not what was
+    // asked.
+    done = status == DUMP_OK && !ui.Refused();
+    if (done && !destination.Path().empty())
+      std::printf("wrote %s\n", destination.Path().c_str());
+    std::fflush(stdout);
+    kept = destination.KeptPartialPath();
+  }
+  // Stopped by a signal: the input is still there to convert again, so the part written goes.
+  if (!done && cancel.Requested()) {
+    if (!kept.empty())
+      std::remove(kept.c_str());
+    PrintConvertStopped(in, kept);
+  }
   return done ? kExitOk : kExitFailed;
 }
 
 // With --resample: a WAV file out is the prepared samples themselves, streamed; any other name
 // gets the voice dump that a Send of them would give.
 int RunPreparedConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
-                       const AudioOptions& audio) {
+                       const AudioOptions& audio, CancelRequest& cancel, int cancelledFd) {
   if (NameToWrite(out, kDataTypeVoice).wav)
-    return PrepareToWavFile(in, out, audio, options.force);
+    return PrepareToWavFile(in, out, audio, options.force, &cancel);
   std::vector<uint8_t> image;
-  if (const int status = PrepareImage(in, audio, image); status != kExitOk)
+  if (const int status = PrepareImage(in, audio, image, &cancel); status != kExitOk)
     return status;
   ReadyWavImage ready(in, std::move(image));
-  return RunConvert(in, out, options, &ready);
+  return RunConvert(in, out, options, cancel, cancelledFd, &ready);
 }
 
-int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
+int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
+                    CancelRequest& cancel, int cancelledFd) {
   if (const std::string hint = RateHintFor(in); !hint.empty()) {
     PrintCliError(hint);
   }
-  return RunConvert(in, out, options);
+  return RunConvert(in, out, options, cancel, cancelledFd);
 }
 
 }  // namespace
@@ -80,7 +96,14 @@ void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   auto audio = std::make_shared<AudioOptions>();
   AddAudioOptions(sub, *audio);
   sub->callback([&exitStatus, &options, in, out, audio] {
-    exitStatus = audio->Requested() ? RunPreparedConvert(*in, *out, options, *audio)
-                                    : RunPlainConvert(*in, *out, options);
+    // Ctrl+C and kill stop the convert between two pieces, as they stop a Get, and the run ends
+    // with the shell's status once the part written is gone.
+    CancelRequest cancel;
+    SignalCancel signals(cancel);
+    const int fd = signals.CancelledFd();
+    exitStatus = audio->Requested() ? RunPreparedConvert(*in, *out, options, *audio, cancel, fd)
+                                    : RunPlainConvert(*in, *out, options, cancel, fd);
+    if (const int signal = signals.Signal())
+      exitStatus = SignalCancel::ExitStatusFor(signal);
   });
 }

@@ -1,12 +1,16 @@
 #include "cli/command_session.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
+#include "files/path_checks.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
 
@@ -45,9 +49,22 @@ int CommandSession::Begin() {
     stackOptions.systemBackend = system->CreateMidiBackend();
   }
   if (!m_options.log.empty()) {
-    m_logStream = std::fopen(m_options.log.c_str(), "w");
+    // Before any device opens: the log is written like every other output, an existing file (or
+    // link, never followed) replaced only with --force.
+    const std::string& log = m_options.log;
+    int error = 0;
+    if (NamesAFolder(log)) {
+      error = EISDIR;
+    } else if (PathExists(log)) {
+      if (!m_ui.AskYesNo("\"" + log + "\" already exists. Replace it?"))
+        return kExitFailed;
+      if (unlink(log.c_str()) != 0)
+        error = errno;
+    }
+    if (error == 0)
+      m_logStream = CreateLogFile(log, error);
     if (!m_logStream) {
-      PrintCliError("cannot write the log " + m_options.log + ": " + std::strerror(errno));
+      PrintCliError("cannot write the log " + log + ": " + std::strerror(error));
       return kExitFailed;
     }
     m_log = std::make_unique<MidiLogFile>(m_logStream);
@@ -68,7 +85,7 @@ int CommandSession::Begin() {
     m_profile = system->CreateUserProfile();
 
   m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });
-  EnumerateMidiDevices(m_services.get(), m_profile.get());
+  ChooseMidiDevicesAtStartup(m_services.get(), m_profile.get());
   return ChooseDevices();
 }
 
@@ -119,7 +136,6 @@ std::string CommandSession::NoteFor(const UserMessage& message) {
 }
 
 int CommandSession::ChooseDevices() {
-  UseLoneDevices(m_profile.get());
   std::string error;
   if (!m_options.in.empty() &&
       !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {
