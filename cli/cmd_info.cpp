@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/prepare_to_wav.h"
 #include "cli/audio_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
@@ -39,7 +40,8 @@ bool IsDumpOrWav(const std::string& extension) {
 int RunInfo(const std::string& path) {
   // Any other file libsndfile reads is described as audio, with what --resample makes of it.
   const std::string extension = NameToRead(path).extension;
-  if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true))
+  std::string notAudio;
+  if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true, &notAudio))
     return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
   CancelRequest cancel;
@@ -77,6 +79,9 @@ int RunInfo(const std::string& path) {
     status = kExitOk;
   }
   std::fflush(stdout);
+  // A file that is neither a dump nor audio: after the refusal, what kept libsndfile from it.
+  if (status != kExitOk && !notAudio.empty())
+    PrintCliError(UnreadableAudioText(path, notAudio));
   // A WAV file, taken as it is or refused, is described as audio too.
   if (extension == "wav")
     PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk);
