@@ -12,6 +12,8 @@
 #include "files/file_naming.h"
 #include "files/file_summary.h"
 #include "files/voice_params.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "transfer/le_bytes.h"
 
 namespace {
@@ -42,10 +44,11 @@ int RunInfo(const std::string& path) {
   if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true, &notAudio))
     return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
-  ScopedUserInterface uiInstalled(ui);
+  CancelRequest cancel;
+  const TransferContext context(ui, DefaultSteadyClock(), cancel);
 
   int status = kExitFailed;
-  CFileEndpoint file(0);
+  CFileEndpoint file(0, context);
   DumpHeader header{};
   if (file.Open() == DUMP_OK && file.ReadHeader(&header) == DUMP_OK) {
     std::printf("file:          %s\n", file.Path().c_str());

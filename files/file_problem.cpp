@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/files/system_file.h"
+#include "platform/ui/user_interface.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ std::string FileProblemNote(const std::string& path, int error) {
 
 std::string FileProblemNote(const std::string& path, const std::string& reason) {
   return "\"" + path + "\": " + reason;
+}
+
+void ShowFileProblem(UserInterface& ui, const std::string& text, const std::string& note) {
+  ui.Show(UserMessage(MessageKind::kFileProblem, text, note));
 }
 
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "files/file_naming.h"
-#include "transfer/transfer_outcome.h"
+#include "session/transfer_outcome.h"
 
 namespace {
 
