@@ -9,6 +9,9 @@
 #include "platform/files/system_file.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
+#ifdef _WIN32
+#include "platform/midi/winmm_backend.h"
+#endif
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
@@ -46,6 +49,12 @@ int CommandSession::Begin() {
       return kExitFailed;
     }
     stackOptions.systemBackend = system->CreateMidiBackend();
+#ifdef _WIN32
+    // WinMM's devices, with WinMM's own texts for its error codes.
+    stackOptions.services = [](MidiBackend& backend) {
+      return std::make_unique<WinmmTextMidiServices>(backend, SystemWinmmApi());
+    };
+#endif
   }
   if (!m_options.log.empty()) {
     // Before any device opens: the log is written like every other output, an existing file (or

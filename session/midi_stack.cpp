@@ -25,6 +25,9 @@ std::unique_ptr<MidiStack> MidiStack::Build(MidiStackOptions options) {
     stack->m_layer = options.layer(*backend);
     backend = stack->m_layer.get();
   }
-  stack->m_services = std::make_unique<BufferedMidiServices>(*backend);
+  if (options.services)
+    stack->m_services = options.services(*backend);
+  else
+    stack->m_services = std::make_unique<BufferedMidiServices>(*backend);
   return stack;
 }

@@ -20,6 +20,9 @@ struct MidiStackOptions {
   std::unique_ptr<MidiBackend> systemBackend;
   // Wraps the backend before the buffer layer goes on top (a log of every call); may be empty.
   std::function<std::unique_ptr<MidiBackend>(MidiBackend& backend)> layer;
+  // Makes the buffer layer on top when the system's texts for its error codes differ from ours
+  // (WinMM's); empty: the plain buffer layer.
+  std::function<std::unique_ptr<MidiServices>(MidiBackend& backend)> services;
 };
 
 // The stack is itself the MIDI services of its top layer, so whoever holds it holds them.
@@ -48,6 +51,13 @@ class MidiStack : public MidiServices {
     return m_services->OutOpen(id, device);
   }
   WakeSignal& DoneSignal() override { return m_services->DoneSignal(); }
+  // The top layer's texts: WinMM's own on Windows.
+  MidiResult InGetErrorText(MidiResult code, char* text, uint32_t size) override {
+    return m_services->InGetErrorText(code, text, size);
+  }
+  MidiResult OutGetErrorText(MidiResult code, char* text, uint32_t size) override {
+    return m_services->OutGetErrorText(code, text, size);
+  }
   // Null unless the stack ends at the simulated sampler.
   SimulatorSession* Simulator() { return m_simulator.get(); }
 
