@@ -74,8 +74,12 @@ bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   // Any name may be typed, as in the save form; the file endpoint reports one it cannot open.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(FileDialogNameFilters(kind));
-  // No default extension, no initial name; an existing file is replaced only after a question.
+  // No default extension and no initial name but one offered (below); an existing file is
+  // replaced only after a question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  // A file offered beforehand (the one opened last) starts chosen, so that Enter takes it.
+  if (kind == FileDialogKind::kOpen && !path.empty())
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
   if (RunModal(dialog) != QDialog::Accepted)
     return false;
   const QStringList files = dialog.selectedFiles();

@@ -8,6 +8,7 @@
 #include "app/gui_simulator.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
+#include "app/opened_file.h"
 #include "app/single_doc_template.h"
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
@@ -15,6 +16,7 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/profile/profile.h"
 #include "session/preset_file_choice.h"
+#include "session/suggested_file_choice.h"
 #include "session/view_content.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
@@ -36,6 +38,8 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
     return false;
   ConnectCommands(*MainFrame());
   ChooseMidiDevicesAtStartup();
+  if (cmdInfo.fileName)
+    ShowOpenedFile(*cmdInfo.fileName);
   return true;
 }
 
@@ -85,6 +89,14 @@ void CTambloApp::RunTransfer(int16_t direction) {
   ClearCancel();
   {
     TransferScope scope(m_transferRunning, MainFrame());
+    // The file opened last starts the Send's open dialog, once.
+    std::optional<SuggestedFileChoice> suggestion;
+    std::optional<ScopedUserInterface> suggestionInstalled;
+    if (direction == kDirectionSend && !m_sendSuggestion.empty()) {
+      suggestion.emplace(CurrentUserInterface(), std::move(m_sendSuggestion));
+      m_sendSuggestion.clear();
+      suggestionInstalled.emplace(*suggestion);
+    }
     // A Send asks about an audio file that would not play as it sounds.
     AudioSendQuestion audioQuestion;
     std::optional<ScopedSourcePreparer> questionInstalled;
@@ -117,6 +129,16 @@ void CTambloApp::ShowTransferOutcome() {
   frame->View()->Show(std::move(shown->view));
 }
 
+void CTambloApp::ShowOpenedFile(const std::string& path) {
+  m_sendSuggestion = path;
+  CMainFrame* frame = MainFrame();
+  if (!frame)
+    return;
+  TransferView shown = ReadOpenedFile(path);
+  frame->SetStatusText(shown.statusText);
+  frame->View()->Show(std::move(shown.view));
+}
+
 void CTambloApp::SendFile(const std::string& path) {
   PresetFileChoice dropped(CurrentUserInterface(), path);
   ScopedUserInterface installed(dropped);
@@ -130,14 +152,15 @@ void CTambloApp::OnTransferMidi() {
 }
 
 void CTambloApp::OnFileNew() {
-  if (m_docTemplate)
-    m_docTemplate->OpenDocumentFile(std::nullopt);
+  if (m_docTemplate && m_docTemplate->OpenDocumentFile(std::nullopt))
+    m_sendSuggestion.clear();
 }
 
 void CTambloApp::OnFileOpen() {
   std::string path;
-  if (m_docTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path))
-    m_docTemplate->OpenDocumentFile(path);
+  if (m_docTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path) &&
+      m_docTemplate->OpenDocumentFile(path))
+    ShowOpenedFile(path);
 }
 
 void CTambloApp::OnAppExit() {

@@ -60,6 +60,9 @@ class CTambloApp : public FrameOwner {
   void RunTransfer(int16_t direction);
   // The view and the status bar say what the transfer that has just ended did.
   void ShowTransferOutcome();
+  // A file opened as the document: the view shows it as after a transfer, the status bar names
+  // it, and the next Send's open dialog starts with it chosen.
+  void ShowOpenedFile(const std::string& path);
 
   CDumpTransfer m_transfer;
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
@@ -67,6 +70,8 @@ class CTambloApp : public FrameOwner {
   GuiSimulator* m_simulator = nullptr;
   bool m_transferRunning = false;
   bool m_quitAfterTransfer = false;
+  // The file opened last, offered to the next Send; empty when none is.
+  std::string m_sendSuggestion;
 };
 
 extern CTambloApp theApp;
