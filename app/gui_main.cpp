@@ -1,6 +1,7 @@
 // tamblo without a command: the GUI. Installs the Qt user interface, the profile and the MIDI
 // services (the system's, or the simulated sampler's), starts the application and runs its loop.
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include "app/qt_user_interface.h"
 #include "app/run_gui.h"
 #include "app/tambloapp.h"
+#include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
+#include "session/midi_log.h"
 #ifdef TAMBLO_HAVE_RTMIDI
 #include "platform/midi/rtmidi_backend.h"
 #endif
@@ -73,10 +76,26 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   QGuiApplication::setDesktopFileName(QStringLiteral(TAMBLO_APP_ID));
   QApplication::setWindowIcon(AppIcon());
 
+  // --log: one file for every transfer of the run, as the command line keeps it.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logStream(nullptr, std::fclose);
+  std::unique_ptr<MidiLogFile> log;
+  if (!options.log.empty()) {
+    logStream.reset(std::fopen(options.log.c_str(), "w"));
+    if (!logStream) {
+      std::fprintf(stderr, "tamblo: cannot write the log %s: %s\n", options.log.c_str(),
+                   std::strerror(errno));
+      return kGuiExitFailed;
+    }
+    log = std::make_unique<MidiLogFile>(logStream.get());
+  }
+
   QtUserInterface ui;
   ScopedUserInterface uiInstalled(ui);
 
   std::unique_ptr<Profile> profile;
+  // Declared below what they are built on, so that they go first.
+  std::unique_ptr<MidiBackend> systemBackend;
+  std::unique_ptr<MidiBackend> loggingBackend;
   std::unique_ptr<MidiServices> systemServices;
   if (options.simulator) {
     // The stored choice names the system's devices: a simulated run neither reads nor changes it.
@@ -84,7 +103,13 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   } else {
     profile = std::make_unique<QSettingsProfile>();
 #ifdef TAMBLO_HAVE_RTMIDI
-    systemServices = CreateRtMidiServices();
+    if (log) {
+      systemBackend = CreateSystemMidiBackend();
+      loggingBackend = std::make_unique<LoggingMidiBackend>(*systemBackend, *log);
+      systemServices = std::make_unique<BufferedMidiServices>(*loggingBackend);
+    } else {
+      systemServices = CreateRtMidiServices();
+    }
 #endif
   }
   ScopedProfile profileInstalled(profile.get());
@@ -92,19 +117,24 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   // The simulator installs its own services over these while it lives.
   std::unique_ptr<GuiSimulator> simulator;
   if (options.simulator)
-    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced});
+    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced}, log.get());
   theApp.SetSimulator(simulator.get());
 
   CommandLineInfo cmdInfo;
   if (!documentFile.empty())
     cmdInfo.fileName = documentFile;
+  theApp.SetDevicesForRun(options.midiIn, options.midiOut);
   int status = kGuiExitFailed;
   if (theApp.InitInstance(cmdInfo)) {
     ui.SetOwnerWindow(theApp.MainWindow());
     QApplication::exec();
     status = kGuiExitOk;
+  } else if (!theApp.StartupError().empty()) {
+    std::fprintf(stderr, "tamblo: %s\n", theApp.StartupError().c_str());
+    status = kGuiExitUsage;
   }
   theApp.ExitInstance();
+  theApp.SetDevicesForRun("", "");
 
   theApp.SetSimulator(nullptr);
   simulator.reset();

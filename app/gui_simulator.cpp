@@ -1,5 +1,7 @@
 #include "app/gui_simulator.h"
 
+#include "platform/midi/buffered_midi_services.h"
+#include "session/midi_log.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -7,20 +9,31 @@ namespace {
 constexpr uint64_t kSettleMs = 2000;
 }  // namespace
 
-GuiSimulator::GuiSimulator(SimulatorOptions options) : m_options(options), m_held(MakeVoiceDump()) {
+GuiSimulator::GuiSimulator(SimulatorOptions options, MidiLogFile* log)
+    : m_options(options), m_log(log), m_held(MakeVoiceDump()) {
   StartSession();
 }
 
 GuiSimulator::~GuiSimulator() {
   m_installed.reset();
+  m_loggedServices.reset();
+  m_logging.reset();
 }
 
 void GuiSimulator::StartSession() {
   m_installed.reset();
+  m_loggedServices.reset();
+  m_logging.reset();
   m_session.reset();
   m_session = std::make_unique<SimulatorSession>(m_options);
   m_session->Sampler().SetDumpToSend(m_held);
-  m_installed.emplace(&m_session->Services());
+  if (!m_log) {
+    m_installed.emplace(&m_session->Services());
+    return;
+  }
+  m_logging = std::make_unique<LoggingMidiBackend>(m_session->Loopback().Backend(), *m_log);
+  m_loggedServices = std::make_unique<BufferedMidiServices>(*m_logging);
+  m_installed.emplace(m_loggedServices.get());
 }
 
 void GuiSimulator::SetDumpToSend(SimDump dump) {

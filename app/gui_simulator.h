@@ -9,12 +9,17 @@
 
 #include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
+
+class MidiBackend;
+class MidiLogFile;
+class MidiServices;
 #include "transfer/dump_status.h"
 
 class GuiSimulator {
  public:
   // Installs the simulator's MIDI services; the destructor puts back those installed before.
-  explicit GuiSimulator(SimulatorOptions options = {});
+  // With a log (--log), every message to and from the simulated sampler goes into it; not owned.
+  explicit GuiSimulator(SimulatorOptions options = {}, MidiLogFile* log = nullptr);
   ~GuiSimulator();
   GuiSimulator(const GuiSimulator&) = delete;
   GuiSimulator& operator=(const GuiSimulator&) = delete;
@@ -31,6 +36,10 @@ class GuiSimulator {
 
   SimulatorOptions m_options;
   std::unique_ptr<SimulatorSession> m_session;
+  MidiLogFile* m_log = nullptr;
+  // With a log: the logging layer over the session's cable and the buffer layer over that.
+  std::unique_ptr<MidiBackend> m_logging;
+  std::unique_ptr<MidiServices> m_loggedServices;
   // The session's services, installed while it lives.
   std::optional<ScopedMidiServices> m_installed;
   // Starts the sampler's side of a Get once its prompt has been answered; one Get long.

@@ -18,6 +18,7 @@
 #include "session/preset_file_choice.h"
 #include "session/suggested_file_choice.h"
 #include "session/view_content.h"
+#include "settings/device_choice.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 
@@ -29,6 +30,7 @@ CTambloApp::~CTambloApp() = default;
 bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   // The front end installs the profile before start-up; without one there is nothing to keep
   // the device choice and the recent files in.
+  m_startupError.clear();
   Profile* profile = CurrentProfile();
   if (!profile)
     return false;
@@ -38,6 +40,8 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
     return false;
   ConnectCommands(*MainFrame());
   ChooseMidiDevicesAtStartup();
+  if (!ChooseDevicesForRun(m_runMidiIn, m_runMidiOut, m_startupError))
+    return false;
   if (cmdInfo.fileName)
     ShowOpenedFile(*cmdInfo.fileName);
   return true;

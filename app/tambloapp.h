@@ -29,6 +29,15 @@ class CTambloApp : public FrameOwner {
   // window or the document named on the command line could not be made); the MIDI devices are
   // then not listed.
   bool InitInstance(const CommandLineInfo& cmdInfo);
+  // The devices for the run (--in, --out), by index or by part of the name, taken at start-up
+  // over the stored choice and never stored; empty: the stored choice.
+  void SetDevicesForRun(std::string midiIn, std::string midiOut) {
+    m_runMidiIn = std::move(midiIn);
+    m_runMidiOut = std::move(midiOut);
+  }
+  // Why the last InitInstance failed when the command line was at fault (a device given names
+  // none); empty otherwise.
+  const std::string& StartupError() const { return m_startupError; }
   // Keeps the recent files in the profile and removes the windows. Returns the exit status.
   int ExitInstance();
 
@@ -72,6 +81,9 @@ class CTambloApp : public FrameOwner {
   bool m_quitAfterTransfer = false;
   // The file opened last, offered to the next Send; empty when none is.
   std::string m_sendSuggestion;
+  std::string m_startupError;
+  std::string m_runMidiIn;
+  std::string m_runMidiOut;
 };
 
 extern CTambloApp theApp;
