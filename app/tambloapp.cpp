@@ -91,6 +91,7 @@ void CTambloApp::OnTransferGet() {
 void CTambloApp::RunTransfer(int16_t direction) {
   // A Cancel belongs to the transfer it was pressed in.
   ClearCancel();
+  std::string offPitch;
   {
     TransferScope scope(m_transferRunning, MainFrame());
     // The file opened last starts the Send's open dialog, once.
@@ -102,7 +103,7 @@ void CTambloApp::RunTransfer(int16_t direction) {
       suggestionInstalled.emplace(*suggestion);
     }
     // A Send asks about an audio file that would not play as it sounds.
-    AudioSendQuestion audioQuestion;
+    AudioSendQuestion audioQuestion(MainWindow());
     std::optional<ScopedSourcePreparer> questionInstalled;
     if (direction == kDirectionSend)
       questionInstalled.emplace(audioQuestion);
@@ -111,9 +112,10 @@ void CTambloApp::RunTransfer(int16_t direction) {
     m_transfer.StartTransfer(direction);
     if (m_simulator)
       m_simulator->AfterTransfer(direction, m_transfer.LastResult());
+    offPitch = audioQuestion.OffPitch();
   }
   ClearCancel();
-  ShowTransferOutcome();
+  ShowTransferOutcome(offPitch);
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
     if (CMainFrame* frame = MainFrame())
@@ -121,7 +123,7 @@ void CTambloApp::RunTransfer(int16_t direction) {
   }
 }
 
-void CTambloApp::ShowTransferOutcome() {
+void CTambloApp::ShowTransferOutcome(const std::string& offPitch) {
   CMainFrame* frame = MainFrame();
   if (!frame)
     return;
@@ -129,6 +131,8 @@ void CTambloApp::ShowTransferOutcome() {
       ViewAfterTransfer(m_transfer.LastOutcome(), m_transfer.LastFilePath());
   if (!shown)
     return;  // nothing was transferred (a file dialog was cancelled): the view stays as it was
+  if (m_transfer.LastOutcome().result == DUMP_OK && !m_transfer.LastOutcome().cancelled)
+    AddOffPitchNote(*shown, offPitch);
   frame->SetStatusText(shown->statusText);
   frame->View()->Show(std::move(shown->view));
 }

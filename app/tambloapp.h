@@ -68,7 +68,8 @@ class CTambloApp : public FrameOwner {
   void ConnectCommands(CMainFrame& frame);
   void RunTransfer(int16_t direction);
   // The view and the status bar say what the transfer that has just ended did.
-  void ShowTransferOutcome();
+  // `offPitch`: what a file sent as it is plays like, when it plays off pitch.
+  void ShowTransferOutcome(const std::string& offPitch = "");
   // A file opened as the document: the view shows it as after a transfer, the status bar names
   // it, and the next Send's open dialog starts with it chosen.
   void ShowOpenedFile(const std::string& path);

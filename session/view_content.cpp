@@ -100,6 +100,13 @@ std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& finished,
       text, FileViewContent(summary, outcome.get ? ShownFile::kReceived : ShownFile::kSent)};
 }
 
+void AddOffPitchNote(TransferView& shown, const std::string& offPitch) {
+  if (offPitch.empty())
+    return;
+  shown.statusText += " - " + offPitch;
+  shown.view.lines.push_back("Sent as it is: it " + offPitch + " on the sampler");
+}
+
 TransferView OpenedFileView(const std::string& path, const FileSummary* summary,
                             const std::string& error, bool fromAudio) {
   const std::string name = FileName(path);

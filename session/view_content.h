@@ -50,6 +50,10 @@ struct TransferView {
 std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& outcome,
                                               const std::string& lastFilePath);
 
+// A file sent as it is at a rate the sampler does not play: the status bar and the view say how
+// it plays ("plays 3.5 semitones low"); nothing changes when `offPitch` is empty.
+void AddOffPitchNote(TransferView& shown, const std::string& offPitch);
+
 // What a GUI shows for a file the user opened (on the command line, with Open, from the file
 // manager): the file as after a transfer, and the status bar names it. `summary` is what the file
 // was read as; null when it could not be read, and then the view says why (`error`). An audio

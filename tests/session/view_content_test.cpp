@@ -98,6 +98,17 @@ TEST(OpenedFileView, ShowsTheFileAsAfterATransferAndTheStatusBarNamesIt) {
   EXPECT_TRUE(unreadable.view.samples.empty());
 }
 
+TEST(AddOffPitchNote, TheStatusBarAndTheViewSayHowAFileSentAsItIsPlays) {
+  TransferView shown{"Sent 12 blocks from Harp.wav", ViewContent{{"Harp.wav"}, false, {}}};
+  AddOffPitchNote(shown, "");
+  EXPECT_EQ(shown.statusText, "Sent 12 blocks from Harp.wav");
+  EXPECT_EQ(shown.view.lines, Lines{"Harp.wav"});
+  AddOffPitchNote(shown, "plays 3.5 semitones low");
+  EXPECT_EQ(shown.statusText, "Sent 12 blocks from Harp.wav - plays 3.5 semitones low");
+  EXPECT_EQ(shown.view.lines,
+            (Lines{"Harp.wav", "Sent as it is: it plays 3.5 semitones low on the sampler"}));
+}
+
 TEST(EmptyViewContent, SaysHowToStartInTheMiddle) {
   const ViewContent content = EmptyViewContent();
   EXPECT_EQ(content.lines, Lines{kEmptyViewText});
