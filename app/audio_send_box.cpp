@@ -44,6 +44,7 @@ void PlaceAboveButtons(QMessageBox& box, QWidget* choices) {
 
 AudioSendAnswer AskAudioSend(QWidget* owner, const AudioSendFacts& facts) {
   QMessageBox box(owner);
+  box.setObjectName(QStringLiteral("AudioSendQuestion"));
   box.setWindowTitle(QString::fromUtf8(kAppTitle));
   box.setIcon(QMessageBox::Question);
   box.setTextFormat(Qt::PlainText);

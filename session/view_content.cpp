@@ -104,7 +104,7 @@ void AddOffPitchNote(TransferView& shown, const std::string& offPitch) {
   if (offPitch.empty())
     return;
   shown.statusText += " - " + offPitch;
-  shown.view.lines.push_back("Sent as it is: it " + offPitch + " on the sampler");
+  shown.view.lines.push_back("Sent as it is: " + offPitch);
 }
 
 TransferView OpenedFileView(const std::string& path, const FileSummary* summary,

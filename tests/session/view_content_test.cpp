@@ -105,8 +105,7 @@ TEST(AddOffPitchNote, TheStatusBarAndTheViewSayHowAFileSentAsItIsPlays) {
   EXPECT_EQ(shown.view.lines, Lines{"Harp.wav"});
   AddOffPitchNote(shown, "plays 3.5 semitones low");
   EXPECT_EQ(shown.statusText, "Sent 12 blocks from Harp.wav - plays 3.5 semitones low");
-  EXPECT_EQ(shown.view.lines,
-            (Lines{"Harp.wav", "Sent as it is: it plays 3.5 semitones low on the sampler"}));
+  EXPECT_EQ(shown.view.lines, (Lines{"Harp.wav", "Sent as it is: plays 3.5 semitones low"}));
 }
 
 TEST(EmptyViewContent, SaysHowToStartInTheMiddle) {
