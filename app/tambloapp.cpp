@@ -6,6 +6,7 @@
 #include "app/audio_send_question.h"
 #include "app/document_file_dialog.h"
 #include "app/gui_simulator.h"
+#include "app/long_send_check.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
 #include "app/opened_file.h"
@@ -104,9 +105,11 @@ void CTambloApp::RunTransfer(int16_t direction) {
     }
     // A Send asks about an audio file that would not play as it sounds.
     AudioSendQuestion audioQuestion(MainWindow());
+    // And one that takes more than ten minutes on the wire is confirmed first.
+    LongSendCheck longSendCheck(audioQuestion);
     std::optional<ScopedSourcePreparer> questionInstalled;
     if (direction == kDirectionSend)
-      questionInstalled.emplace(audioQuestion);
+      questionInstalled.emplace(longSendCheck);
     if (m_simulator)
       m_simulator->BeforeTransfer(direction);
     m_transfer.StartTransfer(direction);

@@ -10,6 +10,20 @@ WireTime WireTimeOf(uint32_t totalBlocks) {
                   (wireBytes + kWireBytesPerSecond - 1) / kWireBytesPerSecond};
 }
 
+std::string WireTimeText(const WireTime& time) {
+  return std::to_string(time.blocks) + (time.blocks == 1 ? " block, " : " blocks, ") +
+         std::to_string(time.bytes / 1024) + " KB, " + ClockText(time.seconds);
+}
+
+std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks) {
+  const WireTime time = WireTimeOf(totalBlocks);
+  if (time.seconds <= kConfirmSendSeconds)
+    return "";
+  return "\"" + fileName + "\" is " + std::to_string(time.blocks) + " blocks, " +
+         std::to_string(time.bytes / 1024) + " KB: " + ClockText(time.seconds) +
+         " at the MIDI wire's speed. Send it?";
+}
+
 std::string ClockText(uint64_t seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%llu:%02u:%02u",

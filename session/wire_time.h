@@ -16,6 +16,14 @@ struct WireTime {
   uint64_t seconds = 0;  // rounded up
 };
 
+// A Send longer than this is confirmed first in a GUI.
+inline constexpr uint64_t kConfirmSendSeconds = 600;
+
 WireTime WireTimeOf(uint32_t totalBlocks);
 // "0:00:34", "8:35:10".
 std::string ClockText(uint64_t seconds);
+// "42189 blocks, 42189 KB, 8:34:50"
+std::string WireTimeText(const WireTime& time);
+// The question a GUI asks before a Send of `totalBlocks` that takes longer than
+// kConfirmSendSeconds; empty for a shorter one.
+std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks);

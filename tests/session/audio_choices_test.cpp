@@ -47,6 +47,15 @@ TEST(WireTime, A143ByteMessageAndItsAnswerSixteenTimesABlockAt3125BytesASecond) 
   EXPECT_EQ(ClockText(0), "0:00:00");
   EXPECT_EQ(ClockText(3599), "0:59:59");
   EXPECT_EQ(ClockText(31210), "8:40:10");
+  EXPECT_EQ(WireTimeText(WireTimeOf(1)), "1 block, 1 KB, 0:00:01");
+}
+
+TEST(LongSendQuestion, OnlyASendOfMoreThanTenMinutesIsQuestioned) {
+  EXPECT_EQ(LongSendQuestion("piano.fzv", 819), "");  // 599.6 s
+  EXPECT_EQ(LongSendQuestion("piano.fzv", 820),       // 600.4 s
+            "\"piano.fzv\" is 820 blocks, 820 KB: 0:10:01 at the MIDI wire's speed. Send it?");
+  EXPECT_EQ(LongSendQuestion("Song.flac", 42189),
+            "\"Song.flac\" is 42189 blocks, 42189 KB: 8:34:50 at the MIDI wire's speed. Send it?");
 }
 
 TEST(OffPitch, AFileSentAsItIsPlaysAtTheNearestRateOfTheSampler) {
