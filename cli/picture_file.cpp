@@ -76,6 +76,10 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
     PrintCliError("\"" + partial->PassedOver() +
                   "\" is not a plain file of its own: writing into \"" + partial->Path() +
                   "\" instead");
+  if (!partial->KeptOver().empty())
+    PrintCliError("\"" + partial->KeptOver() +
+                  "\" holds what an earlier run left and stays as it is: writing into \"" +
+                  partial->Path() + "\" instead");
   const std::vector<uint8_t> png =
       EncodePng(WaveformPicture(summary.samples, kPictureWidth, kPictureHeight));
   if (!partial->Write(png.data(), png.size()) || !partial->PutInPlace(path)) {

@@ -84,8 +84,10 @@ DumpStatus CFileEndpoint::Open() {
       case SourcePreparer::Outcome::kPrepared:
         m_bPrepared = !m_preparedImage.empty();
         break;
+      // A source's Open gives only 0 or 2, so that the driver adds no text of its own to the
+      // reason already shown: a file that cannot be prepared ends the transfer as a cancel does,
+      // before anything else is opened.
       case SourcePreparer::Outcome::kFailed:
-        return DUMP_FAILED;
       case SourcePreparer::Outcome::kCancelled:
         return DUMP_CANCELLED;
     }
@@ -139,8 +141,10 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     return DUMP_FAILED;
   }
   // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
+  // A folder of the typed name is no matter when the name written is another ("piano" of a
+  // voice is written as "piano.fzv").
   for (const std::string& path : {m_szName, name.path}) {
-    if (NamesAFolder(path)) {
+    if (path == name.path ? NamesAFolder(path) : HasTheFormOfAFolder(path)) {
       ShowNote(FolderRefusalText(path));
       return DUMP_FAILED;
     }
@@ -165,9 +169,8 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
       ShowMessage(kFileErrorText, FileProblemNote(m_szName, partial->Error()));
       return DUMP_FAILED;
   }
-  if (!partial->PassedOver().empty())
-    ShowNote("\"" + partial->PassedOver() + "\" is not a plain file of its own: receiving into \"" +
-             partial->Path() + "\" instead");
+  for (const std::string& note : PassedOverNotes(*partial))
+    ShowNote(note);
   partial->SetWriteBehind(m_bWriteBehind);
   m_partial = std::move(partial);
   m_bWav = name.wav ? 1 : 0;
