@@ -2,6 +2,7 @@
 // next Send's open dialog starts with it chosen.
 #include <QFileDialog>
 #include <QTest>
+#include <cstdlib>
 
 #include "app/gui_simulator.h"
 #include "app/tamblo_view.h"
@@ -98,6 +99,23 @@ TEST_F(OpenFileTest, OpenShowsAWavFileAndSaysWhyAnotherFileIsNotASample) {
   EXPECT_FALSE(lines[1].isEmpty());
   EXPECT_TRUE(frame.View()->Content().samples.empty());
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "file-open"}));
+}
+
+TEST_F(OpenFileTest, AnotherAudioFileIsShownAsTheVoiceASendWouldMakeOfIt) {
+  const std::string flac = dir.File("Song.flac");
+  ASSERT_EQ(std::system(
+                ("sox -r 44100 -n -r 44100 -c 2 -b 16 " + flac + " synth 0.5 sine 440 2>/dev/null")
+                    .c_str()),
+            0);
+  CMainFrame& frame = Start(CommandLineInfo{flac});
+  EXPECT_EQ(frame.StatusText(), "Opened Song.flac");
+  const QStringList lines = frame.View()->Lines();
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], "Song.flac");
+  EXPECT_EQ(lines[1], "Audio file, to be sent as the voice made of it");
+  EXPECT_EQ(lines[3], "Voice \"Song\" - 36000 Hz - 0.50 s");
+  EXPECT_EQ(frame.View()->Content().samples.size(), 18000u);
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"Song.flac"}) << "a file was left behind";
 }
 
 }  // namespace
