@@ -103,8 +103,9 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   } else {
     profile = std::make_unique<QSettingsProfile>();
 #ifdef TAMBLO_HAVE_RTMIDI
-    if (log) {
+    if (log)
       systemBackend = CreateSystemMidiBackend();
+    if (systemBackend) {
       loggingBackend = std::make_unique<LoggingMidiBackend>(*systemBackend, *log);
       systemServices = std::make_unique<BufferedMidiServices>(*loggingBackend);
     } else {
