@@ -94,11 +94,11 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
   }
   PrepareReport report;
   if (!PrepareWavImage(path, answer.options, wavImage, report, error)) {
-    ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
+    m_ui.ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
     return Outcome::kFailed;
   }
   if (report.clipped > 0)
-    ShowMessage("\"" + path.substr(FileNameStart(path)) + "\": " + std::to_string(report.clipped) +
-                " samples beyond full scale were clipped.");
+    m_ui.ShowMessage("\"" + path.substr(FileNameStart(path)) + "\": " +
+                     std::to_string(report.clipped) + " samples beyond full scale were clipped.");
   return Outcome::kPrepared;
 }

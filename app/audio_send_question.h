@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "files/prepared_source.h"
+#include "platform/ui/user_interface.h"
 
 class QWidget;
 
 class AudioSendQuestion : public SourcePreparer {
  public:
-  // The box is owned by `owner` (the main window), when there is one.
-  explicit AudioSendQuestion(QWidget* owner = nullptr) : m_owner(owner) {}
+  // Tells through `ui`, which outlives the question; the box is owned by `owner` (the main
+  // window), when there is one.
+  explicit AudioSendQuestion(UserInterface& ui, QWidget* owner = nullptr)
+      : m_ui(ui), m_owner(owner) {}
   Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
 
   // What the file sent as it is comes to ("plays 3.5 semitones low"); empty when it was
@@ -24,6 +27,7 @@ class AudioSendQuestion : public SourcePreparer {
   const std::string& OffPitch() const { return m_offPitch; }
 
  private:
+  UserInterface& m_ui;
   QWidget* m_owner;
   std::string m_offPitch;
 };

@@ -1,5 +1,5 @@
-// tamblo without a command: the GUI. Installs the Qt user interface, the profile and the MIDI
-// services (the system's, or the simulated sampler's), starts the application and runs its loop.
+// tamblo without a command: the GUI. Gives the application the Qt user interface, the profile and
+// the MIDI services (the system's, or the simulated sampler's), starts it and runs its loop.
 #include <QApplication>
 #include <cerrno>
 #include <cstdio>
@@ -13,11 +13,11 @@
 #include "app/qt_user_interface.h"
 #include "app/run_gui.h"
 #include "app/tambloapp.h"
-#include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
 #include "session/midi_log.h"
+#include "session/midi_stack.h"
 #ifdef TAMBLO_HAVE_RTMIDI
 #include "platform/midi/rtmidi_backend.h"
 #endif
@@ -90,32 +90,29 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   }
 
   QtUserInterface ui;
-  ScopedUserInterface uiInstalled(ui);
+  ui.SetCancelRequest(&theApp.Cancel());
+  theApp.SetUserInterface(&ui);
 
   std::unique_ptr<Profile> profile;
-  // Declared below what they are built on, so that they go first.
-  std::unique_ptr<MidiBackend> systemBackend;
-  std::unique_ptr<MidiBackend> loggingBackend;
-  std::unique_ptr<MidiServices> systemServices;
+  std::unique_ptr<MidiStack> systemServices;
   if (options.simulator) {
     // The stored choice names the system's devices: a simulated run neither reads nor changes it.
     profile = std::make_unique<MemoryProfile>();
   } else {
     profile = std::make_unique<QSettingsProfile>();
+    MidiStackOptions stackOptions;
 #ifdef TAMBLO_HAVE_RTMIDI
-    if (log)
-      systemBackend = CreateSystemMidiBackend();
-    if (systemBackend) {
-      loggingBackend = std::make_unique<LoggingMidiBackend>(*systemBackend, *log);
-      systemServices = std::make_unique<BufferedMidiServices>(*loggingBackend);
-    } else {
-      systemServices = CreateRtMidiServices();
-    }
+    stackOptions.systemBackend = CreateSystemMidiBackend();
 #endif
+    if (log)
+      stackOptions.layer = [&log](MidiBackend& backend) -> std::unique_ptr<MidiBackend> {
+        return std::make_unique<LoggingMidiBackend>(backend, *log);
+      };
+    systemServices = MidiStack::Build(std::move(stackOptions));
   }
-  ScopedProfile profileInstalled(profile.get());
-  ScopedMidiServices servicesInstalled(systemServices.get());
-  // The simulator installs its own services over these while it lives.
+  theApp.SetProfile(profile.get());
+  theApp.SetMidiServices(systemServices.get());
+  // The simulator's services stand in for these while it lives.
   std::unique_ptr<GuiSimulator> simulator;
   if (options.simulator)
     simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced}, log.get());
@@ -138,6 +135,9 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   theApp.SetDevicesForRun("", "");
 
   theApp.SetSimulator(nullptr);
+  theApp.SetMidiServices(nullptr);
+  theApp.SetProfile(nullptr);
+  theApp.SetUserInterface(nullptr);
   simulator.reset();
   return status;
 }

@@ -19,8 +19,6 @@ uint32_t BlocksToSend(const std::string& path, SourcePreparer::Outcome outcome,
         wavImage.size() > kWavHeaderBytes ? (wavImage.size() - kWavHeaderBytes) / 2 : 0;
     return static_cast<uint32_t>(1 + (frames + kFramesPerBlock - 1) / kFramesPerBlock);
   }
-  // Read as the Send reads it, with nothing in front of the reader.
-  ScopedSourcePreparer none(static_cast<SourcePreparer*>(nullptr));
   FileSummary summary;
   std::string error;
   return ReadFileSummary(path, summary, error) ? summary.header.totalBlocks : 0;
@@ -35,7 +33,7 @@ SourcePreparer::Outcome LongSendCheck::Prepare(const std::string& path,
     return outcome;
   const std::string question =
       LongSendQuestion(path.substr(FileNameStart(path)), BlocksToSend(path, outcome, wavImage));
-  if (question.empty() || CurrentUserInterface().AskYesNo(question))
+  if (question.empty() || m_ui.AskYesNo(question))
     return outcome;
   wavImage.clear();
   return Outcome::kCancelled;

@@ -9,12 +9,15 @@
 
 #include "files/prepared_source.h"
 
+class UserInterface;
+
 class LongSendCheck : public SourcePreparer {
  public:
-  // `inner` is not owned.
-  explicit LongSendCheck(SourcePreparer& inner) : m_inner(inner) {}
+  // Asks through `ui`; neither is owned.
+  LongSendCheck(SourcePreparer& inner, UserInterface& ui) : m_inner(inner), m_ui(ui) {}
   Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
 
  private:
   SourcePreparer& m_inner;
+  UserInterface& m_ui;
 };

@@ -19,9 +19,8 @@ TransferView ReadOpenedFile(const std::string& path) {
       !PrepareWavImage(path, PrepareOptions{}, image, report, audioError))
     return OpenedFileView(path, nullptr, error);
   ReadyWavImage prepared(path, std::move(image));
-  ScopedSourcePreparer installed(&prepared);
   FileSummary voice;
-  if (!ReadFileSummary(path, voice, error))
+  if (!ReadFileSummary(path, voice, error, &prepared))
     return OpenedFileView(path, nullptr, error);
   return OpenedFileView(path, &voice, error, /*fromAudio=*/true);
 }

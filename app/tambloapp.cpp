@@ -14,10 +14,11 @@
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
-#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
 #include "session/preset_file_choice.h"
 #include "session/suggested_file_choice.h"
+#include "session/transfer_commands.h"
 #include "session/view_content.h"
 #include "settings/device_choice.h"
 #include "settings/device_rules.h"
@@ -29,10 +30,10 @@ CTambloApp::CTambloApp() = default;
 CTambloApp::~CTambloApp() = default;
 
 bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
-  // The front end installs the profile before start-up; without one there is nothing to keep
-  // the device choice and the recent files in.
+  // The front end gives the profile before start-up; without one there is nothing to keep the
+  // device choice and the recent files in.
   m_startupError.clear();
-  Profile* profile = CurrentProfile();
+  Profile* profile = m_profile;
   if (!profile)
     return false;
   m_recentFiles.ReadList(*profile);
@@ -40,7 +41,7 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
     return false;
   ConnectCommands(*MainFrame());
-  ChooseMidiDevicesAtStartup();
+  ChooseMidiDevicesAtStartup(m_simulator ? &m_simulator->Services() : m_midiServices, m_profile);
   if (!ChooseDevicesForRun(m_runMidiIn, m_runMidiOut, m_startupError))
     return false;
   if (cmdInfo.fileName)
@@ -50,7 +51,7 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
 
 int CTambloApp::ExitInstance() {
   if (m_docTemplate) {
-    if (Profile* profile = CurrentProfile())
+    if (Profile* profile = m_profile)
       m_recentFiles.WriteList(*profile);
     m_docTemplate.reset();
   }
@@ -90,34 +91,48 @@ void CTambloApp::OnTransferGet() {
 }
 
 void CTambloApp::RunTransfer(int16_t direction) {
+  RunTransferThrough(direction, Ui());
+}
+
+TransferContext CTambloApp::MakeTransferContext() {
+  TransferContext context(Ui(), DefaultSteadyClock(), m_cancel);
+  context.midi = m_simulator ? &m_simulator->Services() : m_midiServices;
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
+}
+
+void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
-  ClearCancel();
+  m_cancel.Clear();
   std::string offPitch;
   {
-    TransferScope scope(m_transferRunning, MainFrame());
+    TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
     // The file opened last starts the Send's open dialog, once.
     std::optional<SuggestedFileChoice> suggestion;
-    std::optional<ScopedUserInterface> suggestionInstalled;
     if (direction == kDirectionSend && !m_sendSuggestion.empty()) {
-      suggestion.emplace(CurrentUserInterface(), std::move(m_sendSuggestion));
+      suggestion.emplace(ui, std::move(m_sendSuggestion));
       m_sendSuggestion.clear();
-      suggestionInstalled.emplace(*suggestion);
     }
-    // A Send asks about an audio file that would not play as it sounds.
-    AudioSendQuestion audioQuestion(MainWindow());
-    // And one that takes more than ten minutes on the wire is confirmed first.
-    LongSendCheck longSendCheck(audioQuestion);
-    std::optional<ScopedSourcePreparer> questionInstalled;
-    if (direction == kDirectionSend)
-      questionInstalled.emplace(longSendCheck);
+    UserInterface& shown = suggestion ? static_cast<UserInterface&>(*suggestion) : ui;
     if (m_simulator)
-      m_simulator->BeforeTransfer(direction);
-    m_transfer.StartTransfer(direction);
+      m_simulator->BeforeTransfer();
+    TransferContext context(MakeTransferContext(), shown);
+    // A Send asks about an audio file that would not play as it sounds, and one that takes more
+    // than ten minutes on the wire is confirmed first.
+    AudioSendQuestion audioQuestion(shown, MainWindow());
+    LongSendCheck longSendCheck(audioQuestion, shown);
+    if (direction == kDirectionSend)
+      context.preparer = &longSendCheck;
+    if (direction == kDirectionSend)
+      RunSendCommand(m_transfer, context);
+    else
+      RunGetCommand(m_transfer, context, m_simulator ? &m_simulator->Session().Sampler() : nullptr);
     if (m_simulator)
       m_simulator->AfterTransfer(direction, m_transfer.LastResult());
     offPitch = audioQuestion.OffPitch();
   }
-  ClearCancel();
+  m_cancel.Clear();
   ShowTransferOutcome(offPitch);
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
@@ -151,15 +166,14 @@ void CTambloApp::ShowOpenedFile(const std::string& path) {
 }
 
 void CTambloApp::SendFile(const std::string& path) {
-  PresetFileChoice dropped(CurrentUserInterface(), path);
-  ScopedUserInterface installed(dropped);
-  RunTransfer(kDirectionSend);
+  PresetFileChoice dropped(Ui(), path);
+  RunTransferThrough(kDirectionSend, dropped);
 }
 
 void CTambloApp::OnTransferMidi() {
   CMidiSettingsDlg dlg(MainWindow());
   if (RunModal(dlg) == QDialog::Accepted)
-    ApplyMidiSettings(dlg.m_strMidiIn, dlg.m_strMidiOut);
+    ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
 }
 
 void CTambloApp::OnFileNew() {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/prepare_to_wav.h"
 #include "cli/audio_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
@@ -11,6 +12,8 @@
 #include "files/file_naming.h"
 #include "files/file_summary.h"
 #include "files/voice_params.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "transfer/le_bytes.h"
 
 namespace {
@@ -37,13 +40,15 @@ bool IsDumpOrWav(const std::string& extension) {
 int RunInfo(const std::string& path) {
   // Any other file libsndfile reads is described as audio, with what --resample makes of it.
   const std::string extension = NameToRead(path).extension;
-  if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true))
+  std::string notAudio;
+  if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true, &notAudio))
     return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
-  ScopedUserInterface uiInstalled(ui);
+  CancelRequest cancel;
+  const TransferContext context(ui, DefaultSteadyClock(), cancel);
 
   int status = kExitFailed;
-  CFileEndpoint file(0);
+  CFileEndpoint file(0, context);
   DumpHeader header{};
   if (file.Open() == DUMP_OK && file.ReadHeader(&header) == DUMP_OK) {
     std::printf("file:          %s\n", file.Path().c_str());
@@ -74,6 +79,9 @@ int RunInfo(const std::string& path) {
     status = kExitOk;
   }
   std::fflush(stdout);
+  // A file that is neither a dump nor audio: after the refusal, what kept libsndfile from it.
+  if (status != kExitOk && !notAudio.empty())
+    PrintCliError(UnreadableAudioText(path, notAudio));
   // A WAV file, taken as it is or refused, is described as audio too.
   if (extension == "wav")
     PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk);

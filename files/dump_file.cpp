@@ -7,6 +7,7 @@
 #include "files/dump_file_parser.h"
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
+#include "files/file_problem.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
@@ -19,7 +20,7 @@ DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
     return DUMP_FAILED;
   }
   if (parse.oldStyle)
-    ShowMessage(kReadingOldStyleText);
+    m_context.Ui().ShowMessage(kReadingOldStyleText);
   if (parse.problem == DumpFileProblem::kCantReadOldStyle) {
     ShowUnreadable(kCantReadOldStyleText);
     return DUMP_FAILED;
@@ -28,13 +29,13 @@ DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
   if (parse.problem == DumpFileProblem::kBadDataType) {
     char text[64];
     std::snprintf(text, sizeof text, kBadHeaderFormat, header->dataType, header->nb, header->nv);
-    ShowMessage(text);
+    ShowFileProblem(m_context.Ui(), text);
     return DUMP_FAILED;
   }
   if (parse.problem == DumpFileProblem::kShorterThanHeader) {
-    ShowMessage(kCantReadFileHeaderText, "\"" + m_szName + "\" ends after " +
-                                             std::to_string(parse.blocksInFile) + " of " +
-                                             std::to_string(header->totalBlocks) + " blocks");
+    ShowFileProblem(m_context.Ui(), kCantReadFileHeaderText,
+                    "\"" + m_szName + "\" ends after " + std::to_string(parse.blocksInFile) +
+                        " of " + std::to_string(header->totalBlocks) + " blocks");
     return DUMP_FAILED;
   }
   return DUMP_OK;

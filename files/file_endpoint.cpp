@@ -41,7 +41,8 @@ std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<cha
 }
 }  // namespace
 
-CFileEndpoint::CFileEndpoint(int32_t bDestination) : CDumpEndpoint(bDestination) {}
+CFileEndpoint::CFileEndpoint(int32_t bDestination, const TransferContext& context)
+    : CDumpEndpoint(bDestination), m_context(context) {}
 
 // A destination that was not closed did not end well: the file of that name stays as it was,
 // and what did arrive stays beside it in the partial file (PartialFile's destructor).
@@ -58,17 +59,17 @@ std::string CFileEndpoint::PartialPath() const {
   return m_partial && m_partial->IsWriting() ? m_partial->Path() : std::string();
 }
 
-DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
+DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) const {
   const FileDialogKind kind = bOpen ? FileDialogKind::kOpen : FileDialogKind::kSave;
-  return CurrentUserInterface().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
+  return m_context.Ui().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
 }
 
 void CFileEndpoint::ShowUnreadable(const char* text) {
   const std::string what = DescribeUnreadableFile(m_pFile, m_bWav ? "a WAV file" : "a dump file");
   if (what.empty())
-    ShowMessage(text);
+    ShowFileProblem(m_context.Ui(), text);
   else
-    ShowMessage(text, FileProblemNote(m_szName, what));
+    ShowFileProblem(m_context.Ui(), text, FileProblemNote(m_szName, what));
 }
 
 DumpStatus CFileEndpoint::Open() {
@@ -76,7 +77,7 @@ DumpStatus CFileEndpoint::Open() {
   if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
     return DUMP_CANCELLED;
   m_bPrepared = false;
-  SourcePreparer* preparer = CurrentSourcePreparer();
+  SourcePreparer* preparer = m_context.preparer;
   if (m_bDestination != 1 && preparer) {
     switch (preparer->Prepare(m_szName, m_preparedImage)) {
       case SourcePreparer::Outcome::kAsItIs:
@@ -99,7 +100,7 @@ DumpStatus CFileEndpoint::Close() {
   if (m_bDestination != 1 || !m_partial)
     return DUMP_OK;
   if (!m_partial->PutInPlace(m_szName)) {
-    ShowMessage(kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
+    ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
     return DUMP_FAILED;
   }
   return DUMP_OK;
@@ -110,7 +111,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   if (m_bPrepared) {
     m_pFile = fmemopen(m_preparedImage.data(), m_preparedImage.size(), "rb");
     if (!m_pFile) {
-      ShowMessage(kCantOpenFileText);
+      ShowFileProblem(m_context.Ui(), kCantOpenFileText);
       return DUMP_FAILED;
     }
     m_bWav = 0;
@@ -120,7 +121,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   m_szName = name.path;
   m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);
   if (!m_pFile) {
-    ShowMessage(kCantOpenFileText, FileProblemNote(m_szName, errno));
+    ShowFileProblem(m_context.Ui(), kCantOpenFileText, FileProblemNote(m_szName, errno));
     return DUMP_FAILED;
   }
   m_bWav = 0;
@@ -129,7 +130,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
     return ReadDumpHeader(header);
   if (ext == "wav")
     return ReadWavHeader(header);
-  ShowMessage(ext == "fzp" ? kFzpNotSupportedText : kTypeNotSupportedText);
+  ShowFileProblem(m_context.Ui(), ext == "fzp" ? kFzpNotSupportedText : kTypeNotSupportedText);
   return DUMP_FAILED;
 }
 
@@ -137,7 +138,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   const NameForWriting name = NameToWrite(m_szName, header.dataType);
   m_bWav = 0;
   if (name.refused) {
-    ShowMessage(kOnlyVoiceToWavText);
+    ShowFileProblem(m_context.Ui(), kOnlyVoiceToWavText);
     return DUMP_FAILED;
   }
   // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
@@ -145,15 +146,16 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   // voice is written as "piano.fzv").
   for (const std::string& path : {m_szName, name.path}) {
     if (path == name.path ? NamesAFolder(path) : HasTheFormOfAFolder(path)) {
-      ShowNote(FolderRefusalText(path));
+      m_context.Ui().ShowNote(FolderRefusalText(path));
       return DUMP_FAILED;
     }
   }
   // The file dialog asked about replacing the name the user confirmed; a file of the name
   // actually written has not been asked about yet.
   if (name.path != m_szName && PathExists(name.path)) {
-    if (!CurrentUserInterface().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
-      ShowMessage("Not saved: \"" + name.path + "\" already exists and was left as it was.");
+    if (!m_context.Ui().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
+      ShowFileProblem(m_context.Ui(),
+                      "Not saved: \"" + name.path + "\" already exists and was left as it was.");
       return DUMP_FAILED;
     }
   }
@@ -163,14 +165,14 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     case PartialFile::OpenResult::kOpened:
       break;
     case PartialFile::OpenResult::kBusy:
-      ShowNote("another transfer is writing \"" + partial->Path() + "\"");
+      m_context.Ui().ShowNote("another transfer is writing \"" + partial->Path() + "\"");
       return DUMP_FAILED;
     case PartialFile::OpenResult::kFailed:
-      ShowMessage(kFileErrorText, FileProblemNote(m_szName, partial->Error()));
+      ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, partial->Error()));
       return DUMP_FAILED;
   }
   for (const std::string& note : PassedOverNotes(*partial))
-    ShowNote(note);
+    m_context.Ui().ShowNote(note);
   partial->SetWriteBehind(m_bWriteBehind);
   m_partial = std::move(partial);
   m_bWav = name.wav ? 1 : 0;
@@ -195,8 +197,9 @@ DumpStatus CFileEndpoint::WriteOut(const uint8_t* data, size_t size) {
   if (m_partial && m_partial->Write(data, size))
     return DUMP_OK;
   if (m_partial)
-    ShowMessage(kFileErrorText, FileProblemNote(m_partial->Path(), m_partial->Error()));
+    ShowFileProblem(m_context.Ui(), kFileErrorText,
+                    FileProblemNote(m_partial->Path(), m_partial->Error()));
   else
-    ShowMessage(kFileErrorText);
+    ShowFileProblem(m_context.Ui(), kFileErrorText);
   return DUMP_FAILED;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ui/user_interface.h"
+
 namespace {
 
 // Files that are sometimes named .wav, told by their first bytes.
@@ -28,6 +30,10 @@ std::string FileProblemNote(const std::string& path, int error) {
 
 std::string FileProblemNote(const std::string& path, const std::string& reason) {
   return "\"" + path + "\": " + reason;
+}
+
+void ShowFileProblem(UserInterface& ui, const std::string& text, const std::string& note) {
+  ui.Show(UserMessage(MessageKind::kFileProblem, text, note));
 }
 
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {

@@ -1,14 +1,19 @@
 // The note that follows a file message on the console: which file, and why it could not be used
-// ("\"piano.wav\": No such file or directory").
+// ("\"piano.wav\": No such file or directory"), and the one way such a message is shown.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+class UserInterface;
+
 // "\"PATH\": " and the system's text for `error` (an errno value).
 std::string FileProblemNote(const std::string& path, int error);
 // "\"PATH\": " and `reason`.
 std::string FileProblemNote(const std::string& path, const std::string& reason);
+
+// Shows one of the file endpoint's refusals as a file problem, with its note when there is one.
+void ShowFileProblem(UserInterface& ui, const std::string& text, const std::string& note = "");
 
 // What an open file that could not be read as `wanted` ("a WAV file", "a dump file") is instead,
 // when that can be told: "the file is empty", "this is a FLAC file, not a WAV file". Empty

@@ -4,12 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "midi/midi_timing.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
-#include "platform/midi/chosen_devices.h"
 #include "platform/midi/midi_error_text.h"
 #include "platform/ui/user_interface.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -20,9 +19,23 @@ constexpr const char* kLostNote =
     "the MIDI server or device went away during the transfer (a JACK server that stopped, an "
     "interface unplugged); start it again, then the command";
 
+// Follows the time-out text when the MIDI server dropped cycles while the transfer waited: a
+// JACK server that does not wait for a late client loses what was sent in such a cycle.
+std::string DroppedCyclesNote(uint64_t cycles) {
+  return "the JACK server dropped " + std::to_string(cycles) +
+         (cycles == 1 ? " process cycle" : " process cycles") +
+         " (xruns) during the transfer, in which a message can be lost; a server with realtime "
+         "scheduling (jackd -R) or a longer period (-p) avoids it";
+}
+
 template <typename T>
 std::unique_ptr<T> AllocateObject() {
   return std::unique_ptr<T>(new (std::nothrow) T());
+}
+
+// A device's error text, with the code it is the text of.
+UserMessage MidiError(MidiResult code, const char* note = "") {
+  return UserMessage(MessageKind::kMidiError, g_errorText, note, code);
 }
 
 std::unique_ptr<uint8_t[]> AllocateBuffer() {
@@ -31,8 +44,9 @@ std::unique_ptr<uint8_t[]> AllocateBuffer() {
 
 }  // namespace
 
-CMidiPort::CMidiPort()
-    : m_pOutHdr(AllocateObject<MidiHdr>()),
+CMidiPort::CMidiPort(const TransferContext& context)
+    : m_context(context),
+      m_pOutHdr(AllocateObject<MidiHdr>()),
       m_pInHdrA(AllocateObject<MidiHdr>()),
       m_pInHdrB(AllocateObject<MidiHdr>()),
       m_pInBufA(AllocateBuffer()),
@@ -45,26 +59,20 @@ bool CMidiPort::BuffersAllocated() const {
 
 void CMidiPort::ShowInError(MidiResult code) {
   m_services->InGetErrorText(code, g_errorText, kErrorTextSize);
-  if (m_hMidiIn && m_hMidiIn->Lost())
-    ShowMessage(g_errorText, kLostNote);
-  else
-    ShowMessage(g_errorText);
+  m_context.Ui().Show(MidiError(code, m_hMidiIn && m_hMidiIn->Lost() ? kLostNote : ""));
 }
 
 void CMidiPort::ShowOutError(MidiResult code) {
   m_services->OutGetErrorText(code, g_errorText, kErrorTextSize);
-  if (m_hMidiOut && m_hMidiOut->Lost())
-    ShowMessage(g_errorText, kLostNote);
-  else
-    ShowMessage(g_errorText);
+  m_context.Ui().Show(MidiError(code, m_hMidiOut && m_hMidiOut->Lost() ? kLostNote : ""));
 }
 
 uint16_t CMidiPort::OpenDevices() {
-  m_services = CurrentMidiServices();
+  m_services = m_context.midi;
   if (!m_services) {
     std::strncpy(g_errorText, MidiResultText(MIDI_ERR_NODRIVER), kErrorTextSize - 1);
     g_errorText[kErrorTextSize - 1] = '\0';
-    ShowMessage(g_errorText);
+    m_context.Ui().Show(MidiError(MIDI_ERR_NODRIVER));
     return 1;
   }
   // A block the constructor could not get is never used: the port stays closed.
@@ -73,13 +81,13 @@ uint16_t CMidiPort::OpenDevices() {
     return 1;
   }
 
-  MidiResult result = m_services->OutOpen(static_cast<int32_t>(g_nMidiOutDev), m_hMidiOut);
+  MidiResult result = m_services->OutOpen(static_cast<int32_t>(m_context.midiOutDev), m_hMidiOut);
   if (result != MIDI_NOERROR) {
     m_hMidiOut.reset();
     ShowOutError(result);
     return 1;
   }
-  result = m_services->InOpen(static_cast<int32_t>(g_nMidiInDev), m_hMidiIn);
+  result = m_services->InOpen(static_cast<int32_t>(m_context.midiInDev), m_hMidiIn);
   if (result != MIDI_NOERROR) {
     m_hMidiIn.reset();
     ShowInError(result);
@@ -126,18 +134,23 @@ uint16_t CMidiPort::OpenDevices() {
 
 uint16_t CMidiPort::GetByte() {
   // A cancelled transfer reads nothing more, and the user, who asked for it, is told nothing here.
-  if (CancelRequested())
+  if (m_context.cancel.Requested())
     return kMidiReadFailed;
   MidiHdr* hdr = m_pCurrentInHdr;
   if (!hdr->Done()) {
-    Clock& clock = CurrentClock();
-    const uint64_t deadline = clock.NowMs() + CurrentMidiTiming().receiveTimeoutMs;
+    Clock& clock = m_context.clock;
+    const uint64_t deadline = clock.NowMs() + m_context.timing.receiveTimeoutMs;
     const MidiInDevice* in = m_hMidiIn.get();
     if (!clock.WaitUntil(
-            m_services->DoneSignal(), [hdr, in] { return hdr->Done() || in->Lost(); }, deadline)) {
-      if (CancelRequested())
+            m_services->DoneSignal(), [hdr, in] { return hdr->Done() || in->Lost(); }, deadline,
+            &m_context.cancel)) {
+      if (m_context.cancel.Requested())
         return kMidiReadFailed;
-      ShowMessage(kTimeOutText);
+      if (const uint64_t dropped = in->DroppedCycles(); dropped > 0)
+        m_context.Ui().Show(
+            UserMessage(MessageKind::kExchangeError, kTimeOutText, DroppedCyclesNote(dropped)));
+      else
+        m_context.Ui().Show(UserMessage(MessageKind::kExchangeError, kTimeOutText));
       return kMidiReadFailed;
     }
     // The device went away: nothing more will come, so the wait ends now, not at the time limit.
@@ -165,7 +178,7 @@ uint16_t CMidiPort::GetByte() {
 
 uint16_t CMidiPort::PutByte(uint16_t value) {
   // A cancelled Send stops sending.
-  if (CancelRequested())
+  if (m_context.cancel.Requested())
     return 1;
   // Only bytes left over from failed sends can fill the buffer; they are refused, not written
   // past its end.
@@ -190,8 +203,8 @@ uint16_t CMidiPort::PutByte(uint16_t value) {
     return 1;
   }
   m_outLen = 0;
-  if (!CurrentClock().WaitUntil(
-          m_services->DoneSignal(), [hdr] { return hdr->Done(); }, kNoDeadline))
+  if (!m_context.clock.WaitUntil(
+          m_services->DoneSignal(), [hdr] { return hdr->Done(); }, kNoDeadline, &m_context.cancel))
     return 1;  // only a cancel ends this wait before the message has gone
   return 0;
 }
@@ -206,8 +219,8 @@ CMidiPort::~CMidiPort() {
   if (m_hMidiIn) {
     // After a cancel the sampler was stopped in the middle of its dump: bytes left over are
     // expected, and not worth a message.
-    if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !CancelRequested())
-      ShowMessage(kDataWaitingText);
+    if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !m_context.cancel.Requested())
+      m_context.Ui().Show(UserMessage(MessageKind::kExchangeError, kDataWaitingText));
     MidiResult result = m_hMidiIn->Stop();
     if (result != MIDI_NOERROR)
       ShowInError(result);

@@ -1,7 +1,7 @@
 // The seam between the program and the system's MIDI services: device counts and names, opening
 // and closing devices, System Exclusive receive buffers with a done flag and a byte count, one
-// long-message send, and an error text for every failure code. Each backend (RtMidi, the
-// in-process loopback to the simulated sampler) is one implementation of these classes.
+// long-message send, and an error text for every failure code. BufferedMidiServices implements
+// them once over any backend (midi_backend.h); a transfer finds them in its context.
 #pragma once
 
 #include <atomic>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/install_guard.h"
 
 using MidiResult = uint32_t;
 
@@ -66,6 +65,9 @@ class MidiInDevice {
   // True once the device or the MIDI server has gone away (unplugged, server stopped): nothing
   // more will come. The services' DoneSignal fires when it happens, so a waiter wakes.
   virtual bool Lost() const { return false; }
+  // The process cycles the MIDI server dropped since the device opened (a JACK server's xruns),
+  // in which messages may have been lost on the way; 0 where a server drops none.
+  virtual uint64_t DroppedCycles() const { return 0; }
 };
 
 class MidiOutDevice {
@@ -103,15 +105,3 @@ class MidiServices {
 
 // The text of a result code, as the default error-text operations give it.
 const char* MidiResultText(MidiResult code);
-
-// The installed services are not owned; null when none is installed.
-void InstallMidiServices(MidiServices* services);
-MidiServices* CurrentMidiServices();
-
-struct MidiServicesSlot {
-  using Value = MidiServices*;
-  static Value Installed() { return CurrentMidiServices(); }
-  static void Install(Value services) { InstallMidiServices(services); }
-};
-// Installs MIDI services for the life of the object and puts back the ones before.
-using ScopedMidiServices = InstallGuard<MidiServicesSlot>;
