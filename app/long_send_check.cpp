@@ -31,8 +31,10 @@ SourcePreparer::Outcome LongSendCheck::Prepare(const std::string& path,
   const Outcome outcome = m_inner.Prepare(path, wavImage);
   if (outcome != Outcome::kAsItIs && outcome != Outcome::kPrepared)
     return outcome;
-  const std::string question =
-      LongSendQuestion(path.substr(FileNameStart(path)), BlocksToSend(path, outcome, wavImage));
+  const uint32_t blocks = BlocksToSend(path, outcome, wavImage);
+  if (blocks > 0)
+    m_wireNote = WireTimeText(WireTimeOf(blocks)) + " at the MIDI wire's speed";
+  const std::string question = LongSendQuestion(path.substr(FileNameStart(path)), blocks);
   if (question.empty() || m_ui.AskYesNo(question))
     return outcome;
   wavImage.clear();

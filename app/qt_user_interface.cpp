@@ -61,6 +61,9 @@ void QtUserInterface::Show(const UserMessage& message) {
   // Shown as it stands: never read as markup.
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(message.text));
+  // The Send prompt's note (how long the dump takes on the wire) goes under its text.
+  if (message.kind == MessageKind::kSendPrompt && !message.note.empty())
+    box.setInformativeText(QString::fromStdString(message.note));
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

@@ -17,6 +17,7 @@
 #include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
 #include "session/preset_file_choice.h"
+#include "session/send_time_note.h"
 #include "session/suggested_file_choice.h"
 #include "session/transfer_commands.h"
 #include "session/view_content.h"
@@ -117,11 +118,15 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
     UserInterface& shown = suggestion ? static_cast<UserInterface&>(*suggestion) : ui;
     if (m_simulator)
       m_simulator->BeforeTransfer();
-    TransferContext context(MakeTransferContext(), shown);
     // A Send asks about an audio file that would not play as it sounds, and one that takes more
     // than ten minutes on the wire is confirmed first.
     AudioSendQuestion audioQuestion(shown, MainWindow());
     LongSendCheck longSendCheck(audioQuestion, shown);
+    // The sampler's prompt of a Send says how long the dump takes on the wire.
+    SendTimeNote timeNote(shown, longSendCheck.WireNote());
+    UserInterface& prompted =
+        direction == kDirectionSend ? static_cast<UserInterface&>(timeNote) : shown;
+    TransferContext context(MakeTransferContext(), prompted);
     if (direction == kDirectionSend)
       context.preparer = &longSendCheck;
     if (direction == kDirectionSend)

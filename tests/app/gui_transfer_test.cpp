@@ -196,6 +196,14 @@ TEST_F(GuiTransferTest, ASendOfMoreThanTenMinutesOnTheWireIsConfirmedFirst) {
       EXPECT_EQ(send.Seen()[1].text, question);
     }
     EXPECT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), c.received);
+    // The sampler's prompt says how long the dump takes on the wire.
+    if (c.yes.value_or(true)) {
+      ASSERT_FALSE(send.Seen().empty());
+      EXPECT_EQ(send.Seen().back().text, kSendPromptText);
+      EXPECT_EQ(send.Seen().back().informative,
+                c.yes ? "831 blocks, 831 KB, 0:10:09 at the MIDI wire's speed"
+                      : "801 blocks, 801 KB, 0:09:47 at the MIDI wire's speed");
+    }
   }
 }
 

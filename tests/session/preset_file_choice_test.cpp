@@ -1,5 +1,6 @@
 // A file chosen beforehand answers the first open dialog only; everything else is shown as usual.
 #include "session/preset_file_choice.h"
+#include "session/send_time_note.h"
 #include "session/suggested_file_choice.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,20 @@ TEST(SuggestedFileChoice, TheFirstOpenDialogStartsAtTheFileAndTheUserStillChoose
   EXPECT_FALSE(suggested.ChooseFile(FileDialogKind::kOpen, path));
   EXPECT_EQ(path, "kept");
   EXPECT_EQ(shown.startingPaths, (std::vector<std::string>{"", "/opened/voice.fzv", "kept"}));
+}
+
+TEST(SendTimeNote, TheSendPromptAloneCarriesTheTimeReadWhenItIsShown) {
+  ScriptedUserInterface shown;
+  std::string note;
+  SendTimeNote noted(shown, note);
+  note = "74 blocks, 74 KB, 0:00:55 at the MIDI wire's speed";  // measured after it was made
+  noted.Show(UserMessage(MessageKind::kSendPrompt, "the prompt"));
+  noted.Show(UserMessage(MessageKind::kGetPrompt, "a get prompt"));
+  noted.ShowMessage("File error");
+  note.clear();
+  noted.Show(UserMessage(MessageKind::kSendPrompt, "the prompt"));
+  EXPECT_EQ(shown.Notes(),
+            std::vector<std::string>{"74 blocks, 74 KB, 0:00:55 at the MIDI wire's speed"});
 }
 
 }  // namespace
