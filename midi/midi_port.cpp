@@ -218,8 +218,10 @@ uint16_t CMidiPort::PutMessage(const uint16_t* values) {
 CMidiPort::~CMidiPort() {
   if (m_hMidiIn) {
     // After a cancel the sampler was stopped in the middle of its dump: bytes left over are
-    // expected, and not worth a message.
-    if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !m_context.cancel.Requested())
+    // expected, and not worth a message. A device gone was said already; the buffer it would
+    // not take back is no data waiting.
+    if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !m_context.cancel.Requested() &&
+        !m_hMidiIn->Lost())
       m_context.Ui().Show(UserMessage(MessageKind::kExchangeError, kDataWaitingText));
     MidiResult result = m_hMidiIn->Stop();
     if (result != MIDI_NOERROR)
