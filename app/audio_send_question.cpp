@@ -77,8 +77,13 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
     ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
     return Outcome::kFailed;
   }
-  if (report.clipped > 0)
-    ShowMessage("\"" + path.substr(FileNameStart(path)) + "\": " + std::to_string(report.clipped) +
-                " samples beyond full scale were clipped.");
+  if (report.clipped > 0) {
+    // Appended piece by piece: GCC 12 at -O3 takes "literal" + a temporary for an overlapping copy.
+    std::string text = "\"";
+    text += path.substr(FileNameStart(path));
+    text += "\": ";
+    text += std::to_string(report.clipped) + " samples beyond full scale were clipped.";
+    ShowMessage(text);
+  }
   return Outcome::kPrepared;
 }

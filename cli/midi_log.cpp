@@ -14,7 +14,7 @@ std::string ResultText(MidiResult code) {
 
 // Logs what arrives a message to a line, however the backend splits or joins the bytes: a line
 // ends at each 0xF7, and at a status byte that cuts a message short.
-class LoggingSink : public MidiInputSink {
+class LoggingSink final : public MidiInputSink {
  public:
   LoggingSink(MidiInputSink& inner, MidiLogFile& log) : m_inner(inner), m_log(log) {}
 

@@ -182,7 +182,7 @@ TEST_F(TransferControlTest, ClosingTheMainWindowDuringATransferAsksAndStopsItOnY
 TEST_F(TransferControlTest, EscInTheMainWindowStopsAGetThatAwaitsTheSampler) {
   // A cable with nothing at its far end: the header would be awaited for the whole time limit.
   LoopbackMidiServices cable;
-  InstallMidiServices(&cable);
+  ScopedMidiServices cableInstalled(cable);
   g_nMidiInDev = 0;
   g_nMidiOutDev = 0;
   CMainFrame& frame = Start();
