@@ -1,37 +1,18 @@
 #include "app/audio_send_question.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "audio/audio_info.h"
 #include "audio/prepare_to_wav.h"
 #include "files/byte_reader.h"
 #include "files/channels_text.h"
+#include "files/file_kind.h"
 #include "files/file_naming.h"
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"
 #include "platform/ui/user_interface.h"
 
 namespace {
-
-// The extension after the last "." of the file's own name, in lower case.
-std::string LastExtension(const std::string& path) {
-  const std::string name = path.substr(FileNameStart(path));
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos)
-    return "";
-  std::string extension = name.substr(dot + 1);
-  for (char& c : extension)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
-bool IsAudioExtension(const std::string& extension) {
-  for (const char* audio : {"wav", "aif", "aiff", "flac", "ogg", "mp3"})
-    if (extension == audio)
-      return true;
-  return false;
-}
 
 // A WAV file that the Send takes and that plays as it sounds needs no question.
 bool PlaysAsItIs(const std::string& path) {
@@ -51,15 +32,14 @@ bool PlaysAsItIs(const std::string& path) {
 }  // namespace
 
 std::string AudioSendQuestionFor(const std::string& path) {
-  const std::string extension = LastExtension(path);
-  if (!IsAudioExtension(extension))
+  if (!NamesAudioFile(path))
     return "";
   // What libsndfile cannot read goes as it is, and the Send says what it says about it.
   AudioInfo info;
   std::string error;
   if (!ReadAudioInfo(path, info, error))
     return "";
-  if (extension == "wav" && PlaysAsItIs(path))
+  if (NamesWavAudioFile(path) && PlaysAsItIs(path))
     return "";
   return "Convert \"" + path.substr(FileNameStart(path)) + "\" (" +
          std::to_string(info.sampleRate) + " Hz, " + ChannelsText(info.channels) + ", " +

@@ -7,6 +7,8 @@
 #include "files/dump_file_parser.h"
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
+#include "files/file_problem.h"
+#include "files/open_partial_file.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
@@ -15,13 +17,13 @@ DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
   const DumpFileParse parse = ParseDumpFileHeader(reader);
   m_bOldStyle = parse.oldStyle;
   if (parse.problem == DumpFileProblem::kCantReadHeader) {
-    ShowUnreadable(kCantReadFileHeaderText);
+    ShowUnreadableFile(kCantReadFileHeaderText, m_pFile, m_szName, "a dump file");
     return DUMP_FAILED;
   }
   if (parse.oldStyle)
     ShowMessage(kReadingOldStyleText);
   if (parse.problem == DumpFileProblem::kCantReadOldStyle) {
-    ShowUnreadable(kCantReadOldStyleText);
+    ShowUnreadableFile(kCantReadOldStyleText, m_pFile, m_szName, "a dump file");
     return DUMP_FAILED;
   }
   *header = parse.header;
@@ -58,5 +60,6 @@ DumpStatus CFileEndpoint::WriteDumpBlock(DumpBlock* block) {
     StoreU16(t + trailer_offset::kWaveBlocks, m_header.waveBlocks);
     StoreU16(t + trailer_offset::kZero14, 0);
   }
-  return WriteOut(block->bytes.data(), kDumpBlockSize);
+  return WriteToPartialFile(m_partial.get(), block->bytes.data(), kDumpBlockSize) ? DUMP_OK
+                                                                                  : DUMP_FAILED;
 }

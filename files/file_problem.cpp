@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ui/user_interface.h"
+
 namespace {
 
 // Files that are sometimes named .wav, told by their first bytes.
@@ -51,4 +53,13 @@ std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
       return std::string("this is ") + format.name + ", not " + wanted;
   }
   return "";
+}
+
+void ShowUnreadableFile(const char* text, std::FILE* file, const std::string& path,
+                        const char* wanted) {
+  const std::string what = DescribeUnreadableFile(file, wanted);
+  if (what.empty())
+    ShowMessage(text);
+  else
+    ShowMessage(text, FileProblemNote(path, what));
 }

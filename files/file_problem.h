@@ -14,3 +14,8 @@ std::string FileProblemNote(const std::string& path, const std::string& reason);
 // when that can be told: "the file is empty", "this is a FLAC file, not a WAV file". Empty
 // otherwise. Leaves the file where it stood.
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted);
+
+// Shows `text`, the refusal of the file at `path` open in `file`, with a note when the file can be
+// told to be something other than `wanted` (empty, a FLAC file named .wav).
+void ShowUnreadableFile(const char* text, std::FILE* file, const std::string& path,
+                        const char* wanted);

@@ -30,8 +30,6 @@ class PartialFile {
   // first Write.
   OpenResult Open(const std::string& finalPath);
 
-  // Open, and not yet put in place.
-  bool IsWriting() const { return m_fd >= 0 && !m_placed; }
   // The partial file opened (or found busy).
   const std::string& Path() const { return m_path; }
   // The name passed over because something other than a plain file is there; empty when none.

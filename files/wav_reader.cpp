@@ -6,6 +6,7 @@
 
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
+#include "files/file_problem.h"
 #include "files/rate_hint.h"
 #include "files/voice_params.h"
 #include "files/wav_layout.h"
@@ -51,13 +52,13 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
       break;
     }
     case WavProblem::kDataBeforeFmt:
-      ShowUnreadable(kWaveDataBeforeFmtText);
+      ShowUnreadableFile(kWaveDataBeforeFmtText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kNoFmt:
-      ShowUnreadable(kWaveNoFmtText);
+      ShowUnreadableFile(kWaveNoFmtText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kNoData:
-      ShowUnreadable(kWaveNoDataText);
+      ShowUnreadableFile(kWaveNoDataText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kBadBlockAlign: {
       char text[128];

@@ -1,0 +1,37 @@
+#include "files/open_partial_file.h"
+
+#include "files/file_messages.h"
+#include "files/file_problem.h"
+#include "platform/ui/user_interface.h"
+
+PartialFileOpening OpenPartialFile(const std::string& finalPath) {
+  PartialFileOpening opening;
+  auto partial = std::make_unique<PartialFile>();
+  switch (partial->Open(finalPath)) {
+    case PartialFile::OpenResult::kOpened:
+      break;
+    case PartialFile::OpenResult::kBusy:
+      opening.busy = true;
+      opening.problem = "another transfer is writing \"" + partial->Path() + "\"";
+      return opening;
+    case PartialFile::OpenResult::kFailed:
+      opening.problem = FileProblemNote(finalPath, partial->Error());
+      return opening;
+  }
+  if (!partial->PassedOver().empty())
+    opening.passedOverNote = "\"" + partial->PassedOver() +
+                             "\" is not a plain file of its own: receiving into \"" +
+                             partial->Path() + "\" instead";
+  opening.file = std::move(partial);
+  return opening;
+}
+
+bool WriteToPartialFile(PartialFile* partial, const uint8_t* data, size_t size) {
+  if (partial && partial->Write(data, size))
+    return true;
+  if (partial)
+    ShowMessage(kFileErrorText, FileProblemNote(partial->Path(), partial->Error()));
+  else
+    ShowMessage(kFileErrorText);
+  return false;
+}
