@@ -15,8 +15,8 @@
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
-#ifdef TAMBLO_HAVE_RTMIDI
-#include "platform/midi/rtmidi_backend.h"
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
+#include "platform/midi/system_midi_backends.h"
 #endif
 
 namespace {
@@ -83,8 +83,8 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
     profile = std::make_unique<MemoryProfile>();
   } else {
     profile = std::make_unique<QSettingsProfile>();
-#ifdef TAMBLO_HAVE_RTMIDI
-    systemServices = CreateRtMidiServices();
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
+    systemServices = CreateSystemMidiServices();
 #endif
   }
   ScopedProfile profileInstalled(profile.get());

@@ -9,9 +9,9 @@
 #include "cli/device_choice.h"
 #include "cli/device_listing.h"
 #include "settings/device_selection.h"
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
 #include "platform/midi/midi_system_probe.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #endif
 
 namespace {
@@ -57,7 +57,7 @@ int RunDevices(const GlobalOptions& options, const StoredChoice& choice) {
       return status;
   }
   std::function<bool(const std::string&)> isBridge;
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
   if (!session.Simulator())
     isBridge = IsShortEventBridge;
 #endif
@@ -65,7 +65,7 @@ int RunDevices(const GlobalOptions& options, const StoredChoice& choice) {
       ListDevices(g_midiInNames, g_nMidiInDev, g_midiOutNames, g_nMidiOutDev, isBridge).c_str(),
       stdout);
   std::fflush(stdout);
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
   // "none" twice says nothing of where the devices were looked for.
   if (!session.Simulator() && g_midiInNames.empty() && g_midiOutNames.empty())
     PrintCliError(DescribeMissingMidiSystem());

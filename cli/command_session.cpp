@@ -10,8 +10,8 @@
 #include "platform/qt/qsettings_profile.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
-#ifdef TAMBLO_HAVE_RTMIDI
-#include "platform/midi/rtmidi_backend.h"
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
+#include "platform/midi/system_midi_backends.h"
 #endif
 
 void PrintCliError(const std::string& text) {
@@ -42,7 +42,7 @@ int CommandSession::Begin() {
     // reads nor changes it.
     m_profile = std::make_unique<MemoryProfile>();
   } else {
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
     m_systemBackend = CreateSystemMidiBackend();
     backend = m_systemBackend.get();
 #endif

@@ -16,7 +16,7 @@
 #include "midi/midi_endpoint.h"
 #include "midi/midi_port.h"
 #include "midi/midi_timing.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<MidiServices> services = CreateRtMidiServices();
+  std::unique_ptr<MidiServices> services = CreateSystemMidiServices();
   ScopedMidiServices installed(services.get());
   int32_t in = IndexOf(*services, true, "fz1-sim:out");
   int32_t out = IndexOf(*services, false, "fz1-sim:in");

@@ -12,7 +12,7 @@
 
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
@@ -61,7 +61,7 @@ class JackTransfer : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(m_server.Start(error)) << error;
-    m_services = CreateRtMidiServices();
+    m_services = CreateSystemMidiServices();
     m_servicesInstalled.emplace(m_services.get());
   }
   void TearDown() override { m_servicesInstalled.reset(); }

@@ -12,7 +12,7 @@
 
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
@@ -77,7 +77,7 @@ class JackSoak : public ::testing::Test {
     ASSERT_TRUE(m_sim.Start(argv, m_dir.File("fz1-sim.log"), error)) << error;
     ASSERT_TRUE(m_sim.WaitForLine("ready", kSimLineMs)) << ReadSimLog();
 
-    m_services = CreateRtMidiServices();
+    m_services = CreateSystemMidiServices();
     m_servicesInstalled.emplace(m_services.get());
     const int32_t in = IndexOf(*m_services, true, "fz1-soak");
     const int32_t out = IndexOf(*m_services, false, "fz1-soak");

@@ -1,4 +1,4 @@
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,7 +151,7 @@ std::unique_ptr<MidiBackend> CreateSystemMidiBackend() {
   return std::make_unique<SystemMidiBackend>();
 }
 
-std::unique_ptr<MidiServices> CreateRtMidiServices() {
+std::unique_ptr<MidiServices> CreateSystemMidiServices() {
   return std::make_unique<SystemMidiServices>();
 }
 
