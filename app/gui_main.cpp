@@ -35,7 +35,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
   if (type == QtFatalMsg) {
     std::fprintf(stderr, "%s\n", kDisplayFailedText);
     std::fflush(stderr);
-    std::_Exit(kExitFailed);
+    std::_Exit(kGuiExitFailed);
   }
   if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
     return;
@@ -56,13 +56,13 @@ bool NoDisplayToFind() {
 
 }  // namespace
 
-int RunGui(int argc, char** argv, const GlobalOptions& options, const std::string& documentFile) {
+int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& documentFile) {
   // A test may already have made the application object.
   std::unique_ptr<QApplication> qtApp;
   if (!QApplication::instance()) {
     if (NoDisplayToFind()) {
       std::fprintf(stderr, "%s\n", kNoDisplayText);
-      return kExitFailed;
+      return kGuiExitFailed;
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qtApp = std::make_unique<QApplication>(argc, argv);
@@ -98,11 +98,11 @@ int RunGui(int argc, char** argv, const GlobalOptions& options, const std::strin
   CommandLineInfo cmdInfo;
   if (!documentFile.empty())
     cmdInfo.fileName = documentFile;
-  int status = kExitFailed;
+  int status = kGuiExitFailed;
   if (theApp.InitInstance(cmdInfo)) {
     ui.SetOwnerWindow(theApp.MainWindow());
     QApplication::exec();
-    status = kExitOk;
+    status = kGuiExitOk;
   }
   theApp.ExitInstance();
 

@@ -1,10 +1,19 @@
-// The GUI's entry point, which the command line calls when no command is given (a build without
-// the GUI links cli/gui_stub.cpp instead).
+// The GUI's entry point: the tamblo-gui program's main() calls it, which the command line runs
+// when it is given no command.
 #pragma once
 
 #include <string>
 
-#include "cli/global_options.h"
+// What the command line passes on to the GUI.
+struct GuiOptions {
+  bool simulator = false;  // --simulator, or TAMBLO_SIMULATOR=1
+  bool simPaced = false;   // --sim-paced: the simulated cable runs at the MIDI wire rate
+};
+
+// Exit statuses, as the command line's.
+constexpr int kGuiExitOk = 0;
+constexpr int kGuiExitFailed = 1;
+constexpr int kGuiExitUsage = 2;
 
 // `documentFile` is a file named on the command line, which the GUI opens as its (empty) document.
-int RunGui(int argc, char** argv, const GlobalOptions& options, const std::string& documentFile);
+int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& documentFile);

@@ -1,12 +1,14 @@
-// A voice's waveform as the view and tamblo info --picture draw it: in each pixel column a stroke
-// from the lowest to the highest sample that falls there, the whole voice across the width.
+// A voice's waveform as the view draws it: in each pixel column a stroke from the lowest to the
+// highest sample that falls there, the whole voice across the width. tamblo info --picture draws
+// the same with files/waveform_picture.h, in the same colours.
 #pragma once
 
 #include <QColor>
-#include <QImage>
 #include <QRect>
 #include <cstdint>
 #include <vector>
+
+#include "files/waveform_picture.h"
 
 class QPainter;
 
@@ -14,9 +16,6 @@ class QPainter;
 void PaintWaveform(QPainter& painter, const QRect& area, const std::vector<int16_t>& samples,
                    const QColor& color);
 
-// The picture of tamblo info --picture: the waveform on white, with a faint line at zero.
-QImage WaveformPicture(const std::vector<int16_t>& samples, const QSize& size);
-
-// The colours both use.
-inline const QColor kWaveformColor{0x1F, 0x4E, 0x9A};
-inline const QColor kWaveformZeroLineColor{0xD8, 0xD8, 0xD8};
+inline const QColor kWaveformColor{kWaveformRgb.r, kWaveformRgb.g, kWaveformRgb.b};
+inline const QColor kWaveformZeroLineColor{kWaveformZeroLineRgb.r, kWaveformZeroLineRgb.g,
+                                           kWaveformZeroLineRgb.b};

@@ -8,11 +8,8 @@
 #include "cli/commands.h"
 #include "cli/device_choice.h"
 #include "cli/device_listing.h"
+#include "platform/system/system_services.h"
 #include "settings/device_selection.h"
-#ifdef TAMBLO_HAVE_SYSTEM_MIDI
-#include "platform/midi/midi_system_probe.h"
-#include "platform/midi/system_midi_backends.h"
-#endif
 
 namespace {
 
@@ -56,20 +53,21 @@ int RunDevices(const GlobalOptions& options, const StoredChoice& choice) {
     if (const int status = StoreChoice(choice); status != kExitOk)
       return status;
   }
+  // Begin has loaded the system's services unless the simulator stands in for them.
+  std::string error;
+  SystemServices* system = session.Simulator() ? nullptr : GetSystemServices(error);
   std::function<bool(const std::string&)> isBridge;
-#ifdef TAMBLO_HAVE_SYSTEM_MIDI
-  if (!session.Simulator())
-    isBridge = IsShortEventBridge;
-#endif
+  if (system)
+    isBridge = [system](const std::string& name) { return system->IsShortEventBridge(name); };
   std::fputs(
       ListDevices(g_midiInNames, g_nMidiInDev, g_midiOutNames, g_nMidiOutDev, isBridge).c_str(),
       stdout);
   std::fflush(stdout);
-#ifdef TAMBLO_HAVE_SYSTEM_MIDI
   // "none" twice says nothing of where the devices were looked for.
-  if (!session.Simulator() && g_midiInNames.empty() && g_midiOutNames.empty())
-    PrintCliError(DescribeMissingMidiSystem());
-#endif
+  if (system && g_midiInNames.empty() && g_midiOutNames.empty()) {
+    if (const std::string missing = system->DescribeMissingMidiSystem(); !missing.empty())
+      PrintCliError(missing);
+  }
   return kExitOk;
 }
 

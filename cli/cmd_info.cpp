@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/waveform_file.h"
 #include "cli/audio_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
+#include "cli/picture_file.h"
 #include "files/file_endpoint.h"
 #include "files/file_kind.h"
 #include "files/file_summary.h"
@@ -70,41 +70,21 @@ int RunInfo(const std::string& path) {
   return status;
 }
 
-// --picture OUT.png: the voice's waveform, as the GUI's view draws it.
-int WritePicture(const std::string& path, const std::string& picture) {
-  FileSummary summary;
-  std::string error;
-  if (!ReadFileSummary(path, summary, error)) {
-    PrintCliError(error);
-    return kExitFailed;
-  }
-  if (!summary.voice) {
-    PrintCliError("\"" + summary.path + "\" holds " + DumpKindName(summary.header.dataType) +
-                  ", not a voice: there is no waveform to draw.");
-    return kExitFailed;
-  }
-  if (!SaveWaveformPicture(summary.samples, picture, error)) {
-    PrintCliError("\"" + picture + "\": " + error);
-    return kExitFailed;
-  }
-  std::printf("picture:       %s (%d x %d)\n", picture.c_str(), kPictureWidth, kPictureHeight);
-  std::fflush(stdout);
-  return kExitOk;
-}
-
 }  // namespace
 
-void RegisterInfoCommand(CLI::App& app, GlobalOptions&, int& exitStatus) {
+void RegisterInfoCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
   auto* sub = app.add_subcommand("info", "describe a dump file or WAV file");
   auto path = std::make_shared<std::string>();
   sub->add_option("FILE", *path, "the dump file or WAV file")->required();
   auto picture = std::make_shared<std::string>();
-  sub->add_option("--picture", *picture,
-                  "also draw a voice's waveform into a PNG file, as the GUI's view shows it")
+  sub->add_option(
+         "--picture", *picture,
+         "also draw a voice's waveform into a PNG file, as the GUI's view shows it; a file "
+         "already there is replaced only with -f")
       ->type_name("OUT.png");
-  sub->callback([&exitStatus, path, picture] {
+  sub->callback([&options, &exitStatus, path, picture] {
     exitStatus = RunInfo(*path);
     if (exitStatus == kExitOk && !picture->empty())
-      exitStatus = WritePicture(*path, *picture);
+      exitStatus = WritePictureFile(*path, *picture, options.force);
   });
 }

@@ -7,12 +7,9 @@
 #include "cli/midi_log.h"
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
-#include "platform/qt/qsettings_profile.h"
+#include "platform/system/system_services.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
-#ifdef TAMBLO_HAVE_SYSTEM_MIDI
-#include "platform/midi/system_midi_backends.h"
-#endif
 
 void PrintCliError(const std::string& text) {
   std::fprintf(stderr, "tamblo: %s\n", text.c_str());
@@ -42,15 +39,19 @@ int CommandSession::Begin() {
     // reads nor changes it.
     m_profile = std::make_unique<MemoryProfile>();
   } else {
-#ifdef TAMBLO_HAVE_SYSTEM_MIDI
-    m_systemBackend = CreateSystemMidiBackend();
+    std::string error;
+    SystemServices* system = GetSystemServices(error);
+    if (!system) {
+      PrintCliError(error);
+      return kExitFailed;
+    }
+    m_systemBackend = system->CreateMidiBackend();
     backend = m_systemBackend.get();
-#endif
     if (!backend) {
       PrintCliError("this build has no MIDI backend; use --simulator.");
       return kExitFailed;
     }
-    m_profile = std::make_unique<QSettingsProfile>();
+    m_profile = system->CreateUserProfile();
   }
 
   if (!m_options.log.empty()) {

@@ -7,9 +7,9 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/run_gui.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/gui_launch.h"
 #include "cli/help_format.h"
 #include "cli/unknown_word.h"
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     // GUI is not started for it.
     if (IsUnknownWord(documentFile))
       return UnknownCommand(app, documentFile);
-    return RunGui(argc, argv, options, documentFile);
+    return StartGuiProgram(options, documentFile);
   }
   return exitStatus;
 }

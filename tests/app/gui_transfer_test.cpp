@@ -167,11 +167,11 @@ TEST(RunGui, WithTheSimulatorAGetWorksAndClosingTheWindowEndsTheRun) {
     ClickToolbarButton(*frame, ID_TRANSFER_GET);
     frame->close();
   });
-  GlobalOptions options;
+  GuiOptions options;
   options.simulator = true;
   char name[] = "tamblo";
   char* argv[] = {name, nullptr};
-  EXPECT_EQ(RunGui(1, argv, options, ""), kExitOk);
+  EXPECT_EQ(RunGui(1, argv, options, ""), kGuiExitOk);
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv")), DumpFileBytes(MakeVoiceDump(), dir));
   EXPECT_EQ(CurrentMidiServices(), nullptr);

@@ -106,12 +106,4 @@ TEST(Waveform, ASineFillsItsAmplitudeAndEachColumnIsOneStroke) {
     EXPECT_GT(columns[x].top, 16) << "column " << x;
 }
 
-TEST(Waveform, APictureForTheCommandLineHasTheAskedSizeAndTheWaveInIt) {
-  std::vector<int16_t> samples(2000, 32767);
-  const QImage picture = WaveformPicture(samples, QSize(200, 50));
-  EXPECT_EQ(picture.size(), QSize(200, 50));
-  EXPECT_EQ(picture.pixelColor(100, 0), kWaveformColor);
-  EXPECT_EQ(picture.pixelColor(100, 40), QColor(Qt::white));
-}
-
 }  // namespace

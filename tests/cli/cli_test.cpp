@@ -13,6 +13,7 @@
 #include "sim/simulated_sampler.h"
 #include "tests/cli/run_tamblo.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -172,6 +173,90 @@ TEST_F(TambloCli, TheGuiWithoutADisplaySaysSoInOneLineAndEndsWithStatus1) {
   }
 }
 
+// The libraries the dynamic loader brings into a run (its own report, LD_DEBUG=libs, follows
+// the run through the exec of the GUI too): the file names of those it initialised.
+std::vector<std::string> LoadedLibraries(const std::string& loaderReport) {
+  std::vector<std::string> names;
+  const std::string mark = "calling init: ";
+  for (size_t at = 0; (at = loaderReport.find(mark, at)) != std::string::npos;) {
+    at += mark.size();
+    const size_t end = loaderReport.find('\n', at);
+    const std::string path = loaderReport.substr(at, end - at);
+    names.push_back(path.substr(path.rfind('/') + 1));
+  }
+  return names;
+}
+
+bool AnyLoaded(const std::vector<std::string>& loaded, const std::vector<std::string>& prefixes) {
+  return std::any_of(loaded.begin(), loaded.end(), [&](const std::string& name) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](const std::string& prefix) { return name.rfind(prefix, 0) == 0; });
+  });
+}
+
+TEST_F(TambloCli, ACommandLoadsOnlyTheLibrariesItNeedsAndTheGuiItsOwn) {
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "small.fzv"}).status, 0);
+  ASSERT_EQ(Run({"convert", "small.fzv", "small.wav"}).status, 0);
+  const std::vector<std::string> gui = {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb"};
+  const std::vector<std::string> system = {"libQt6Core", "librtmidi", "libjack", "tamblo-system"};
+  struct Case {
+    Args args;
+    std::vector<std::string> env;
+    bool loadsSystem;  // the MIDI backends and the profile, when they are a module
+    bool loadsGui;
+  };
+  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  const Case cases[] = {
+      {{"info", "small.fzv"}, {}, false, false},
+      {{"info", "small.wav"}, {}, false, false},
+      {{"convert", "-f", "small.wav", "small.fzv"}, {}, false, false},
+      {{"--simulator", "--yes", "-f", "get", "small.fzv"}, {}, false, false},
+      {{"--simulator", "devices"}, {}, false, false},
+      // A command that needs the system's devices or the profile opens the module then.
+      {{"devices"}, {}, true, false},
+      // The GUI is its own program, linked with all of them; it fails here for want of a
+      // display, once they are loaded.
+      {{}, noDisplay, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    std::vector<std::string> env = c.env;
+    env.push_back("LD_DEBUG=libs");
+    const TambloRun run = Run(c.args, env);
+    const std::vector<std::string> loaded = LoadedLibraries(run.err);
+    ASSERT_TRUE(AnyLoaded(loaded, {"libc.so"})) << "no report of the loader:\n" << run.err;
+#ifdef TAMBLO_SYSTEM_MODULE
+    EXPECT_EQ(AnyLoaded(loaded, system), c.loadsSystem) << Joined(loaded);
+#endif
+    EXPECT_EQ(AnyLoaded(loaded, gui), c.loadsGui) << Joined(loaded);
+  }
+}
+
+TEST_F(TambloCli, AProgramWithoutItsPrivateFolderStillRunsWhatNeedsNothingOfIt) {
+  const std::filesystem::path alone = m_config.Path() / "alone";
+  std::filesystem::create_directory(alone);
+  const std::string program = (alone / "tamblo").string();
+  std::filesystem::copy_file(TAMBLO_PROGRAM, program);
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "v.fzv"}).status, 0);
+  const auto run = [&](const Args& args) {
+    return RunProgram(program, args, m_work.Path().string(), m_config.Path().string(),
+                      {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  };
+  TambloRun done = run({"info", "v.fzv"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  done = run({"--simulator", "devices"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  done = run({});
+  EXPECT_EQ(done.status, 2);
+  EXPECT_EQ(done.err, "tamblo: this build has no GUI; see tamblo --help\n");
+#ifdef TAMBLO_SYSTEM_MODULE
+  done = run({"devices"});
+  EXPECT_EQ(done.status, 1);
+  EXPECT_NE(done.err.find("no tamblo-system.so beside the program"), std::string::npos) << done.err;
+  EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+#endif
+}
+
 TEST_F(TambloCli, AReplacementThatWasNotAllowedIsAFailure) {
   const std::string refusal = "already exists. Replace it? No: give --force to allow it.\n";
   WriteWholeFile(File("a.fzv"), {1, 2, 3});
@@ -300,6 +385,25 @@ TEST_F(TambloCli, InfoDrawsAVoicesWaveformIntoAPictureWithoutADisplay) {
   const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   ASSERT_GE(png.size(), signature.size());
   EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+  // The sine's peaks reach near the top and the bottom; the zero line runs across.
+  PngPicture picture;
+  std::string error;
+  ASSERT_TRUE(ReadStoredPng(png, picture, error)) << error;
+  EXPECT_EQ(picture.width, 800);
+  EXPECT_EQ(picture.height, 200);
+  int topInk = picture.height;
+  int bottomInk = -1;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.PixelAt(x, y) == 0x1F4E9Au) {
+        topInk = std::min(topInk, y);
+        bottomInk = std::max(bottomInk, y);
+      }
+    }
+  }
+  EXPECT_LT(topInk, 60);
+  EXPECT_GT(bottomInk, 140);
+  EXPECT_EQ(picture.PixelAt(0, 0), 0xFFFFFFu);
 
   // A bank has no one waveform; a picture that cannot be written says why.
   ASSERT_EQ(Run({"--simulator", "--yes", "--sim-dump", "bank", "get", "bank.fzb"}).status, 0);

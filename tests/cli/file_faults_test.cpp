@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -28,7 +29,7 @@ using Bytes = std::vector<uint8_t>;
 
 // What is at one name in the folder: a file's bytes, a link's target, or a folder.
 struct Entry {
-  enum Kind { kFile, kLink, kFolder } kind = kFile;
+  enum Kind { kFile, kLink, kFolder, kOther } kind = kFile;
   std::string content;
   bool operator==(const Entry&) const = default;
 };
@@ -42,11 +43,14 @@ Folder Snapshot(const fs::path& root) {
   Folder folder;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
-    const std::string name = fs::relative(it->path(), root).string();
+    // Not fs::relative, which follows links: a link would be filed under its target's name.
+    const std::string name = it->path().lexically_relative(root).string();
     if (it->is_symlink())
       folder[name] = {Entry::kLink, fs::read_symlink(it->path()).string()};
     else if (it->is_directory())
       folder[name] = {Entry::kFolder, ""};
+    else if (!it->is_regular_file())
+      folder[name] = {Entry::kOther, ""};  // a pipe: never read, it would wait for a writer
     else
       folder[name] = {Entry::kFile, AsText(ReadWholeFile(it->path().string()))};
   }
@@ -393,4 +397,190 @@ TEST_F(FileFaults, AKilledGetLeavesEveryBlockThatArrivedInThePartialFile) {
   EXPECT_EQ(kept, voice.substr(0, kept.size()));
   after.erase("k.fzv.partial");
   EXPECT_EQ(Differences({}, after), "");
+}
+
+// info --picture writes its PNG as every output is written: nothing followed, nothing replaced
+// without --force, nothing half-written left, the picture's own input never taken as its output.
+TEST_F(FileFaults, APictureReplacesOnlyWhatItMayAndLeavesNothingHalfWritten) {
+  const std::string voice = DumpFileText(MakeVoiceDump());
+  // The picture the program draws of that voice, made once beside the work folder.
+  WriteWholeFile(m_config.File("v.fzv"), Bytes(voice.begin(), voice.end()));
+  const TambloRun reference = RunTamblo({"info", "v.fzv", "--picture", "ref.png"},
+                                        m_config.Path().string(), m_config.Path().string());
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  const std::string picture = AsText(ReadWholeFile(m_config.File("ref.png")));
+  ASSERT_GT(picture.size(), 8u);
+
+  const auto voiceAnd = [&](std::function<void(const FileFaults&)> more) {
+    return [&voice, more](const FileFaults& f) {
+      WriteWholeFile(f.File("v.fzv"), Bytes(voice.begin(), voice.end()));
+      if (more)
+        more(f);
+    };
+  };
+  const auto old = [](const FileFaults& f) { WriteWholeFile(f.File("p.png"), {'o', 'l', 'd'}); };
+  const auto linkToVictim = [](const FileFaults& f) {
+    WriteWholeFile(f.File("victim.png"), {'v', 'i', 'c', 't', 'i', 'm'});
+    fs::create_symlink("victim.png", f.File("p.png"));
+  };
+  const auto fifo = [](const FileFaults& f) {
+    ASSERT_EQ(mkfifo(f.File("p.png").c_str(), 0600), 0);
+  };
+  const auto pictureAt = [&picture](const char* name) {
+    return [&picture, name](Folder& folder) { folder[name] = {Entry::kFile, picture}; };
+  };
+  const auto nothing = [](Folder&) {};
+  const std::string refused = "\"p.png\" already exists. Replace it? No: give --force to allow it.";
+  const char* const described = nullptr;  // the description comes first either way
+
+  const FaultCase cases[] = {
+      {"a new name",
+       voiceAnd(nullptr),
+       {"info", "v.fzv", "--picture", "p.png"},
+       0,
+       {},
+       described,
+       pictureAt("p.png")},
+      {"the voice file itself, even with --force",
+       voiceAnd(nullptr),
+       {"-f", "info", "v.fzv", "--picture", "v.fzv"},
+       1,
+       {"tamblo: \"v.fzv\" is the file the picture is drawn from; it was left as it was: give "
+        "another name for the picture."},
+       described,
+       nothing},
+      {"a second name of the voice file",
+       voiceAnd(
+           [](const FileFaults& f) { fs::create_hard_link(f.File("v.fzv"), f.File("p.png")); }),
+       {"info", "v.fzv", "--picture", "p.png", "-f"},
+       1,
+       {"tamblo: \"p.png\" is the file the picture is drawn from; it was left as it was: give "
+        "another name for the picture."},
+       described,
+       nothing},
+      {"an existing file without --force",
+       voiceAnd(old),
+       {"info", "v.fzv", "--picture", "p.png"},
+       1,
+       {refused},
+       described,
+       nothing},
+      {"an existing file with --force",
+       voiceAnd(old),
+       {"info", "v.fzv", "--picture", "p.png", "--force"},
+       0,
+       {"\"p.png\" already exists. Replace it? Yes (--force)."},
+       described,
+       pictureAt("p.png")},
+      {"a link is not followed without --force",
+       voiceAnd(linkToVictim),
+       {"info", "v.fzv", "--picture", "p.png"},
+       1,
+       {refused},
+       described,
+       nothing},
+      {"a link is replaced, its target untouched, with --force",
+       voiceAnd(linkToVictim),
+       {"info", "v.fzv", "--picture", "p.png", "-f"},
+       0,
+       {},
+       described,
+       pictureAt("p.png")},
+      {"a link at the partial name is passed over, its target untouched",
+       voiceAnd([](const FileFaults& f) {
+         WriteWholeFile(f.File("victim.png"), {'v', 'i', 'c', 't', 'i', 'm'});
+         fs::create_symlink("victim.png", f.File("p.png.partial"));
+       }),
+       {"info", "v.fzv", "--picture", "p.png"},
+       0,
+       {"tamblo: \"p.png.partial\" is not a plain file of its own: writing into "
+        "\"p.png.1.partial\" instead"},
+       described,
+       pictureAt("p.png")},
+      {"a pipe is asked about, never opened",
+       voiceAnd(fifo),
+       {"info", "v.fzv", "--picture", "p.png"},
+       1,
+       {refused},
+       described,
+       nothing},
+      {"a pipe is replaced with --force",
+       voiceAnd(fifo),
+       {"info", "v.fzv", "--picture", "p.png", "-f"},
+       0,
+       {},
+       described,
+       pictureAt("p.png")},
+      {"a folder",
+       voiceAnd([](const FileFaults& f) { fs::create_directory(f.File("adir")); }),
+       {"info", "v.fzv", "--picture", "adir", "-f"},
+       1,
+       {"tamblo: \"adir\" is a folder: give the name of a file to write, such as "
+        "\"adir/voice.fzv\""},
+       described,
+       nothing},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(m_work.Path()))
+      fs::remove_all(e.path());
+    c.setUp(*this);
+    Folder expected = Snapshot(m_work.Path());
+    const TambloRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    ExpectLinesInOrder(run.err, c.errLines);
+    EXPECT_EQ(run.out.find("picture:       p.png (800 x 200)\n") != std::string::npos,
+              c.status == 0)
+        << run.out;
+    c.change(expected);
+    EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
+  }
+}
+
+// A picture that cannot be written whole ends the run with the reason, and what was there before
+// stays as it was.
+TEST_F(FileFaults, APictureOnAFullDiskOrPastTheSizeLimitIsAFailureAndLeavesNothing) {
+  const std::string voice = DumpFileText(MakeVoiceDump());
+  struct Case {
+    const char* what;
+    const char* folder;  // where the picture goes: a small disk, or the work folder
+    rlim_t sizeLimit;    // 0: none
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk", "disk", 0, "No space left on device"},
+      {"a file-size limit", "", 4096, "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(m_work.Path()))
+      fs::remove_all(e.path());
+    if (*c.folder && !MountSmallDisk(c.folder, "64k")) {
+      std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
+      continue;
+    }
+    const std::string name = std::string(c.folder) + (*c.folder ? "/" : "") + "p.png";
+    WriteWholeFile(File("v.fzv"), Bytes(voice.begin(), voice.end()));
+    WriteWholeFile(File(name), {'o', 'l', 'd'});
+    const Folder before = Snapshot(m_work.Path());
+    rlimit limitBefore{};
+    getrlimit(RLIMIT_FSIZE, &limitBefore);
+    if (c.sizeLimit) {
+      // Inherited by the program; this process writes nothing until it is put back.
+      rlimit limited = limitBefore;
+      limited.rlim_cur = c.sizeLimit;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    const TambloRun run = Run({"info", "v.fzv", "--picture", name, "--force"});
+    setrlimit(RLIMIT_FSIZE, &limitBefore);
+
+    EXPECT_EQ(run.status, 1) << run.err;
+    ExpectLinesInOrder(run.err, {"tamblo: \"" + name + "\": " + c.reason});
+    EXPECT_EQ(run.out.find("picture:"), std::string::npos) << run.out;
+    EXPECT_EQ(Differences(before, Snapshot(m_work.Path())), "");
+    if (!m_mounted.empty()) {
+      umount2(m_mounted.c_str(), MNT_DETACH);
+      m_mounted.clear();
+    }
+  }
 }

@@ -3,7 +3,7 @@
 #   dist_check.sh install | package | CASE
 # install and package lay out what the other cases look at; every failure says what is wrong.
 # Set by CTest: TAMBLO_SOURCE_DIR, TAMBLO_BUILD_DIR, TAMBLO_CHECK_DIR, TAMBLO_APP_ID,
-# TAMBLO_VERSION.
+# TAMBLO_VERSION, TAMBLO_PRIVATE_DIR (the private folder, below the prefix).
 set -euo pipefail
 
 build="$TAMBLO_BUILD_DIR"
@@ -119,6 +119,19 @@ check_completion() {
   [ -z "$failed" ] || fail "$shell completion:"$'\n'"$failed"
 }
 
+# The tamblo below PREFIX finds its module (devices loads it) and the window's program (which
+# then says that there is no display, where a tamblo without it would say it has no GUI).
+check_private_folder() {
+  local tamblo="$1/bin/tamblo"
+  XDG_CONFIG_HOME="$work/config" "$tamblo" devices >"$work/devices.out" 2>&1 </dev/null ||
+    { cat "$work/devices.out" >&2; fail "$tamblo devices"; }
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tamblo" >"$work/gui.out" 2>&1 </dev/null ||
+    status=$?
+  [ "$status" = 1 ] && grep -q 'display' "$work/gui.out" ||
+    { cat "$work/gui.out" >&2; fail "$tamblo without a command ends with $status, not 1 for want of a display"; }
+}
+
 case "$1" in
   install)
     rm -rf "$prefix"
@@ -133,7 +146,7 @@ case "$1" in
 
   installed-files)
     expected=(
-      bin/tamblo bin/fz1-sim
+      bin/tamblo bin/fz1-sim "$TAMBLO_PRIVATE_DIR/tamblo-gui" "$TAMBLO_PRIVATE_DIR/tamblo-system.so"
       "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
       "share/mime/packages/$id.xml" "share/icons/hicolor/scalable/apps/$id.svg"
       share/man/man1/tamblo.1.gz share/man/man1/fz1-sim.1.gz
@@ -146,8 +159,8 @@ case "$1" in
       [ -f "$prefix/$file" ] || missing+=" $file"
     done
     [ -z "$missing" ] || fail "not installed:$missing"
-    for program in tamblo fz1-sim; do
-      [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+    for program in bin/tamblo bin/fz1-sim "$TAMBLO_PRIVATE_DIR/tamblo-gui"; do
+      [ -x "$prefix/$program" ] || fail "$program is not executable"
     done
     ;;
 
@@ -206,6 +219,7 @@ case "$1" in
       { cat info.out >&2; fail "P/bin/tamblo info voice.fzv"; }
     grep -q '^kind: *voice dump file' info.out || { cat info.out >&2; fail "info does not see a voice"; }
     "$prefix/bin/fz1-sim" --help >/dev/null || fail "P/bin/fz1-sim --help"
+    check_private_folder "$prefix"
     ;;
 
   man-pages)
@@ -285,6 +299,7 @@ case "$1" in
       fail "the package and the install differ (< only installed, > only packaged)"
     version="$("$work/root/usr/bin/tamblo" --version)" || fail "the packaged tamblo does not run"
     [ "$version" = "tamblo $TAMBLO_VERSION" ] || fail "the packaged tamblo says: $version"
+    check_private_folder "$work/root/usr"
     ;;
 
   *)

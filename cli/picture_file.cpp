@@ -1,0 +1,91 @@
+#include "cli/picture_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/command_session.h"
+#include "cli/console_ui.h"
+#include "cli/global_options.h"
+#include "files/file_naming.h"
+#include "files/file_problem.h"
+#include "files/file_summary.h"
+#include "files/partial_file.h"
+#include "files/path_checks.h"
+#include "files/png_encoder.h"
+#include "files/waveform_picture.h"
+
+namespace {
+
+// The picture would take the place of the file it is drawn from (a second name of it included).
+bool IsTheVoiceFile(const std::string& voicePath, const std::string& picturePath) {
+  struct stat voice {};
+  struct stat picture {};
+  return stat(voicePath.c_str(), &voice) == 0 && lstat(picturePath.c_str(), &picture) == 0 &&
+         voice.st_dev == picture.st_dev && voice.st_ino == picture.st_ino;
+}
+
+void RemovePartial(std::unique_ptr<PartialFile>& partial) {
+  const std::string kept = partial->Path();
+  partial.reset();
+  std::remove(kept.c_str());
+}
+
+}  // namespace
+
+int WritePictureFile(const std::string& voicePath, const std::string& picturePath, bool force) {
+  FileSummary summary;
+  std::string error;
+  if (!ReadFileSummary(voicePath, summary, error)) {
+    PrintCliError(error);
+    return kExitFailed;
+  }
+  if (!summary.voice) {
+    PrintCliError("\"" + summary.path + "\" holds " + DumpKindName(summary.header.dataType) +
+                  ", not a voice: there is no waveform to draw.");
+    return kExitFailed;
+  }
+  if (NamesAFolder(picturePath)) {
+    PrintCliError(FolderRefusalText(picturePath));
+    return kExitFailed;
+  }
+  if (IsTheVoiceFile(summary.path, picturePath)) {
+    PrintCliError("\"" + picturePath +
+                  "\" is the file the picture is drawn from; it was left as it was: give "
+                  "another name for the picture.");
+    return kExitFailed;
+  }
+  ConsoleUserInterface ui({"", picturePath, /*waitForEnter=*/false, force});
+  std::string path;
+  if (!ui.ChooseFile(FileDialogKind::kSave, path))
+    return kExitFailed;  // an existing file that was not to be replaced: nothing written
+
+  auto partial = std::make_unique<PartialFile>();
+  switch (partial->Open(path)) {
+    case PartialFile::OpenResult::kOpened:
+      break;
+    case PartialFile::OpenResult::kBusy:
+      PrintCliError("another transfer is writing \"" + partial->Path() + "\"");
+      return kExitFailed;
+    case PartialFile::OpenResult::kFailed:
+      PrintCliError(FileProblemNote(path, partial->Error()));
+      return kExitFailed;
+  }
+  if (!partial->PassedOver().empty())
+    PrintCliError("\"" + partial->PassedOver() +
+                  "\" is not a plain file of its own: writing into \"" + partial->Path() +
+                  "\" instead");
+  const std::vector<uint8_t> png =
+      EncodePng(WaveformPicture(summary.samples, kPictureWidth, kPictureHeight));
+  if (!partial->Write(png.data(), png.size()) || !partial->PutInPlace(path)) {
+    // A picture is made again in a moment: half of one is of no use.
+    const int reason = partial->Error();
+    RemovePartial(partial);
+    PrintCliError(FileProblemNote(path, reason));
+    return kExitFailed;
+  }
+  std::printf("picture:       %s (%d x %d)\n", path.c_str(), kPictureWidth, kPictureHeight);
+  std::fflush(stdout);
+  return kExitOk;
+}
