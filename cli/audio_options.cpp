@@ -154,7 +154,7 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   if (!ui.ChooseFile(FileDialogKind::kSave, path))
     return kExitFailed;  // an existing file that was not to be replaced: nothing written
 
-  PartialFileOpening opening = OpenPartialFile(path);
+  PartialFileOpening opening = OpenPartialFile(path, "writing");
   if (!opening.file) {
     PrintCliError(opening.problem);
     return kExitFailed;

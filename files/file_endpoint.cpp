@@ -150,7 +150,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     }
   }
   m_szName = name.path;
-  PartialFileOpening opening = OpenPartialFile(m_szName);
+  PartialFileOpening opening = OpenPartialFile(m_szName, "receiving");
   if (!opening.file) {
     if (opening.busy)
       ShowNote(opening.problem);

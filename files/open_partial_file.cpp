@@ -4,7 +4,7 @@
 #include "files/file_problem.h"
 #include "platform/ui/user_interface.h"
 
-PartialFileOpening OpenPartialFile(const std::string& finalPath) {
+PartialFileOpening OpenPartialFile(const std::string& finalPath, const char* doing) {
   PartialFileOpening opening;
   auto partial = std::make_unique<PartialFile>();
   switch (partial->Open(finalPath)) {
@@ -20,7 +20,7 @@ PartialFileOpening OpenPartialFile(const std::string& finalPath) {
   }
   if (!partial->PassedOver().empty())
     opening.passedOverNote = "\"" + partial->PassedOver() +
-                             "\" is not a plain file of its own: receiving into \"" +
+                             "\" is not a plain file of its own: " + doing + " into \"" +
                              partial->Path() + "\" instead";
   opening.file = std::move(partial);
   return opening;

@@ -20,7 +20,9 @@ struct PartialFileOpening {
   std::string passedOverNote;
 };
 
-PartialFileOpening OpenPartialFile(const std::string& finalPath);
+// `doing` says what goes into the file in the passed-over note: "receiving" for a dump that
+// arrives, "writing" for a file the program makes.
+PartialFileOpening OpenPartialFile(const std::string& finalPath, const char* doing);
 
 // Writes to the partial file (none: nothing was opened); a failure is said with the reason, and
 // ends the transfer at once.
