@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -12,51 +13,90 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
+#include <iterator>
 
 #include "app/app_art.h"
-#include "app/command_ids.h"
-#include "app/string_table.h"
-#include "app/tamblo_doc.h"
+#include "app/app_title.h"
 #include "app/tamblo_view.h"
-#include "app/tambloapp.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/ui/user_interface.h"
 
 namespace {
 
+using ActionMember = QAction* FrameActions::*;
+
+// Each command's text in the menu (none for those reached by keys alone), its prompt in the status
+// bar while it is pointed at, and the tooltip of its toolbar button.
+struct ActionTexts {
+  ActionMember action;
+  const char* text;
+  const char* prompt;
+  const char* tooltip;  // null: none
+};
+
+constexpr ActionTexts kActionTexts[] = {
+    {&FrameActions::appExit, "E&xit", "Quit the application; prompts to save documents", "Exit"},
+    {&FrameActions::viewToolbar, "&Toolbar", "Show or hide the toolbar", "Toggle ToolBar"},
+    {&FrameActions::viewStatusBar, "&Status Bar", "Show or hide the status bar",
+     "Toggle StatusBar"},
+    {&FrameActions::transferSend, "&Send Sample to FZ", "Transfer a sound file to FZ", "Send"},
+    {&FrameActions::transferGet, "&Get Sample from FZ", "Transfer a sound file from FZ", "Receive"},
+    {&FrameActions::transferMidi, "&MIDI Settings...", "Set MIDI driver", nullptr},
+    {&FrameActions::appAbout, "&About tamblo...",
+     "Display program information, version number and copyright", "About"},
+    {&FrameActions::fileNew, "", "Create a new document", "New"},
+    {&FrameActions::fileOpen, "", "Open an existing document", "Open"},
+    {&FrameActions::fileSave, "", "Save the active document", "Save"},
+    {&FrameActions::editUndo, "", "", nullptr},
+    {&FrameActions::editCut, "", "", nullptr},
+    {&FrameActions::editCopy, "", "", nullptr},
+    {&FrameActions::editPaste, "", "", nullptr},
+    {&FrameActions::nextPane, "", "", nullptr},
+    {&FrameActions::prevPane, "", "", nullptr},
+};
+
+// Every action is made from this table, and so is the one place that enables them.
+static_assert(std::size(kActionTexts) == sizeof(FrameActions) / sizeof(QAction*));
+
 struct MenuItem {
   const char* menu;
-  const char* item;
-  int id;
+  ActionMember action;
 };
 
 constexpr MenuItem kMenuItems[] = {
-    {"&File", "E&xit", ID_APP_EXIT},
-    {"&View", "&Toolbar", ID_VIEW_TOOLBAR},
-    {"&View", "&Status Bar", ID_VIEW_STATUS_BAR},
-    {"&Transfer", "&Send Sample to FZ", ID_TRANSFER_SEND},
-    {"&Transfer", "&Get Sample from FZ", ID_TRANSFER_GET},
-    {"&Transfer", "&MIDI Settings...", ID_TRANSFER_MIDI},
-    {"&Help", "&About tamblo...", ID_APP_ABOUT},
+    {"&File", &FrameActions::appExit},         {"&View", &FrameActions::viewToolbar},
+    {"&View", &FrameActions::viewStatusBar},   {"&Transfer", &FrameActions::transferSend},
+    {"&Transfer", &FrameActions::transferGet}, {"&Transfer", &FrameActions::transferMidi},
+    {"&Help", &FrameActions::appAbout},
 };
 
-// The keys, in table order. Only new, open and save reach handlers; the rest reach none.
+// The keys, in table order. The program's own commands have none.
 struct Accelerator {
   QKeyCombination keys;
-  int id;
+  ActionMember action;
 };
 
 const Accelerator kAccelerators[] = {
-    {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},         {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
-    {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},        {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},
-    {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},         {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},
-    {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},       {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO},
-    {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},   {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},
-    {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE}, {Qt::Key_F6, ID_NEXT_PANE},
-    {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
+    {Qt::CTRL | Qt::Key_N, &FrameActions::fileNew},
+    {Qt::CTRL | Qt::Key_O, &FrameActions::fileOpen},
+    {Qt::CTRL | Qt::Key_S, &FrameActions::fileSave},
+    {Qt::CTRL | Qt::Key_Z, &FrameActions::editUndo},
+    {Qt::CTRL | Qt::Key_X, &FrameActions::editCut},
+    {Qt::CTRL | Qt::Key_C, &FrameActions::editCopy},
+    {Qt::CTRL | Qt::Key_V, &FrameActions::editPaste},
+    {Qt::ALT | Qt::Key_Backspace, &FrameActions::editUndo},
+    {Qt::SHIFT | Qt::Key_Delete, &FrameActions::editCut},
+    {Qt::CTRL | Qt::Key_Insert, &FrameActions::editCopy},
+    {Qt::SHIFT | Qt::Key_Insert, &FrameActions::editPaste},
+    {Qt::Key_F6, &FrameActions::nextPane},
+    {Qt::SHIFT | Qt::Key_F6, &FrameActions::prevPane},
 };
 
-constexpr int kToolbarButtons[] = {ID_TRANSFER_SEND, ID_TRANSFER_GET, ID_APP_ABOUT};
+constexpr ActionMember kToolbarButtons[] = {&FrameActions::transferSend, &FrameActions::transferGet,
+                                            &FrameActions::appAbout};
+
+// What the status bar's pane says when no prompt covers it.
+constexpr const char* kIdleMessage = "Ready";
 
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
@@ -73,7 +113,7 @@ QString DroppedFile(const QMimeData* mime) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTambloApp& app) : m_app(app) {
+CMainFrame::CMainFrame(FrameOwner& owner) : m_owner(owner) {
   setObjectName(QStringLiteral("CMainFrame"));
   setAcceptDrops(true);
 }
@@ -89,26 +129,25 @@ bool CMainFrame::PreCreateWindow(FrameCreateStruct& cs) {
   return true;
 }
 
-bool CMainFrame::LoadFrame(CTambloDoc& document) {
+bool CMainFrame::LoadFrame() {
   FrameCreateStruct cs{};
   if (!PreCreateWindow(cs))
     return false;
   setWindowFlags(cs.flags);
   m_rect = cs.rect;
-  setWindowTitle(Text(LoadResString(AFX_IDS_APP_TITLE)));
+  setWindowTitle(QString::fromUtf8(kAppTitle));
   setWindowIcon(AppIcon());
-  if (OnCreate(document) != 0)
+  if (OnCreate() != 0)
     return false;
   ApplyFrameRect();
   return true;
 }
 
-int CMainFrame::OnCreate(CTambloDoc& document) {
-  m_document = &document;
-  m_view = new CTambloView(document, this);
+int CMainFrame::OnCreate() {
+  m_view = new CTambloView(this);
   setCentralWidget(m_view);
+  CreateActions();
   CreateMenus();
-  CreateAccelerators();
   if (!CreateToolBar())
     return -1;
   if (!CreateStatusBar())
@@ -116,20 +155,27 @@ int CMainFrame::OnCreate(CTambloDoc& document) {
   return 0;
 }
 
-QAction* CMainFrame::MakeAction(int id, const char* text) {
-  auto found = m_actions.find(id);
-  if (found != m_actions.end())
-    return found->second;
-  auto* action = new QAction(QString::fromUtf8(text), this);
-  action->setData(id);
-  action->setStatusTip(Text(CommandPrompt(id)));
-  const std::string tooltip = CommandTooltip(id);
-  if (!tooltip.empty())
-    action->setToolTip(Text(tooltip));
-  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-  addAction(action);  // its keys work wherever the focus is in this window
-  m_actions[id] = action;
-  return action;
+void CMainFrame::CreateActions() {
+  for (const ActionTexts& entry : kActionTexts) {
+    auto* action = new QAction(QString::fromUtf8(entry.text), this);
+    action->setStatusTip(QString::fromUtf8(entry.prompt));
+    if (entry.tooltip)
+      action->setToolTip(QString::fromUtf8(entry.tooltip));
+    addAction(action);  // its keys work wherever the focus is in this window
+    m_actions.*entry.action = action;
+  }
+  for (const Accelerator& accelerator : kAccelerators) {
+    QAction* action = m_actions.*accelerator.action;
+    action->setShortcuts(action->shortcuts() << QKeySequence(accelerator.keys));
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
+  for (QAction* bar : {m_actions.viewToolbar, m_actions.viewStatusBar}) {
+    bar->setCheckable(true);
+    bar->setChecked(true);
+  }
+  connect(m_actions.viewToolbar, &QAction::triggered, this, [this] { ToggleBar(m_wndToolBar); });
+  connect(m_actions.viewStatusBar, &QAction::triggered, this,
+          [this] { ToggleBar(m_wndStatusBar); });
 }
 
 void CMainFrame::CreateMenus() {
@@ -141,22 +187,7 @@ void CMainFrame::CreateMenus() {
       menu = menuBar()->addMenu(QString::fromUtf8(item.menu));
       connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
     }
-    menu->addAction(MakeAction(item.id, item.item));
-  }
-  for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
-    m_actions[id]->setCheckable(true);
-    m_actions[id]->setChecked(true);
-  }
-}
-
-void CMainFrame::CreateAccelerators() {
-  std::map<int, QList<QKeySequence>> keys;
-  for (const Accelerator& accelerator : kAccelerators)
-    keys[accelerator.id].append(QKeySequence(accelerator.keys));
-  for (const auto& [id, sequences] : keys) {
-    QAction* action = MakeAction(id, "");
-    action->setShortcuts(sequences);
-    action->setShortcutContext(Qt::WindowShortcut);
+    menu->addAction(m_actions.*item.action);
   }
 }
 
@@ -166,8 +197,8 @@ bool CMainFrame::CreateToolBar() {
   m_wndToolBar->setIconSize(QSize(kToolbarButtonWidth, kToolbarButtonHeight));
   m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   int index = 0;
-  for (int id : kToolbarButtons) {
-    QAction* action = m_actions.at(id);
+  for (ActionMember button : kToolbarButtons) {
+    QAction* action = m_actions.*button;
     action->setIcon(ToolbarButtonIcon(index++));
     m_wndToolBar->addAction(action);
   }
@@ -185,7 +216,7 @@ bool CMainFrame::CreateStatusBar() {
   m_wndStatusBar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
   m_wndStatusBar->setSizeGripEnabled(false);
   // The one pane. Prompts cover it while a command is pointed at and leave "Ready" behind.
-  auto* pane = new QLabel(Text(LoadResString(AFX_IDS_IDLEMESSAGE)), m_wndStatusBar);
+  auto* pane = new QLabel(QString::fromUtf8(kIdleMessage), m_wndStatusBar);
   pane->setObjectName(QStringLiteral("ID_SEPARATOR"));
   pane->setTextFormat(Qt::PlainText);
   m_wndStatusBar->addWidget(pane, 1);
@@ -194,52 +225,23 @@ bool CMainFrame::CreateStatusBar() {
   return true;
 }
 
-bool CMainFrame::OnCommand(int id) {
-  if (m_view && m_view->OnCmdMsg(id))
-    return true;
-  if (m_document && m_document->OnCmdMsg(id))
-    return true;
-  if (OnCmdMsg(id))
-    return true;
-  return m_app.OnCmdMsg(id);
+void CMainFrame::UpdateActions() {
+  const bool idle = !m_owner.IsTransferRunning();
+  for (const ActionTexts& entry : kActionTexts)
+    (m_actions.*entry.action)->setEnabled(idle);
 }
 
-bool CMainFrame::OnCmdMsg(int id) {
-  static const MessageMapEntry<CMainFrame> kMessageMap[] = {
-      {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar},
-      {ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar},
-  };
-  return DispatchCommand(*this, kMessageMap, id);
-}
-
-QAction* CMainFrame::CommandAction(int id) const {
-  auto found = m_actions.find(id);
-  return found == m_actions.end() ? nullptr : found->second;
-}
-
-void CMainFrame::EnableCommands(bool enable) {
-  for (const auto& [id, action] : m_actions)
-    action->setEnabled(enable);
-}
-
-void CMainFrame::OnViewToolbar() {
-  OnBarCheck(m_wndToolBar, ID_VIEW_TOOLBAR);
-}
-
-void CMainFrame::OnViewStatusBar() {
-  OnBarCheck(m_wndStatusBar, ID_VIEW_STATUS_BAR);
-}
-
-void CMainFrame::OnBarCheck(QWidget* bar, int) {
+void CMainFrame::ToggleBar(QWidget* bar) {
+  // The check the click has just given the item is put right from the bar itself.
   bar->setVisible(bar->isHidden());
   UpdateBarChecks();
 }
 
 void CMainFrame::UpdateBarChecks() {
   if (m_wndToolBar)
-    m_actions[ID_VIEW_TOOLBAR]->setChecked(!m_wndToolBar->isHidden());
+    m_actions.viewToolbar->setChecked(!m_wndToolBar->isHidden());
   if (m_wndStatusBar)
-    m_actions[ID_VIEW_STATUS_BAR]->setChecked(!m_wndStatusBar->isHidden());
+    m_actions.viewStatusBar->setChecked(!m_wndStatusBar->isHidden());
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {
@@ -254,15 +256,15 @@ QString CMainFrame::StatusText() const {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   // The transfer owns the thread until it ends; the window goes only after that. Asked to close
   // meanwhile, it offers to stop the transfer and closes once the transfer has ended.
-  if (m_app.IsTransferRunning()) {
+  if (m_owner.IsTransferRunning()) {
     event->ignore();
     if (m_askingToStop || CancelRequested())
       return;
     m_askingToStop = true;
     const bool stop = CurrentUserInterface().AskYesNo(kStopTransferQuestion);
     m_askingToStop = false;
-    if (stop && m_app.IsTransferRunning()) {
-      m_app.QuitAfterTransfer();
+    if (stop && m_owner.IsTransferRunning()) {
+      m_owner.QuitAfterTransfer();
       RequestCancel();
     }
     return;
@@ -271,16 +273,16 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-  if (!m_app.IsTransferRunning() && !DroppedFile(event->mimeData()).isEmpty())
+  if (!m_owner.IsTransferRunning() && !DroppedFile(event->mimeData()).isEmpty())
     event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
   const QString path = DroppedFile(event->mimeData());
-  if (path.isEmpty() || m_app.IsTransferRunning())
+  if (path.isEmpty() || m_owner.IsTransferRunning())
     return;
   event->acceptProposedAction();
-  m_app.SendFile(QFile::encodeName(path).toStdString());
+  m_owner.SendFile(QFile::encodeName(path).toStdString());
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {

@@ -4,15 +4,12 @@
 
 #include <QMainWindow>
 #include <QMargins>
-#include <map>
-#include <vector>
+#include <string>
 
-#include "app/command_target.h"
 #include "app/frame_geometry.h"
 
-class CTambloApp;
-class CTambloDoc;
 class CTambloView;
+class QAction;
 class QLabel;
 class QToolBar;
 class QStatusBar;
@@ -23,24 +20,57 @@ struct FrameCreateStruct {
   FrameRect rect;
 };
 
-class CMainFrame : public QMainWindow, public CommandTarget {
+// The window's commands, one action each, in the menu, on the toolbar and on the keys alike. The
+// window handles the two View commands, the application the program's own and New, Open, Save
+// and Exit; the edit and pane keys reach no handler.
+struct FrameActions {
+  // The menu's, in menu order.
+  QAction* appExit = nullptr;
+  QAction* viewToolbar = nullptr;
+  QAction* viewStatusBar = nullptr;
+  QAction* transferSend = nullptr;
+  QAction* transferGet = nullptr;
+  QAction* transferMidi = nullptr;
+  QAction* appAbout = nullptr;
+  // Reached by keys alone.
+  QAction* fileNew = nullptr;
+  QAction* fileOpen = nullptr;
+  QAction* fileSave = nullptr;
+  QAction* editUndo = nullptr;
+  QAction* editCut = nullptr;
+  QAction* editCopy = nullptr;
+  QAction* editPaste = nullptr;
+  QAction* nextPane = nullptr;
+  QAction* prevPane = nullptr;
+};
+
+// What the window asks of the application it belongs to.
+class FrameOwner {
  public:
-  explicit CMainFrame(CTambloApp& app);
+  virtual bool IsTransferRunning() const = 0;
+  // The window closes as soon as the running transfer has ended.
+  virtual void QuitAfterTransfer() = 0;
+  // Sends `path` as Send does, the open dialog skipped (a file dropped on the window).
+  virtual void SendFile(const std::string& path) = 0;
 
-  // Creates the window for `document`: PreCreateWindow, then OnCreate. False when it failed.
-  bool LoadFrame(CTambloDoc& document);
+ protected:
+  ~FrameOwner() = default;
+};
+
+class CMainFrame : public QMainWindow {
+ public:
+  explicit CMainFrame(FrameOwner& owner);
+
+  // Creates the window: PreCreateWindow, then OnCreate. False when it failed.
+  bool LoadFrame();
   virtual bool PreCreateWindow(FrameCreateStruct& cs);
-  // 0 when the view, the toolbar and the status bar were made; -1 otherwise.
-  int OnCreate(CTambloDoc& document);
+  // 0 when the view, the actions, the toolbar and the status bar were made; -1 otherwise.
+  int OnCreate();
 
-  // Routes command `id` along the view, the document, this window and the application.
-  bool OnCommand(int id);
-  bool OnCmdMsg(int id) override;
-
-  // The one action that carries command `id` (in the menu, on the toolbar, on its keys).
-  QAction* CommandAction(int id) const;
-  // While a transfer runs, no command can be given.
-  void EnableCommands(bool enable);
+  const FrameActions& Actions() const { return m_actions; }
+  // The one place that says which commands can be given: none while a transfer runs, every one
+  // otherwise.
+  void UpdateActions();
 
   // What the status bar's pane says when no prompt covers it ("Ready" to begin with).
   void SetStatusText(const std::string& text);
@@ -60,27 +90,24 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  void OnBarCheck(QWidget* bar, int id);
-  void OnViewToolbar();
-  void OnViewStatusBar();
-  void UpdateBarChecks();
-  QAction* MakeAction(int id, const char* text);
+  void CreateActions();
   void CreateMenus();
-  void CreateAccelerators();
   bool CreateToolBar();
   bool CreateStatusBar();
+  // Shows a hidden bar and hides a shown one; the View menu's ticks follow.
+  void ToggleBar(QWidget* bar);
+  void UpdateBarChecks();
   // Sizes the window so that frame and client together fill the rectangle it was created with.
   void ApplyFrameRect();
 
-  CTambloApp& m_app;
+  FrameOwner& m_owner;
   QStatusBar* m_wndStatusBar = nullptr;
   QLabel* m_statusPane = nullptr;
   // Set while the question about stopping a running transfer is on the screen.
   bool m_askingToStop = false;
   QToolBar* m_wndToolBar = nullptr;
   CTambloView* m_view = nullptr;
-  CTambloDoc* m_document = nullptr;
-  std::map<int, QAction*> m_actions;
+  FrameActions m_actions;
   FrameRect m_rect{};
   QMargins m_appliedMargins{-1, -1, -1, -1};
 };

@@ -5,10 +5,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/command_ids.h"
+#include "app/app_title.h"
 #include "app/dialog_units.h"
 #include "app/modal_dialog.h"
-#include "app/string_table.h"
 #include "settings/device_selection.h"
 
 namespace {
@@ -42,7 +41,7 @@ bool ValidateMaxChars(QDialog& dialog, QComboBox& combo, const std::string& text
   if (QString::fromStdString(text).toUcs4().size() <= maxChars)
     return true;
   QMessageBox box(&dialog);
-  box.setWindowTitle(QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE)));
+  box.setWindowTitle(QString::fromUtf8(kAppTitle));
   box.setIcon(QMessageBox::Warning);
   box.setText(QStringLiteral("Please enter no more than %1 characters.").arg(maxChars));
   box.setStandardButtons(QMessageBox::Ok);

@@ -10,15 +10,14 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
-#include "app/command_ids.h"
+#include "app/app_title.h"
 #include "app/dump_progress_window.h"
 #include "app/modal_dialog.h"
-#include "app/string_table.h"
 
 namespace {
 
 QString AppTitle() {
-  return QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE));
+  return QString::fromUtf8(kAppTitle);
 }
 
 // A box sized to its text alone can be narrower than its caption with the window manager's icon
@@ -69,11 +68,6 @@ void QtUserInterface::ShowMessage(const std::string& text) {
 }
 
 bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
-  if (kind == FileDialogKind::kOpen && m_nextOpenAnswer) {
-    path = *m_nextOpenAnswer;
-    m_nextOpenAnswer.reset();
-    return true;
-  }
   QFileDialog dialog(m_owner);
   dialog.setAcceptMode(kind == FileDialogKind::kOpen ? QFileDialog::AcceptOpen
                                                      : QFileDialog::AcceptSave);

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <optional>
 #include <string>
 
 #include "platform/ui/user_interface.h"
@@ -13,9 +12,6 @@ class QtUserInterface : public UserInterface {
  public:
   // The boxes and dialogs are owned by `owner` (the main window), when there is one.
   void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
-  // The next open form of the file dialog is not shown: it answers `path` (a file dropped on the
-  // main window). Null takes the answer back if no dialog came.
-  void AnswerNextOpenDialog(std::optional<std::string> path) { m_nextOpenAnswer = std::move(path); }
 
   void ShowMessage(const std::string& text) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
@@ -24,7 +20,6 @@ class QtUserInterface : public UserInterface {
 
  private:
   QPointer<QWidget> m_owner;
-  std::optional<std::string> m_nextOpenAnswer;
 };
 
 // How wide a message box must be for its caption to show whole, given the caption's text size.

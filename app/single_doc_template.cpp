@@ -3,7 +3,8 @@
 #include "app/main_frame.h"
 #include "app/tamblo_doc.h"
 
-SingleDocTemplate::SingleDocTemplate(CTambloApp& app) : m_app(app) {}
+SingleDocTemplate::SingleDocTemplate(FrameOwner& owner, RecentFileList& recentFiles)
+    : m_owner(owner), m_recentFiles(recentFiles) {}
 
 SingleDocTemplate::~SingleDocTemplate() {
   CloseAll();
@@ -12,9 +13,9 @@ SingleDocTemplate::~SingleDocTemplate() {
 CTambloDoc* SingleDocTemplate::OpenDocumentFile(const std::optional<std::string>& path) {
   const bool created = !m_document;
   if (created) {
-    m_document = std::make_unique<CTambloDoc>(m_app);
-    m_frame = std::make_unique<CMainFrame>(m_app);
-    if (!m_frame->LoadFrame(*m_document)) {
+    m_document = std::make_unique<CTambloDoc>(m_recentFiles);
+    m_frame = std::make_unique<CMainFrame>(m_owner);
+    if (!m_frame->LoadFrame()) {
       CloseAll();
       return nullptr;
     }

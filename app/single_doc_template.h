@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 
-class CTambloApp;
 class CTambloDoc;
 class CMainFrame;
+class FrameOwner;
+class RecentFileList;
 
 class SingleDocTemplate {
  public:
-  explicit SingleDocTemplate(CTambloApp& app);
+  // The window belongs to `owner`; the document's files go to `recentFiles`.
+  SingleDocTemplate(FrameOwner& owner, RecentFileList& recentFiles);
   ~SingleDocTemplate();
 
   // A new document (no path) or the document opened from `path`. The first call also creates
@@ -25,7 +27,8 @@ class SingleDocTemplate {
   void CloseAll();
 
  private:
-  CTambloApp& m_app;
+  FrameOwner& m_owner;
+  RecentFileList& m_recentFiles;
   std::unique_ptr<CTambloDoc> m_document;
   std::unique_ptr<CMainFrame> m_frame;
 };

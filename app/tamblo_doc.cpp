@@ -1,10 +1,10 @@
 #include "app/tamblo_doc.h"
 
+#include <QFile>
 #include <QFileInfo>
 
-#include "app/command_ids.h"
 #include "app/document_file_dialog.h"
-#include "app/tambloapp.h"
+#include "app/recent_file_list.h"
 #include "platform/ui/user_interface.h"
 
 namespace {
@@ -26,27 +26,21 @@ bool CTambloDoc::OnNewDocument() {
 }
 
 bool CTambloDoc::OnOpenDocument(const std::string& path) {
+  // The document has no data: the file must open, and nothing of it is read.
   QFile file(LocalPath(path));
   if (!file.open(QIODevice::ReadOnly)) {
     ReportFileError("Failed to open document.", path, file);
     return false;
   }
-  DocumentArchive ar(file, false);
-  Serialize(ar);
   file.close();
   SetPathName(path);
   return true;
 }
 
 bool CTambloDoc::OnSaveDocument(const std::string& path) {
+  // Nor is anything of it written: the file is made or emptied.
   QFile file(LocalPath(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    ReportFileError("Failed to save document.", path, file);
-    return false;
-  }
-  DocumentArchive ar(file, true);
-  Serialize(ar);
-  if (!file.flush()) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.flush()) {
     ReportFileError("Failed to save document.", path, file);
     return false;
   }
@@ -54,13 +48,9 @@ bool CTambloDoc::OnSaveDocument(const std::string& path) {
   return true;
 }
 
-void CTambloDoc::Serialize(DocumentArchive&) {
-  // The document has no data: storing writes no byte and loading reads none.
-}
-
-void CTambloDoc::OnFileSave() {
+void CTambloDoc::OnFileSave(QWidget* parent) {
   std::string path;
-  if (!PromptDocumentFileName(m_app.MainWindow(), FileDialogKind::kSave, path))
+  if (!PromptDocumentFileName(parent, FileDialogKind::kSave, path))
     return;
   if (OnSaveDocument(path))
     SetPathName(path);
@@ -69,12 +59,5 @@ void CTambloDoc::OnFileSave() {
 void CTambloDoc::SetPathName(const std::string& path) {
   m_pathName = path;
   SetTitle(QFileInfo(LocalPath(path)).fileName().toStdString());
-  m_app.AddToRecentFileList(path);
-}
-
-bool CTambloDoc::OnCmdMsg(int id) {
-  static const MessageMapEntry<CTambloDoc> kMessageMap[] = {
-      {ID_FILE_SAVE, &CTambloDoc::OnFileSave},
-  };
-  return DispatchCommand(*this, kMessageMap, id);
+  m_recentFiles.Add(path);
 }

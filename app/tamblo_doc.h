@@ -1,29 +1,15 @@
 // The document: it holds nothing and stores nothing. Opening a file reads none of it; saving
-// writes a file of zero bytes.
+// writes a file of zero bytes. A file opened or saved goes to the top of the recent files.
 #pragma once
 
-#include <QFile>
 #include <string>
 
-#include "app/command_target.h"
+class RecentFileList;
+class QWidget;
 
-class CTambloApp;
-
-// The file a document is being loaded from or stored to.
-class DocumentArchive {
+class CTambloDoc {
  public:
-  DocumentArchive(QFile& file, bool storing) : m_file(file), m_storing(storing) {}
-  bool IsStoring() const { return m_storing; }
-  QFile& File() { return m_file; }
-
- private:
-  QFile& m_file;
-  bool m_storing;
-};
-
-class CTambloDoc : public CommandTarget {
- public:
-  explicit CTambloDoc(CTambloApp& app) : m_app(app) {}
+  explicit CTambloDoc(RecentFileList& recentFiles) : m_recentFiles(recentFiles) {}
 
   // A new, empty document; its title is the empty text.
   bool OnNewDocument();
@@ -31,11 +17,11 @@ class CTambloDoc : public CommandTarget {
   bool OnOpenDocument(const std::string& path);
   // Creates or empties `path` and writes nothing. False, with a message, when it cannot.
   bool OnSaveDocument(const std::string& path);
-  void Serialize(DocumentArchive& ar);
 
-  // Save: always asks for the file in the save form of the dialog, so that a file opened as the
-  // document is never emptied without the user choosing it and confirming its replacement.
-  void OnFileSave();
+  // Save: always asks for the file in the save form of the dialog (owned by `parent`), so that a
+  // file opened as the document is never emptied without the user choosing it and confirming its
+  // replacement.
+  void OnFileSave(QWidget* parent);
 
   const std::string& GetTitle() const { return m_title; }
   void SetTitle(const std::string& title) { m_title = title; }
@@ -43,10 +29,8 @@ class CTambloDoc : public CommandTarget {
   // Also sets the title to the file's name and puts the file at the top of the recent files.
   void SetPathName(const std::string& path);
 
-  bool OnCmdMsg(int id) override;
-
  private:
-  CTambloApp& m_app;
+  RecentFileList& m_recentFiles;
   std::string m_title;
   std::string m_pathName;
 };

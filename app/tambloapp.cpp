@@ -1,23 +1,23 @@
 #include "app/tambloapp.h"
 
+#include <QAction>
+
 #include "app/about_dlg.h"
 #include "app/audio_send_question.h"
-#include "app/command_ids.h"
 #include "app/document_file_dialog.h"
 #include "app/gui_simulator.h"
-#include "app/main_frame.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
-#include "app/qt_user_interface.h"
 #include "app/single_doc_template.h"
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
-#include "files/file_summary.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/profile/profile.h"
+#include "session/preset_file_choice.h"
+#include "session/view_content.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
-#include "transfer/transfer_outcome.h"
 
 CTambloApp theApp;
 
@@ -31,10 +31,11 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   if (!profile)
     return false;
   m_recentFiles.ReadList(*profile);
-  m_docTemplate = std::make_unique<SingleDocTemplate>(*this);
+  m_docTemplate = std::make_unique<SingleDocTemplate>(*this, m_recentFiles);
   if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
     return false;
-  EnumerateMidiDevices();
+  ConnectCommands(*MainFrame());
+  ChooseMidiDevicesAtStartup();
   return true;
 }
 
@@ -47,22 +48,23 @@ int CTambloApp::ExitInstance() {
   return 0;
 }
 
-bool CTambloApp::OnCmdMsg(int id) {
-  // A command that arrives while a transfer runs (it could come only from an event processed
-  // while the transfer waits) is refused rather than started inside the transfer.
-  if (m_transferRunning)
-    return true;
-  static const MessageMapEntry<CTambloApp> kMessageMap[] = {
-      {ID_APP_ABOUT, &CTambloApp::OnAppAbout},
-      {ID_TRANSFER_GET, &CTambloApp::OnTransferGet},
-      {ID_TRANSFER_SEND, &CTambloApp::OnTransferSend},
-      {ID_TRANSFER_MIDI, &CTambloApp::OnTransferMidi},
-      {ID_FILE_NEW, &CTambloApp::OnFileNew},
-      {ID_FILE_OPEN, &CTambloApp::OnFileOpen},
-      // The standard commands behind the program's own.
-      {ID_APP_EXIT, &CTambloApp::OnAppExit},
+void CTambloApp::ConnectCommands(CMainFrame& frame) {
+  const FrameActions& actions = frame.Actions();
+  const auto on = [&frame](QAction* action, auto handler) {
+    QObject::connect(action, &QAction::triggered, &frame, handler);
   };
-  return DispatchCommand(*this, kMessageMap, id);
+  on(actions.appAbout, [this] { OnAppAbout(); });
+  on(actions.transferGet, [this] { OnTransferGet(); });
+  on(actions.transferSend, [this] { OnTransferSend(); });
+  on(actions.transferMidi, [this] { OnTransferMidi(); });
+  on(actions.fileNew, [this] { OnFileNew(); });
+  on(actions.fileOpen, [this] { OnFileOpen(); });
+  // The standard commands behind the program's own.
+  on(actions.fileSave, [this] {
+    if (CTambloDoc* document = m_docTemplate->Document())
+      document->OnFileSave(MainWindow());
+  });
+  on(actions.appExit, [this] { OnAppExit(); });
 }
 
 void CTambloApp::OnAppAbout() {
@@ -82,7 +84,7 @@ void CTambloApp::RunTransfer(int16_t direction) {
   // A Cancel belongs to the transfer it was pressed in.
   ClearCancel();
   {
-    TransferScope scope(*this);
+    TransferScope scope(m_transferRunning, MainFrame());
     // A Send asks about an audio file that would not play as it sounds.
     AudioSendQuestion audioQuestion;
     std::optional<ScopedSourcePreparer> questionInstalled;
@@ -107,39 +109,18 @@ void CTambloApp::ShowTransferOutcome() {
   CMainFrame* frame = MainFrame();
   if (!frame)
     return;
-  TransferOutcome outcome = m_transfer.LastOutcome();
-  // The status bar names the file, not the whole path the dialog gave.
-  const auto fileName = [](const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-  };
-  outcome.path = fileName(outcome.path);
-  outcome.keptPartial = fileName(outcome.keptPartial);
-  const std::string text = OutcomeText(outcome);
-  if (text.empty())
+  std::optional<TransferView> shown =
+      ViewAfterTransfer(m_transfer.LastOutcome(), m_transfer.LastFilePath());
+  if (!shown)
     return;  // nothing was transferred (a file dialog was cancelled): the view stays as it was
-  frame->SetStatusText(text);
-  if (outcome.result != DUMP_OK || outcome.cancelled) {
-    frame->View()->ShowProblem(text);
-    return;
-  }
-  // An audio file sent as the voice made of it is not read here as a dump or WAV file: the view
-  // then says what the transfer did rather than why the reader refused the file.
-  FileSummary summary;
-  std::string error;
-  if (ReadFileSummary(m_transfer.LastFilePath(), summary, error))
-    frame->View()->ShowFile(summary);
-  else
-    frame->View()->ShowProblem(text);
+  frame->SetStatusText(shown->statusText);
+  frame->View()->Show(std::move(shown->view));
 }
 
 void CTambloApp::SendFile(const std::string& path) {
-  auto* qtUi = dynamic_cast<QtUserInterface*>(&CurrentUserInterface());
-  if (qtUi)
-    qtUi->AnswerNextOpenDialog(path);
+  PresetFileChoice dropped(CurrentUserInterface(), path);
+  ScopedUserInterface installed(dropped);
   RunTransfer(kDirectionSend);
-  if (qtUi)
-    qtUi->AnswerNextOpenDialog(std::nullopt);
 }
 
 void CTambloApp::OnTransferMidi() {

@@ -1,16 +1,16 @@
 // The application object: its start-up (profile, document template, command line, MIDI devices),
-// the routing of the program's commands to their handlers, and the transfer it runs.
+// the handlers of the program's commands, connected to the main window's actions, and the
+// transfer it runs.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/command_target.h"
+#include "app/main_frame.h"
 #include "app/recent_file_list.h"
 #include "transfer/dump_transfer.h"
 
-class CMainFrame;
 class SingleDocTemplate;
 class GuiSimulator;
 class QWidget;
@@ -20,10 +20,10 @@ struct CommandLineInfo {
   std::optional<std::string> fileName;
 };
 
-class CTambloApp : public CommandTarget {
+class CTambloApp : public FrameOwner {
  public:
   CTambloApp();
-  ~CTambloApp() override;
+  ~CTambloApp();
 
   // Start-up. False when the application must end at once (no profile is installed, or the main
   // window or the document named on the command line could not be made); the MIDI devices are
@@ -31,8 +31,6 @@ class CTambloApp : public CommandTarget {
   bool InitInstance(const CommandLineInfo& cmdInfo);
   // Keeps the recent files in the profile and removes the windows. Returns the exit status.
   int ExitInstance();
-
-  bool OnCmdMsg(int id) override;
 
   void OnAppAbout();
   void OnTransferSend();
@@ -42,10 +40,8 @@ class CTambloApp : public CommandTarget {
   void OnFileOpen();
   void OnAppExit();
 
-  // Sends `path` as Send does, the open dialog skipped (a file dropped on the main window).
-  void SendFile(const std::string& path);
-  // The main window closes as soon as the running transfer has ended.
-  void QuitAfterTransfer() { m_quitAfterTransfer = true; }
+  void SendFile(const std::string& path) override;
+  void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
   const CDumpTransfer& Transfer() const { return m_transfer; }
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
@@ -55,12 +51,12 @@ class CTambloApp : public CommandTarget {
   CMainFrame* MainFrame() const;
   QWidget* MainWindow() const;
   SingleDocTemplate* DocTemplate() const { return m_docTemplate.get(); }
-  bool IsTransferRunning() const { return m_transferRunning; }
-  void AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
+  bool IsTransferRunning() const override { return m_transferRunning; }
   const RecentFileList& RecentFiles() const { return m_recentFiles; }
 
  private:
-  friend class TransferScope;
+  // Connects the main window's actions to the handlers below; the window handles its View menu.
+  void ConnectCommands(CMainFrame& frame);
   void RunTransfer(int16_t direction);
   // The view and the status bar say what the transfer that has just ended did.
   void ShowTransferOutcome();

@@ -7,7 +7,6 @@
 #include <QWindow>
 
 #include "app/main_frame.h"
-#include "app/tambloapp.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 
@@ -86,11 +85,11 @@ class TransferScope::InputBlocker : public QObject {
   QWidget* m_mainWindow;
 };
 
-TransferScope::TransferScope(CTambloApp& app) : m_app(app), m_blocker(nullptr) {
-  m_app.m_transferRunning = true;
-  CMainFrame* frame = m_app.MainFrame();
+TransferScope::TransferScope(bool& running, CMainFrame* frame)
+    : m_running(running), m_frame(frame), m_blocker(nullptr) {
+  m_running = true;
   if (frame)
-    frame->EnableCommands(false);
+    frame->UpdateActions();
   if (QCoreApplication* qtApp = QCoreApplication::instance()) {
     m_blocker = new InputBlocker(frame);
     qtApp->installEventFilter(m_blocker);
@@ -111,7 +110,7 @@ TransferScope::~TransferScope() {
     QCoreApplication::instance()->removeEventFilter(m_blocker);
     delete m_blocker;
   }
-  if (CMainFrame* frame = m_app.MainFrame())
-    frame->EnableCommands(true);
-  m_app.m_transferRunning = false;
+  m_running = false;
+  if (m_frame)
+    m_frame->UpdateActions();
 }

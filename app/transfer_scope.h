@@ -3,11 +3,13 @@
 // asks whether to stop the transfer first.
 #pragma once
 
-class CTambloApp;
+class CMainFrame;
 
 class TransferScope {
  public:
-  explicit TransferScope(CTambloApp& app);
+  // `running` is the application's flag that says a transfer runs; `frame`, the main window, may
+  // be null.
+  TransferScope(bool& running, CMainFrame* frame);
   ~TransferScope();
   TransferScope(const TransferScope&) = delete;
   TransferScope& operator=(const TransferScope&) = delete;
@@ -16,7 +18,8 @@ class TransferScope {
   static constexpr unsigned kRepaintIntervalMs = 30;
 
  private:
-  CTambloApp& m_app;
+  bool& m_running;
+  CMainFrame* m_frame;
   class InputBlocker;
   InputBlocker* m_blocker;
 };

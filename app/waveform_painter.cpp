@@ -8,11 +8,10 @@ void PaintWaveform(QPainter& painter, const QRect& area, const std::vector<int16
                    const QColor& color) {
   if (area.isEmpty())
     return;
-  const std::vector<ColumnExtent> columns = WaveformColumns(samples, area.width());
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const int top = WaveformRow(columns[i].max, area.top(), area.height());
-    const int bottom = WaveformRow(columns[i].min, area.top(), area.height());
+  const std::vector<WaveformStroke> strokes = WaveformStrokes(samples, area.width(), area.height());
+  for (size_t i = 0; i < strokes.size(); ++i) {
     // Whole pixels, so that what is drawn is exactly the column's extent.
-    painter.fillRect(area.left() + static_cast<int>(i), top, 1, bottom - top + 1, color);
+    painter.fillRect(area.left() + static_cast<int>(i), area.top() + strokes[i].top, 1,
+                     strokes[i].bottom - strokes[i].top + 1, color);
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
 
@@ -71,7 +72,7 @@ int CommandSession::Begin() {
   m_profileInstalled.emplace(m_profile.get());
   m_servicesInstalled.emplace(m_services.get());
 
-  EnumerateMidiDevices();
+  ChooseMidiDevicesAtStartup();
   return ChooseDevices();
 }
 
@@ -114,7 +115,6 @@ std::string CommandSession::NoteFor(const std::string& text) {
 }
 
 int CommandSession::ChooseDevices() {
-  UseLoneDevices();
   std::string error;
   if (!m_options.in.empty() &&
       !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {

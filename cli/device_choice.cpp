@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "settings/device_selection.h"
-
 namespace {
 
 std::string Lower(std::string s) {
@@ -72,11 +70,4 @@ bool ChooseDevice(const std::vector<std::string>& names, const std::string& want
             "; give its index or more of its name:" + Listing(names, found);
   }
   return false;
-}
-
-void UseLoneDevices() {
-  if (g_midiInNames.size() == 1 && !HasStoredMidiInChoice())
-    g_nMidiInDev = 0;
-  if (g_midiOutNames.size() == 1 && !HasStoredMidiOutChoice())
-    g_nMidiOutDev = 0;
 }

@@ -11,7 +11,3 @@
 // other names; otherwise the part is looked for without regard to case.
 bool ChooseDevice(const std::vector<std::string>& names, const std::string& wanted,
                   const char* kind, int16_t& index, std::string& error);
-
-// With no choice stored, a kind of device of which there is just one uses that one (the index
-// would otherwise stay at 1, past the end of the list). --in and --out are applied afterwards.
-void UseLoneDevices();

@@ -19,3 +19,18 @@ std::vector<ColumnExtent> WaveformColumns(const std::vector<int16_t>& samples, i
   }
   return extents;
 }
+
+int WaveformRow(int value, int top, int height) {
+  const long long span = height - 1;
+  return top + static_cast<int>(((32767LL - value) * span + 32767) / 65535);
+}
+
+std::vector<WaveformStroke> WaveformStrokes(const std::vector<int16_t>& samples, int width,
+                                            int height) {
+  std::vector<WaveformStroke> strokes;
+  if (height <= 0)
+    return strokes;
+  for (const ColumnExtent& column : WaveformColumns(samples, width))
+    strokes.push_back({WaveformRow(column.max, 0, height), WaveformRow(column.min, 0, height)});
+  return strokes;
+}

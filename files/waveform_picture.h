@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/png_encoder.h"
+#include "files/waveform_columns.h"
 
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 200;
@@ -14,9 +15,5 @@ constexpr int kPictureHeight = 200;
 constexpr Rgb kWaveformRgb{0x1F, 0x4E, 0x9A};
 constexpr Rgb kWaveformZeroLineRgb{0xD8, 0xD8, 0xD8};
 constexpr Rgb kWaveformBackgroundRgb{0xFF, 0xFF, 0xFF};
-
-// The row of a sample value in an area `height` rows high from `top`: 32767 on the top row,
-// -32768 on the bottom one.
-int WaveformRow(int value, int top, int height);
 
 RgbImage WaveformPicture(const std::vector<int16_t>& samples, int width, int height);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/audio_send_question.h"
-#include "app/command_ids.h"
 #include "app/gui_simulator.h"
 #include "files/voice_params.h"
 #include "midi/midi_endpoint.h"

@@ -6,7 +6,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/command_ids.h"
 #include "app/dump_progress_window.h"
 #include "app/gui_simulator.h"
 #include "app/run_gui.h"
@@ -44,8 +43,8 @@ bool AnyProgressWindowLeft() {
   return false;
 }
 
-void ClickToolbarButton(CMainFrame& frame, int id) {
-  static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.CommandAction(id)))->click();
+void ClickToolbarButton(CMainFrame& frame, QAction* command) {
+  static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(command))->click();
 }
 
 std::vector<uint8_t> DumpFileBytes(const SimDump& dump, const TempDir& dir) {
@@ -68,7 +67,7 @@ TEST_F(GuiTransferTest, GetThenSendAVoiceThroughTheToolbar) {
   WindowWatch watch;
 
   script.ThenFile(dir.File("got"));
-  ClickToolbarButton(frame, ID_TRANSFER_GET);
+  ClickToolbarButton(frame, frame.Actions().transferGet);
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kGetPromptText});
   const std::string got = dir.File("got.fzv");
@@ -80,7 +79,7 @@ TEST_F(GuiTransferTest, GetThenSendAVoiceThroughTheToolbar) {
 
   ModalScript send;
   send.ThenFile(got);
-  ClickToolbarButton(frame, ID_TRANSFER_SEND);
+  ClickToolbarButton(frame, frame.Actions().transferSend);
   EXPECT_EQ(send.Kinds(), (std::vector<std::string>{"file-open", "message"}));
   EXPECT_EQ(send.MessageTexts(), std::vector<std::string>{kSendPromptText});
   const std::vector<SimDump> received = simulator.Session().Sampler().ReceivedDumps();
@@ -97,9 +96,9 @@ TEST_F(GuiTransferTest, CancelledGetLeavesTheSimulatorReadyForTheNext) {
   CMainFrame& frame = Start();
   simulator.SetDumpToSend(MakeVoiceDump(1));
   script.ThenFile(std::nullopt);
-  ClickToolbarButton(frame, ID_TRANSFER_GET);
+  ClickToolbarButton(frame, frame.Actions().transferGet);
   script.ThenFile(dir.File("second"));
-  ClickToolbarButton(frame, ID_TRANSFER_GET);
+  ClickToolbarButton(frame, frame.Actions().transferGet);
   // The sampler's user starts the dump only after the prompt, so the cancelled Get leaves nothing
   // unread behind and says nothing.
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "file-save", "message"}));
@@ -128,16 +127,16 @@ TEST_F(GuiTransferTest, WhileATransferRunsWindowsPaintTakeNoInputAndTheMainWindo
       ++closesRefused;
     if (AnyProgressWindowLeft())
       ++progressSeen;
-    commandsOff = commandsOff && !frame.CommandAction(ID_TRANSFER_SEND)->isEnabled();
+    commandsOff = commandsOff && !frame.Actions().transferSend->isEnabled();
     // A click and a key that would each open a dialog at once if they were taken.
-    QWidget* send = frame.ToolBar()->widgetForAction(frame.CommandAction(ID_TRANSFER_SEND));
+    QWidget* send = frame.ToolBar()->widgetForAction(frame.Actions().transferSend);
     QTest::mouseClick(send, Qt::LeftButton);
     QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
     frame.View()->update();
   });
   during.start();
   script.ThenFile(dir.File("slow"));
-  ClickToolbarButton(frame, ID_TRANSFER_GET);
+  ClickToolbarButton(frame, frame.Actions().transferGet);
   during.stop();
 
   EXPECT_GT(ticks, 5);
@@ -153,7 +152,7 @@ TEST_F(GuiTransferTest, WhileATransferRunsWindowsPaintTakeNoInputAndTheMainWindo
   kinds.erase(std::remove(kinds.begin(), kinds.end(), "question"), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(ReadWholeFile(dir.File("slow.fzv")), DumpFileBytes(MakeVoiceDump(1), dir));
-  EXPECT_TRUE(frame.CommandAction(ID_TRANSFER_SEND)->isEnabled());
+  EXPECT_TRUE(frame.Actions().transferSend->isEnabled());
   EXPECT_TRUE(frame.close());
 }
 
@@ -164,7 +163,7 @@ TEST(RunGui, WithTheSimulatorAGetWorksAndClosingTheWindowEndsTheRun) {
   QTimer::singleShot(0, [] {
     CMainFrame* frame = theApp.MainFrame();
     ASSERT_NE(frame, nullptr);
-    ClickToolbarButton(*frame, ID_TRANSFER_GET);
+    ClickToolbarButton(*frame, frame->Actions().transferGet);
     frame->close();
   });
   GuiOptions options;

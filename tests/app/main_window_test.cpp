@@ -10,7 +10,6 @@
 #include <QToolButton>
 
 #include "app/about_dlg.h"
-#include "app/command_ids.h"
 #include "app/single_doc_template.h"
 #include "app/tamblo_doc.h"
 #include "tests/app/gui_fixture.h"
@@ -24,52 +23,49 @@ std::string Plain(const QString& text) {
   return text.toStdString();
 }
 
-int IdOf(const QAction* action) {
-  return action->data().toInt();
-}
-
 TEST_F(MainWindowTest, MenusHoldTheCommandsAndTheirTexts) {
   CMainFrame& frame = Start();
+  const FrameActions& a = frame.Actions();
   struct Item {
     std::string menu, item;
-    int id;
+    QAction* action;
   };
   const std::vector<Item> expected = {
-      {"&File", "E&xit", ID_APP_EXIT},
-      {"&View", "&Toolbar", ID_VIEW_TOOLBAR},
-      {"&View", "&Status Bar", ID_VIEW_STATUS_BAR},
-      {"&Transfer", "&Send Sample to FZ", ID_TRANSFER_SEND},
-      {"&Transfer", "&Get Sample from FZ", ID_TRANSFER_GET},
-      {"&Transfer", "&MIDI Settings...", ID_TRANSFER_MIDI},
-      {"&Help", "&About tamblo...", ID_APP_ABOUT},
+      {"&File", "E&xit", a.appExit},
+      {"&View", "&Toolbar", a.viewToolbar},
+      {"&View", "&Status Bar", a.viewStatusBar},
+      {"&Transfer", "&Send Sample to FZ", a.transferSend},
+      {"&Transfer", "&Get Sample from FZ", a.transferGet},
+      {"&Transfer", "&MIDI Settings...", a.transferMidi},
+      {"&Help", "&About tamblo...", a.appAbout},
   };
   std::vector<Item> found;
   for (QAction* menuAction : frame.menuBar()->actions())
     for (QAction* action : menuAction->menu()->actions())
-      found.push_back({Plain(menuAction->text()), Plain(action->text()), IdOf(action)});
+      found.push_back({Plain(menuAction->text()), Plain(action->text()), action});
   ASSERT_EQ(found.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(expected[i].item);
     EXPECT_EQ(found[i].menu, expected[i].menu);
     EXPECT_EQ(found[i].item, expected[i].item);
-    EXPECT_EQ(found[i].id, expected[i].id);
+    EXPECT_EQ(found[i].action, expected[i].action);
     // The program's own commands have no keys.
-    EXPECT_TRUE(frame.CommandAction(found[i].id)->shortcuts().isEmpty());
+    EXPECT_TRUE(found[i].action->shortcuts().isEmpty());
   }
   struct Prompt {
-    int id;
+    QAction* action;
     const char* prompt;
   };
   for (const Prompt& p :
-       {Prompt{ID_TRANSFER_SEND, "Transfer a sound file to FZ"},
-        Prompt{ID_TRANSFER_GET, "Transfer a sound file from FZ"},
-        Prompt{ID_TRANSFER_MIDI, "Set MIDI driver"},
-        Prompt{ID_APP_ABOUT, "Display program information, version number and copyright"},
-        Prompt{ID_APP_EXIT, "Quit the application; prompts to save documents"},
-        Prompt{ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
-        Prompt{ID_VIEW_STATUS_BAR, "Show or hide the status bar"}}) {
-    SCOPED_TRACE(p.id);
-    EXPECT_EQ(Plain(frame.CommandAction(p.id)->statusTip()), p.prompt);
+       {Prompt{a.transferSend, "Transfer a sound file to FZ"},
+        Prompt{a.transferGet, "Transfer a sound file from FZ"},
+        Prompt{a.transferMidi, "Set MIDI driver"},
+        Prompt{a.appAbout, "Display program information, version number and copyright"},
+        Prompt{a.appExit, "Quit the application; prompts to save documents"},
+        Prompt{a.viewToolbar, "Show or hide the toolbar"},
+        Prompt{a.viewStatusBar, "Show or hide the status bar"}}) {
+    SCOPED_TRACE(p.prompt);
+    EXPECT_EQ(Plain(p.action->statusTip()), p.prompt);
   }
 }
 
@@ -78,13 +74,13 @@ TEST_F(MainWindowTest, ToolbarHasSendGetAndAboutAsTheMenuCommands) {
   QToolBar* toolbar = frame.ToolBar();
   const QList<QAction*> actions = toolbar->actions();
   ASSERT_EQ(actions.size(), 3);  // and so no separators
-  const int ids[] = {ID_TRANSFER_SEND, ID_TRANSFER_GET, ID_APP_ABOUT};
+  const FrameActions& a = frame.Actions();
+  QAction* const commands[] = {a.transferSend, a.transferGet, a.appAbout};
   const char* tooltips[] = {"Send", "Receive", "About"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(tooltips[i]);
-    EXPECT_EQ(IdOf(actions[i]), ids[i]);
     // The very action of the menu item: one command, one handler.
-    EXPECT_EQ(actions[i], frame.CommandAction(ids[i]));
+    EXPECT_EQ(actions[i], commands[i]);
     EXPECT_EQ(Plain(actions[i]->toolTip()), tooltips[i]);
     EXPECT_FALSE(actions[i]->icon().isNull());
     EXPECT_FALSE(actions[i]->isSeparator());
@@ -127,7 +123,7 @@ TEST_F(MainWindowTest, StatusBarHasOnePaneThatSaysReadyBetweenPrompts) {
   EXPECT_TRUE(panes[0]->isVisible());
 
   // Pointing at a toolbar button shows its prompt over the pane; moving off gives "Ready" back.
-  QWidget* sendButton = frame.ToolBar()->widgetForAction(frame.CommandAction(ID_TRANSFER_SEND));
+  QWidget* sendButton = frame.ToolBar()->widgetForAction(frame.Actions().transferSend);
   QStatusTipEvent tip(sendButton->statusTip());
   QCoreApplication::sendEvent(&frame, &tip);
   EXPECT_EQ(Plain(bar->currentMessage()), "Transfer a sound file to FZ");
@@ -141,13 +137,13 @@ TEST_F(MainWindowTest, StatusBarHasOnePaneThatSaysReadyBetweenPrompts) {
 TEST_F(MainWindowTest, ViewMenuTogglesTheBarsAndTicksThemWhileVisible) {
   CMainFrame& frame = Start();
   struct Bar {
-    int id;
+    QAction* toggle;
     QWidget* widget;
   };
-  for (const Bar& bar :
-       {Bar{ID_VIEW_TOOLBAR, frame.ToolBar()}, Bar{ID_VIEW_STATUS_BAR, frame.StatusBar()}}) {
-    SCOPED_TRACE(bar.id);
-    QAction* toggle = frame.CommandAction(bar.id);
+  for (const Bar& bar : {Bar{frame.Actions().viewToolbar, frame.ToolBar()},
+                         Bar{frame.Actions().viewStatusBar, frame.StatusBar()}}) {
+    QAction* toggle = bar.toggle;
+    SCOPED_TRACE(toggle->text().toStdString());
     EXPECT_TRUE(toggle->isChecked());
     toggle->trigger();
     EXPECT_TRUE(bar.widget->isHidden());
@@ -160,7 +156,7 @@ TEST_F(MainWindowTest, ViewMenuTogglesTheBarsAndTicksThemWhileVisible) {
   frame.ToolBar()->hide();
   QMenu* viewMenu = frame.menuBar()->actions()[1]->menu();
   emit viewMenu->aboutToShow();
-  EXPECT_FALSE(frame.CommandAction(ID_VIEW_TOOLBAR)->isChecked());
+  EXPECT_FALSE(frame.Actions().viewToolbar->isChecked());
 }
 
 TEST_F(MainWindowTest, SendAndGetFromMenuAndToolbarReachTheTransfer) {
@@ -168,7 +164,7 @@ TEST_F(MainWindowTest, SendAndGetFromMenuAndToolbarReachTheTransfer) {
   // Send begins with the file to send; cancelled, nothing more happens.
   for (bool fromToolbar : {false, true}) {
     SCOPED_TRACE(fromToolbar ? "toolbar" : "menu");
-    QAction* send = frame.CommandAction(ID_TRANSFER_SEND);
+    QAction* send = frame.Actions().transferSend;
     script.ThenFile(std::nullopt);
     if (fromToolbar)
       static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(send))->click();
@@ -185,7 +181,7 @@ TEST_F(MainWindowTest, SendAndGetFromMenuAndToolbarReachTheTransfer) {
   for (bool fromToolbar : {false, true}) {
     SCOPED_TRACE(fromToolbar ? "toolbar" : "menu");
     ModalScript get;
-    QAction* action = frame.CommandAction(ID_TRANSFER_GET);
+    QAction* action = frame.Actions().transferGet;
     if (fromToolbar)
       static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(action))->click();
     else
@@ -216,7 +212,7 @@ TEST_F(MainWindowTest, AboutBoxFromMenuAndToolbarShowsIconVersionAndOk) {
         about->OkButton()->click();
       return dialog.result();
     });
-    QAction* action = frame.CommandAction(ID_APP_ABOUT);
+    QAction* action = frame.Actions().appAbout;
     if (fromToolbar)
       static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(action))->click();
     else
@@ -336,15 +332,21 @@ TEST_F(KeysTest, EditAndPaneKeysDoNothing) {
     EXPECT_TRUE(frame.isVisible());
   }
   // Each reaches a command that nothing handles.
-  for (int id :
-       {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE})
-    EXPECT_FALSE(frame.OnCommand(id)) << id;
+  const FrameActions& a = frame.Actions();
+  for (QAction* command :
+       {a.editUndo, a.editCut, a.editCopy, a.editPaste, a.nextPane, a.prevPane}) {
+    SCOPED_TRACE(command->shortcuts().front().toString().toStdString());
+    command->trigger();
+    EXPECT_EQ(script.Seen().size(), 1u);
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_TRUE(frame.isVisible());
+  }
   EXPECT_EQ(ReadWholeFile(path), (std::vector<uint8_t>{9, 9}));
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow) {
   CMainFrame& frame = Start();
-  frame.CommandAction(ID_APP_EXIT)->trigger();
+  frame.Actions().appExit->trigger();
   EXPECT_FALSE(frame.isVisible());
 }
 

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/command_ids.h"
 #include "app/midi_settings_dlg.h"
 #include "tests/app/gui_fixture.h"
 
@@ -43,7 +42,7 @@ class MidiSettingsTest : public GuiFixture {
       answer(settings);
       return dialog.result();
     });
-    frame.CommandAction(ID_TRANSFER_MIDI)->trigger();
+    frame.Actions().transferMidi->trigger();
     EXPECT_EQ(script.AnswersLeft(), 0u);
   }
   std::vector<std::string> IndexWrites() const {

@@ -17,7 +17,6 @@
 #include <cstdio>
 
 #include "app/app_art.h"
-#include "app/command_ids.h"
 #include "app/dump_progress_window.h"
 #include "app/gui_simulator.h"
 #include "app/main_frame.h"
@@ -26,6 +25,7 @@
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
 #include "platform/profile/profile.h"
+#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 
 namespace {
@@ -33,6 +33,8 @@ namespace {
 QString g_folder;
 // The file the save dialog of a Get answers with; empty: the dialog is cancelled.
 QString g_getPath;
+// Set while the "MIDI Drivers" dialog of a first run with a lone device of each kind is shown.
+bool g_firstRun = false;
 
 void Settle(int ms) {
   QElapsedTimer timer;
@@ -110,6 +112,10 @@ int main(int argc, char** argv) {
   g_nMidiOutDev = 1;
 
   SetModalDialogRunner([](QDialog& dialog) -> int {
+    if (auto* settings = dynamic_cast<CMidiSettingsDlg*>(&dialog); settings && g_firstRun) {
+      return PictureAndAnswer(dialog, "midi-drivers-first-run",
+                              [] { return static_cast<int>(QDialog::Rejected); });
+    }
     if (auto* settings = dynamic_cast<CMidiSettingsDlg*>(&dialog)) {
       return PictureAndAnswer(dialog, "midi-drivers", [settings] {
         // A name over the limit: the warning, and the dialog stays open.
@@ -141,8 +147,8 @@ int main(int argc, char** argv) {
     return PictureAndAnswer(dialog, name.toLower(), [] { return int(QDialog::Rejected); });
   });
 
-  frame.OnCommand(ID_APP_ABOUT);
-  frame.OnCommand(ID_TRANSFER_MIDI);
+  frame.Actions().appAbout->trigger();
+  frame.Actions().transferMidi->trigger();
   ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
   CurrentUserInterface().AskYesNo("Replace the existing file?");
   // The question a Send asks about an audio file that would not play as it sounds.
@@ -185,7 +191,7 @@ int main(int argc, char** argv) {
       }
     });
     during.start();
-    frame.OnCommand(ID_TRANSFER_GET);
+    frame.Actions().transferGet->trigger();
     during.stop();
     Settle(300);
     Save(frame.grab(), "view-after-get");
@@ -196,6 +202,16 @@ int main(int argc, char** argv) {
   frame.ToolBar()->hide();
   Settle(200);
   Save(frame.grab(), "main-window-no-toolbar");
+
+  // A first run with one device of each kind and nothing stored: the dialog shows them chosen.
+  g_midiInNames = {"FZ-1 Simulator"};
+  g_midiOutNames = {"FZ-1 Simulator"};
+  g_nMidiInDev = 1;
+  g_nMidiOutDev = 1;
+  UseLoneDevices();
+  g_firstRun = true;
+  frame.Actions().transferMidi->trigger();
+  g_firstRun = false;
 
   SetModalDialogRunner({});
   theApp.ExitInstance();

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/command_ids.h"
 #include "app/dump_progress_window.h"
 #include "app/gui_simulator.h"
 #include "app/modal_dialog.h"
@@ -55,9 +54,9 @@ class TransferControlTest : public GuiFixture {
     GuiFixture::TearDown();
   }
 
-  // Runs command `id`; once the progress bar stands at `position` (the block of that index has
+  // Runs `command`; once the progress bar stands at `position` (the block of that index has
   // gone), `act` runs on the window, from inside the transfer's wait as a user's click would.
-  void RunAndActAt(CMainFrame& frame, int id, int position,
+  void RunAndActAt(QAction* command, int position,
                    const std::function<void(DumpProgressWindow&)>& act) {
     bool acted = false;
     QTimer poll;
@@ -70,7 +69,7 @@ class TransferControlTest : public GuiFixture {
       act(*window);
     });
     poll.start();
-    frame.OnCommand(id);
+    command->trigger();
     poll.stop();
     EXPECT_TRUE(acted) << "the transfer ended before block " << position;
   }
@@ -114,7 +113,8 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfAGetKeepsThePartAndLeavesTheFi
   WriteWholeFile(piano, before);
 
   script.ThenFile(piano);
-  RunAndActAt(frame, ID_TRANSFER_GET, 1, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
+  RunAndActAt(frame.Actions().transferGet, 1,
+              [](DumpProgressWindow& w) { w.CancelButton()->click(); });
 
   const std::string partial = PartialNameOf(piano);
   EXPECT_EQ(frame.StatusText().toStdString(),
@@ -132,7 +132,7 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfAGetKeepsThePartAndLeavesTheFi
 
   // The devices were let go: the next Get opens them again and gets the whole voice.
   script.ThenFile(dir.File("again"));
-  frame.OnCommand(ID_TRANSFER_GET);
+  frame.Actions().transferGet->trigger();
   EXPECT_EQ(ReadWholeFile(dir.File("again.fzv")), DumpFileBytes(voice, dir));
   EXPECT_EQ(frame.StatusText().toStdString(), "Received 4 blocks into again.fzv");
 }
@@ -145,14 +145,15 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfASendStopsSending) {
   ASSERT_TRUE(SaveDumpFile(piano, MakeVoiceDump(3)));
 
   script.ThenFile(piano);
-  RunAndActAt(frame, ID_TRANSFER_SEND, 1, [](DumpProgressWindow& w) { w.CancelButton()->click(); });
+  RunAndActAt(frame.Actions().transferSend, 1,
+              [](DumpProgressWindow& w) { w.CancelButton()->click(); });
   EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: 2 of 4 blocks sent.");
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
   EXPECT_TRUE(simulator.Session().Sampler().ReceivedDumps().empty());
 
   // And the next Send goes through whole.
   script.ThenFile(piano);
-  frame.OnCommand(ID_TRANSFER_SEND);
+  frame.Actions().transferSend->trigger();
   EXPECT_EQ(frame.StatusText().toStdString(), "Sent 4 blocks from piano.fzv");
   ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
 }
@@ -165,7 +166,7 @@ TEST_F(TransferControlTest, ClosingTheMainWindowDuringATransferAsksAndStopsItOnY
   script.ThenFile(dir.File("piano"));
   script.ThenYesNo(false);
   script.ThenYesNo(true);
-  RunAndActAt(frame, ID_TRANSFER_GET, 1, [&](DumpProgressWindow&) {
+  RunAndActAt(frame.Actions().transferGet, 1, [&](DumpProgressWindow&) {
     EXPECT_FALSE(frame.close());  // no: the transfer goes on
     EXPECT_FALSE(CancelRequested());
     EXPECT_FALSE(frame.close());  // yes: stopped, and the window closes once it has ended
@@ -189,7 +190,7 @@ TEST_F(TransferControlTest, EscInTheMainWindowStopsAGetThatAwaitsTheSampler) {
   script.ThenFile(dir.File("piano"));
   QTimer::singleShot(100, [&] { QTest::keyClick(&frame, Qt::Key_Escape); });
   const auto start = std::chrono::steady_clock::now();
-  frame.OnCommand(ID_TRANSFER_GET);
+  frame.Actions().transferGet->trigger();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kGetPromptText});  // no time-out
   EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: nothing received.");
@@ -205,20 +206,19 @@ TEST_F(TransferControlTest, TheViewShowsAVoiceABankAndAFailure) {
 
   simulator.SetDumpToSend(MakeVoiceDump(8));
   script.ThenFile(dir.File("voice"));
-  frame.OnCommand(ID_TRANSFER_GET);
+  frame.Actions().transferGet->trigger();
   EXPECT_EQ(frame.StatusText().toStdString(), "Received 9 blocks into voice.fzv");
   EXPECT_EQ(frame.View()->Lines(), (QStringList{"voice.fzv", "voice dump file, new style",
                                                 "1 voice, 0 banks, 8 wave blocks - 9 blocks",
                                                 "Voice \"SINE\" - 36000 Hz - 0.11 s"}));
-  ASSERT_TRUE(frame.View()->File());
-  EXPECT_EQ(frame.View()->File()->samples.size(), 8u * 512u);
+  EXPECT_EQ(frame.View()->Content().samples.size(), 8u * 512u);
   const QRect area = frame.View()->WaveformArea();
   EXPECT_FALSE(area.isEmpty());
   EXPECT_TRUE(frame.View()->contentsRect().contains(area));
 
   simulator.SetDumpToSend(MakeBankDump());
   script.ThenFile(dir.File("strings"));
-  frame.OnCommand(ID_TRANSFER_GET);
+  frame.Actions().transferGet->trigger();
   EXPECT_EQ(frame.View()->Lines(), (QStringList{"strings.fzb", "bank dump file, new style",
                                                 "2 voices, 1 bank, 4 wave blocks - 6 blocks"}));
   EXPECT_TRUE(frame.View()->WaveformArea().isEmpty());
@@ -227,7 +227,7 @@ TEST_F(TransferControlTest, TheViewShowsAVoiceABankAndAFailure) {
   simulator.SetDumpToSend(MakeVoiceDump(8));
   simulator.Session().Sampler().SetFault(SimFault::kWrongChecksum, 1 + 16 * 1);
   script.ThenFile(dir.File("bad"));
-  frame.OnCommand(ID_TRANSFER_GET);
+  frame.Actions().transferGet->trigger();
   const std::string failed = "Failed: 1 of 9 blocks received, kept in \"bad.fzv.partial\".";
   EXPECT_EQ(frame.StatusText().toStdString(), failed);
   EXPECT_EQ(frame.View()->Lines(), QStringList{QString::fromStdString(failed)});
@@ -240,7 +240,7 @@ TEST_F(TransferControlTest, TheWaveformRedrawsToTheViewsNewSize) {
   CMainFrame& frame = Start();
   simulator.SetDumpToSend(MakeVoiceDump(8));
   script.ThenFile(dir.File("voice"));
-  frame.OnCommand(ID_TRANSFER_GET);
+  frame.Actions().transferGet->trigger();
   CTambloView& view = *frame.View();
   view.setParent(nullptr);  // free of the main window's fixed size
   for (const QSize size : {QSize(300, 200), QSize(120, 160)}) {
@@ -284,7 +284,7 @@ TEST_F(TransferControlTest, ADroppedFileIsSentWithoutTheOpenDialog) {
   EXPECT_EQ(frame.View()->Lines().front().toStdString(), "piano.fzv");
 
   // The next Send asks for its file again.
-  frame.OnCommand(ID_TRANSFER_SEND);
+  frame.Actions().transferSend->trigger();
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"message", "file-open"}));
 }
 
@@ -299,7 +299,7 @@ TEST_F(TransferControlTest, AfterAnAudioFileSentAsAVoiceTheViewSaysWhatWasSent) 
             0);
   script.ThenFile(flac);
   script.ThenYesNo(true);  // make it a voice
-  frame.OnCommand(ID_TRANSFER_SEND);
+  frame.Actions().transferSend->trigger();
   ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
   // 3600 frames: the parameter block and 8 wave blocks.
   EXPECT_EQ(frame.StatusText().toStdString(), "Sent 9 blocks from Song.flac");

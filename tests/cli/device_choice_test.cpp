@@ -1,9 +1,6 @@
 // --in and --out: a device by index or by a part of its name that only it carries.
 #include "cli/device_choice.h"
 
-#include "platform/profile/profile.h"
-#include "settings/device_selection.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,42 +60,6 @@ TEST(ChooseDevice, MessagesListTheCandidates) {
             "\n  5  Twin\n  6  Twin");
   ASSERT_FALSE(ChooseDevice({}, "0", "output", index, error));
   EXPECT_EQ(error, "There is no MIDI output device to choose.");
-}
-
-}  // namespace
-
-namespace {
-
-TEST(UseLoneDevices, ALoneDeviceIsUsedUnlessAChoiceIsStored) {
-  struct Case {
-    const char* name;
-    size_t ins, outs;
-    const char* storedIn;  // the profile's MIDIINDEV, or null
-    int16_t in, out;       // the indices afterwards; both start at 1
-  };
-  const Case cases[] = {
-      {"OneOfEach", 1, 1, nullptr, 0, 0}, {"TwoInputs", 2, 1, nullptr, 1, 0},
-      {"StoredInput", 1, 1, "1", 1, 0},   {"StoredZeroCountsAsStored", 3, 1, "0", 1, 0},
-      {"NoDevices", 0, 0, nullptr, 1, 1},
-  };
-  const auto savedIn = g_midiInNames, savedOut = g_midiOutNames;
-  ScopedChosenMidiDevices chosenBefore(ChosenMidiDevicesSlot::Installed());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryProfile profile;
-    if (c.storedIn)
-      profile.Set(kProfileSection, kProfileMidiInDev, c.storedIn);
-    ScopedProfile installed(profile);
-    g_midiInNames.assign(c.ins, "In");
-    g_midiOutNames.assign(c.outs, "Out");
-    g_nMidiInDev = g_nMidiOutDev = 1;
-    UseLoneDevices();
-    EXPECT_EQ(g_nMidiInDev, c.in);
-    EXPECT_EQ(g_nMidiOutDev, c.out);
-    EXPECT_TRUE(profile.Writes().empty());
-  }
-  g_midiInNames = savedIn;
-  g_midiOutNames = savedOut;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The extents a voice is drawn with: every sample falls in exactly one column, whatever the width.
+// The extents a voice is drawn with: every sample falls in exactly one column, whatever the width,
+// and each column's stroke spans the rows of its extent.
 #include <gtest/gtest.h>
 
 #include "files/waveform_columns.h"
@@ -28,6 +29,35 @@ TEST(WaveformColumns, EachColumnTakesTheLowestAndHighestOfItsSamples) {
       SCOPED_TRACE(testing::Message() << "column " << i);
       EXPECT_EQ(got[i].min, c.expected[i].first);
       EXPECT_EQ(got[i].max, c.expected[i].second);
+    }
+  }
+}
+
+TEST(WaveformStrokes, EachColumnSpansTheRowsOfItsLowestAndHighestSample) {
+  struct Case {
+    const char* name;
+    std::vector<int16_t> samples;
+    int width, height;
+    std::vector<std::pair<int, int>> expected;  // top, bottom
+  };
+  const Case cases[] = {
+      {"the highest at the top, the lowest at the bottom, zero in the middle",
+       {32767, -32768, 0},
+       3,
+       33,
+       {{0, 0}, {32, 32}, {16, 16}}},
+      {"a column holding both extremes spans the whole height", {32767, -32768}, 1, 33, {{0, 32}}},
+      {"one row", {32767, -32768}, 2, 1, {{0, 0}, {0, 0}}},
+      {"no rows", {1, 2}, 2, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<WaveformStroke> got = WaveformStrokes(c.samples, c.width, c.height);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "column " << i);
+      EXPECT_EQ(got[i].top, c.expected[i].first);
+      EXPECT_EQ(got[i].bottom, c.expected[i].second);
     }
   }
 }

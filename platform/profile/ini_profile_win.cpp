@@ -1,0 +1,137 @@
+#include "platform/profile/ini_profile_win.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// <shlobj.h> needs what <windows.h> declares.
+#include <shlobj.h>
+// <windows.h> renames these to the functions of win.ini (GetProfileIntW...); here they are the
+// profile's own.
+#undef GetProfileInt
+#undef GetProfileString
+#undef WriteProfileString
+
+namespace {
+
+// Long enough for any device name; a longer value is read again with a larger buffer.
+constexpr DWORD kFirstReadSize = 256;
+constexpr DWORD kLargestReadSize = 1 << 16;
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty())
+    return L"";
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty())
+    return "";
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+// %APPDATA% as the user's session sets it (a test points it at a folder of its own), else the
+// shell's roaming application-data folder.
+std::wstring ApplicationDataFolder() {
+  const DWORD size = GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
+  if (size > 1) {
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", folder.data(), size);
+    if (length > 0 && length < size) {
+      folder.resize(length);
+      return folder;
+    }
+  }
+  wchar_t path[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+    return path;
+  return L".";
+}
+
+// The profile functions strip one pair of quotes around a value, and the blanks at its ends;
+// such a value is written inside quotes so that it reads back as it was.
+bool NeedsQuotes(const std::string& value) {
+  if (value.empty())
+    return false;
+  const char first = value.front();
+  const char last = value.back();
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  return blank(first) || blank(last) || ((first == '"' || first == '\'') && last == first);
+}
+
+}  // namespace
+
+IniProfile::IniProfile() : m_path(ApplicationDataFolder() + L"\\tamblo\\tamblo.ini") {}
+
+IniProfile::IniProfile(const std::string& iniPath) : m_path(Wide(iniPath)) {}
+
+std::string IniProfile::FileName() const {
+  return Utf8(m_path);
+}
+
+int IniProfile::GetProfileInt(const std::string& section, const std::string& entry,
+                              int defaultValue) {
+  return static_cast<int>(GetPrivateProfileIntW(Wide(section).c_str(), Wide(entry).c_str(),
+                                                defaultValue, m_path.c_str()));
+}
+
+bool IniProfile::WriteProfileInt(const std::string& section, const std::string& entry, int value) {
+  return WriteProfileString(section, entry, std::to_string(value));
+}
+
+std::string IniProfile::GetProfileString(const std::string& section, const std::string& entry,
+                                         const std::string& defaultValue) {
+  const std::wstring wideSection = Wide(section);
+  const std::wstring wideEntry = Wide(entry);
+  const std::wstring wideDefault = Wide(defaultValue);
+  for (DWORD size = kFirstReadSize;; size *= 2) {
+    std::vector<wchar_t> buffer(size, L'\0');
+    const DWORD length =
+        GetPrivateProfileStringW(wideSection.c_str(), wideEntry.c_str(), wideDefault.c_str(),
+                                 buffer.data(), size, m_path.c_str());
+    // A value that fills the buffer may have been cut: it is read again, larger.
+    if (length + 1 < size || size >= kLargestReadSize)
+      return Utf8(std::wstring(buffer.data(), length));
+  }
+}
+
+bool IniProfile::WriteProfileString(const std::string& section, const std::string& entry,
+                                    const std::string& value) {
+  if (value.find_first_of("\r\n") != std::string::npos)
+    return false;
+  if (!PrepareFile())
+    return false;
+  const std::string written = NeedsQuotes(value) ? "\"" + value + "\"" : value;
+  return WritePrivateProfileStringW(Wide(section).c_str(), Wide(entry).c_str(),
+                                    Wide(written).c_str(), m_path.c_str()) != FALSE;
+}
+
+// The folder is made, and a new file begins with the UTF-16 byte order mark: the profile
+// functions then keep the file in UTF-16, where they would write a file of their own making in
+// the ANSI code page and lose every letter outside it.
+bool IniProfile::PrepareFile() {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), error);
+  HANDLE file = CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_FILE_EXISTS;
+  const unsigned char bom[2] = {0xFF, 0xFE};
+  DWORD written = 0;
+  const bool ok = WriteFile(file, bom, sizeof(bom), &written, nullptr) && written == sizeof(bom);
+  CloseHandle(file);
+  return ok;
+}

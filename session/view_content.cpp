@@ -1,0 +1,89 @@
+#include "session/view_content.h"
+
+#include <charconv>
+
+#include "transfer/transfer_outcome.h"
+
+namespace {
+
+// The status bar and the view name the file, not the whole path the dialog gave.
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Count(unsigned n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A voice's name is kept in the sampler's 8-bit characters; shown, each byte is the character of
+// that code.
+std::string Latin1ToUtf8(const std::string& text) {
+  std::string utf8;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// Two decimals with a point, whatever the locale.
+std::string TwoDecimals(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+ViewContent EmptyViewContent() {
+  return ViewContent{{kEmptyViewText}, true, {}};
+}
+
+ViewContent ProblemViewContent(const std::string& text) {
+  return ViewContent{{text}, false, {}};
+}
+
+ViewContent FileViewContent(const FileSummary& f) {
+  ViewContent content;
+  content.lines.push_back(FileName(f.path));
+  if (f.wav)
+    content.lines.push_back("WAV file, sent as a voice");
+  else
+    content.lines.push_back(std::string(DumpKindName(f.header.dataType)) + " dump file, " +
+                            (f.oldStyle ? "old" : "new") + " style");
+  content.lines.push_back(Count(f.header.voiceCount, "voice", "voices") + ", " +
+                          Count(f.header.bankCount, "bank", "banks") + ", " +
+                          Count(f.header.waveBlocks, "wave block", "wave blocks") + " - " +
+                          Count(f.header.totalBlocks, "block", "blocks"));
+  if (f.voice)
+    content.lines.push_back("Voice \"" + Latin1ToUtf8(f.voiceName) + "\" - " +
+                            std::to_string(f.sampleRate) + " Hz - " + TwoDecimals(f.Seconds()) +
+                            " s");
+  content.samples = f.samples;
+  return content;
+}
+
+std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& finished,
+                                              const std::string& lastFilePath) {
+  TransferOutcome outcome = finished;
+  outcome.path = FileName(outcome.path);
+  outcome.keptPartial = FileName(outcome.keptPartial);
+  const std::string text = OutcomeText(outcome);
+  if (text.empty())
+    return std::nullopt;
+  if (outcome.result != DUMP_OK || outcome.cancelled)
+    return TransferView{text, ProblemViewContent(text)};
+  // An audio file sent as the voice made of it is not read here as a dump or WAV file: the view
+  // then says what the transfer did rather than why the reader refused the file.
+  FileSummary summary;
+  std::string error;
+  if (!ReadFileSummary(lastFilePath, summary, error))
+    return TransferView{text, ProblemViewContent(text)};
+  return TransferView{text, FileViewContent(summary)};
+}

@@ -1,0 +1,44 @@
+// What a GUI's view and status bar show, worked out once for every GUI: the lines about the file
+// of the last transfer (or what a transfer that did not end well came to, or how to start one),
+// the voice drawn under them, and the status bar's line after a transfer. A GUI only draws it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/file_summary.h"
+#include "transfer/dump_transfer.h"
+
+// What the view says before anything has been transferred.
+inline constexpr const char* kEmptyViewText =
+    "Get a sample from the FZ-1 or send one to it (Transfer menu).";
+
+struct ViewContent {
+  std::vector<std::string> lines;  // top to bottom, UTF-8
+  // The empty view's one line stands in the middle; every other text starts at the top left.
+  bool centred = false;
+  // The voice drawn under the lines, the whole voice across the width; empty when there is none.
+  std::vector<int16_t> samples;
+};
+
+// Before any transfer.
+ViewContent EmptyViewContent();
+// A transfer that failed or was cancelled: the line that says how far it came.
+ViewContent ProblemViewContent(const std::string& text);
+// The file a transfer read or wrote: its name, kind and counts, and for a voice its name, rate,
+// length and samples.
+ViewContent FileViewContent(const FileSummary& summary);
+
+// What a GUI shows once a transfer has ended.
+struct TransferView {
+  std::string statusText;
+  ViewContent view;
+};
+
+// Nothing when nothing was transferred (a file dialog was cancelled): the view and the status bar
+// then stay as they were. `lastFilePath` is the file the transfer read or wrote; it is read again
+// here, as a Send reads it, to show what it holds.
+std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& outcome,
+                                              const std::string& lastFilePath);

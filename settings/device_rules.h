@@ -1,0 +1,14 @@
+// The rules every front end applies to the device choice when it starts: the lists and the
+// indices as the profile and the names give them, then a lone device of a kind used when nothing
+// is stored for it.
+#pragma once
+
+#include <cstdint>
+
+// EnumerateMidiDevices, then UseLoneDevices once the lists have been filled. Returns what
+// EnumerateMidiDevices returned.
+int16_t ChooseMidiDevicesAtStartup();
+
+// With no choice stored, a kind of device of which there is just one uses that one (the index
+// would otherwise stay at 1, past the end of the list, and the first transfer would fail).
+void UseLoneDevices();

@@ -1,0 +1,90 @@
+// The device rules of every front end's start-up: a lone device of a kind is used when nothing
+// is stored for it, over a fake device list and an in-memory profile.
+#include "settings/device_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/profile/profile.h"
+#include "settings/device_selection.h"
+#include "tests/settings/fake_device_list.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+using Entries = std::map<std::string, std::string>;
+
+TEST(ChooseMidiDevicesAtStartup, ALoneDeviceIsUsedWhereNothingIsStored) {
+  struct Case {
+    const char* name;
+    Names in, out;
+    Entries stored;
+    int16_t status, inDev, outDev;
+  };
+  const Case cases[] = {
+      {"OneOfEach", {"FZ-1 Simulator"}, {"FZ-1 Simulator"}, {}, 0, 0, 0},
+      {"TwoInputsKeepTheInitialOne", {"A", "B"}, {"X"}, {}, 0, 1, 0},
+      {"StoredInputIsKept", {"A"}, {"X"}, {{kProfileMidiInDev, "1"}}, 0, 1, 0},
+      {"StoredZeroCountsAsStored", {"A", "B"}, {"X"}, {{kProfileMidiOutDev, "0"}}, 0, 1, 0},
+      {"StoredIndexOfAGoneDeviceIsKept", {"A"}, {"X"}, {{kProfileMidiOutDev, "5"}}, 0, 0, 5},
+      {"NoOutputLeavesBothAlone", {"A"}, {}, {}, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_midiInNames.clear();
+    g_midiOutNames.clear();
+    g_nMidiInDev = g_nMidiOutDev = 1;
+    FakeDeviceList devices(c.in, c.out);
+    MemoryProfile profile;
+    for (const auto& [entry, value] : c.stored)
+      profile.Set(kProfileSection, entry, value);
+    ScopedMidiServices servicesInstalled(devices);
+    ScopedProfile profileInstalled(profile);
+    EXPECT_EQ(ChooseMidiDevicesAtStartup(), c.status);
+    EXPECT_EQ(g_nMidiInDev, c.inDev);
+    EXPECT_EQ(g_nMidiOutDev, c.outDev);
+    // The rule chooses for this run; only the dialog's OK stores a choice.
+    EXPECT_TRUE(profile.Writes().empty());
+  }
+  g_midiInNames.clear();
+  g_midiOutNames.clear();
+  g_nMidiInDev = g_nMidiOutDev = 1;
+}
+
+TEST(UseLoneDevices, ALoneDeviceIsUsedUnlessAChoiceIsStored) {
+  struct Case {
+    const char* name;
+    size_t ins, outs;
+    const char* storedIn;  // the profile's MIDIINDEV, or null
+    int16_t in, out;       // the indices afterwards; both start at 1
+  };
+  const Case cases[] = {
+      {"OneOfEach", 1, 1, nullptr, 0, 0}, {"TwoInputs", 2, 1, nullptr, 1, 0},
+      {"StoredInput", 1, 1, "1", 1, 0},   {"StoredZeroCountsAsStored", 3, 1, "0", 1, 0},
+      {"NoDevices", 0, 0, nullptr, 1, 1},
+  };
+  const auto savedIn = g_midiInNames, savedOut = g_midiOutNames;
+  ScopedChosenMidiDevices chosenBefore(ChosenMidiDevicesSlot::Installed());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryProfile profile;
+    if (c.storedIn)
+      profile.Set(kProfileSection, kProfileMidiInDev, c.storedIn);
+    ScopedProfile installed(profile);
+    g_midiInNames.assign(c.ins, "In");
+    g_midiOutNames.assign(c.outs, "Out");
+    g_nMidiInDev = g_nMidiOutDev = 1;
+    UseLoneDevices();
+    EXPECT_EQ(g_nMidiInDev, c.in);
+    EXPECT_EQ(g_nMidiOutDev, c.out);
+    EXPECT_TRUE(profile.Writes().empty());
+  }
+  g_midiInNames = savedIn;
+  g_midiOutNames = savedOut;
+}
+
+}  // namespace
