@@ -11,6 +11,7 @@
 #include "audio/channel_mix.h"
 #include "audio/resampler.h"
 #include "audio/tpdf_dither.h"
+#include "platform/clock/cancel_request.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ bool RunChain(const std::string& path, const PrepareOptions& options,
   std::vector<float> frames(kFramesPerRead * static_cast<size_t>(channels));
   std::vector<float> mono(kFramesPerRead);
   for (;;) {
+    // A long file takes seconds: a cancel (Ctrl+C on the command line) is looked at between reads.
+    if (CancelRequested()) {
+      error.clear();
+      return false;
+    }
     const sf_count_t got = sf_readf_float(reader.File(), frames.data(), kFramesPerRead);
     if (got <= 0)
       break;
@@ -101,8 +107,10 @@ bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceS
       for (size_t i = 0; i < n; ++i)
         peak = std::max(peak, std::fabs(samples[i]));
     };
-    if (!RunChain(path, options, measure, report.input, error))
+    if (!RunChain(path, options, measure, report.input, error)) {
+      report.cancelled = CancelRequested();
       return false;
+    }
     if (peak > 0.0f)
       report.gain = std::pow(10.0, kNormalizePeakDb / 20.0) * 32767.0 / 32768.0 / peak;
   }
@@ -131,8 +139,10 @@ bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceS
   report.input = input;
   if (quantizer)
     report.clipped = quantizer->Clipped();
-  if (!ran)
+  if (!ran) {
+    report.cancelled = CancelRequested();
     return false;
+  }
   if (stopped) {
     error.clear();
     return false;

@@ -24,9 +24,11 @@ struct PrepareReport {
   double gain = 1.0;    // the scale --normalize chose; 1 otherwise
   bool dithered = false;
   bool writeFailed = false;  // the sink stopped it: the output could not be written
+  bool cancelled = false;    // a cancel request stopped it between two pieces of the file
 };
 
 // Reads `path` and hands its prepared samples to `sink`. False with the reason in `error` (the
-// file cannot be read, or the sink stopped: then `error` is empty and the sink knows why).
+// file cannot be read, or the sink stopped: then `error` is empty and the sink knows why), or
+// with report.cancelled when the cancel request (platform/clock) was made on the way.
 bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceSink& sink,
                   PrepareReport& report, std::string& error);

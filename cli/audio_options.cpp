@@ -82,7 +82,10 @@ int PrepareImage(const std::string& file, const AudioOptions& options,
   PrepareReport report;
   std::string error;
   if (!PrepareWavImage(file, prepare, image, report, error)) {
-    PrintCliError(UnreadableAudioText(file, error));
+    if (report.cancelled)
+      PrintConvertStopped(file, "");
+    else
+      PrintCliError(UnreadableAudioText(file, error));
     return kExitFailed;
   }
   PrintReport(file, report, prepare);
@@ -154,13 +157,13 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   if (!ui.ChooseFile(FileDialogKind::kSave, path))
     return kExitFailed;  // an existing file that was not to be replaced: nothing written
 
-  PartialFileOpening opening = OpenPartialFile(path, "writing");
+  PartialFileOpening opening = OpenPartialFile(path, PartialFileUse::kReceiving);
   if (!opening.file) {
     PrintCliError(opening.problem);
     return kExitFailed;
   }
-  if (!opening.passedOverNote.empty())
-    PrintCliError(opening.passedOverNote);
+  for (const std::string& note : opening.passedOverNotes)
+    PrintCliError(note);
   std::unique_ptr<PartialFile> partial = std::move(opening.file);
   // Nothing waits on the way: the samples may go out in large pieces.
   partial->SetWriteBehind(true);
@@ -171,8 +174,11 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
     const std::string kept = partial->Path();
     partial.reset();
     std::remove(kept.c_str());
-    PrintCliError(report.writeFailed ? FileProblemNote(path, error)
-                                     : UnreadableAudioText(in, error));
+    if (report.cancelled)
+      PrintConvertStopped(in, kept);
+    else
+      PrintCliError(report.writeFailed ? FileProblemNote(path, error)
+                                       : UnreadableAudioText(in, error));
     return kExitFailed;
   }
   if (!partial->PutInPlace(path)) {
@@ -183,4 +189,11 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   std::printf("wrote %s\n", path.c_str());
   std::fflush(stdout);
   return kExitOk;
+}
+
+void PrintConvertStopped(const std::string& in, const std::string& removedPartial) {
+  PrintCliError(removedPartial.empty()
+                    ? "stopped before anything was written; \"" + in + "\" is as it was"
+                    : "stopped: \"" + removedPartial + "\", the part written, removed; \"" + in +
+                          "\" is as it was");
 }

@@ -36,3 +36,7 @@ bool PrintAudioDescription(const std::string& file, bool withFileLines);
 // The whole preparation streamed into a 16-bit mono WAV file at `out` (put in place when done).
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
                      bool force);
+
+// The line after a convert that a signal stopped: which partial file went ("" when nothing had
+// been written yet), and that the input is as it was.
+void PrintConvertStopped(const std::string& in, const std::string& removedPartial);

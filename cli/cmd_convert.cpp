@@ -7,40 +7,58 @@
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
+#include "cli/signal_cancel.h"
 #include "files/file_endpoint.h"
 #include "files/file_naming.h"
 #include "files/path_checks.h"
 #include "files/prepared_source.h"
+#include "platform/clock/cancel_request.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
 
-int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
-  ConsoleUserInterface ui({in, out, /*waitForEnter=*/!options.yes, options.force});
+int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
+               int cancelledFd) {
+  ConsoleOptions console{in, out, /*waitForEnter=*/!options.yes, options.force};
+  console.cancelledFd = cancelledFd;
+  ConsoleUserInterface ui(console);
   ScopedUserInterface uiInstalled(ui);
 
-  if (NamesAFolder(out)) {
+  // A folder of the name written is refused by the destination, once the kind is known.
+  if (HasTheFormOfAFolder(out)) {
     PrintCliError(FolderRefusalText(out));
     return kExitFailed;
   }
-  CFileEndpoint source(0);
-  CFileEndpoint destination(1);
-  // Nothing waits between blocks here: no need for each to be in the file before the next.
-  destination.SetWriteBehind(true);
-  CDumpTransfer transfer;
-  const DumpStatus status = transfer.DoTransfer(&source, &destination);
-  // A replacement that was not allowed leaves the transfer cancelled, which is not what was asked.
-  const bool done = status == DUMP_OK && !ui.Refused();
-  if (done && !destination.Path().empty())
-    std::printf("wrote %s\n", destination.Path().c_str());
-  std::fflush(stdout);
+  bool done = false;
+  std::string kept;
+  {
+    CFileEndpoint source(0);
+    CFileEndpoint destination(1);
+    // Nothing waits between blocks here: no need for each to be in the file before the next.
+    destination.SetWriteBehind(true);
+    CDumpTransfer transfer;
+    const DumpStatus status = transfer.DoTransfer(&source, &destination);
+    // A replacement that was not allowed leaves the transfer cancelled, which is not what was
+    // asked.
+    done = status == DUMP_OK && !ui.Refused();
+    if (done && !destination.Path().empty())
+      std::printf("wrote %s\n", destination.Path().c_str());
+    std::fflush(stdout);
+    kept = destination.KeptPartialPath();
+  }
+  // Stopped by a signal: the input is still there to convert again, so the part written goes.
+  if (!done && CancelRequested()) {
+    if (!kept.empty())
+      std::remove(kept.c_str());
+    PrintConvertStopped(in, kept);
+  }
   return done ? kExitOk : kExitFailed;
 }
 
 // With --resample: a WAV file out is the prepared samples themselves, streamed; any other name
 // gets the voice dump that a Send of them would give.
 int RunPreparedConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
-                       const AudioOptions& audio) {
+                       const AudioOptions& audio, int cancelledFd) {
   if (NameToWrite(out, kDataTypeVoice).wav)
     return PrepareToWavFile(in, out, audio, options.force);
   std::vector<uint8_t> image;
@@ -48,14 +66,15 @@ int RunPreparedConvert(const std::string& in, const std::string& out, const Glob
     return status;
   ReadyWavImage ready(in, std::move(image));
   ScopedSourcePreparer installed(ready);
-  return RunConvert(in, out, options);
+  return RunConvert(in, out, options, cancelledFd);
 }
 
-int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options) {
+int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
+                    int cancelledFd) {
   if (const std::string hint = RateHintFor(in); !hint.empty()) {
     PrintCliError(hint);
   }
-  return RunConvert(in, out, options);
+  return RunConvert(in, out, options, cancelledFd);
 }
 
 }  // namespace
@@ -75,7 +94,13 @@ void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   auto audio = std::make_shared<AudioOptions>();
   AddAudioOptions(sub, *audio);
   sub->callback([&exitStatus, &options, in, out, audio] {
-    exitStatus = audio->Requested() ? RunPreparedConvert(*in, *out, options, *audio)
-                                    : RunPlainConvert(*in, *out, options);
+    // Ctrl+C and kill stop the convert between two pieces, as they stop a Get, and the run ends
+    // with the shell's status once the part written is gone.
+    SignalCancel signals;
+    const int fd = signals.CancelledFd();
+    exitStatus = audio->Requested() ? RunPreparedConvert(*in, *out, options, *audio, fd)
+                                    : RunPlainConvert(*in, *out, options, fd);
+    if (const int signal = signals.Signal())
+      exitStatus = SignalCancel::ExitStatusFor(signal);
   });
 }

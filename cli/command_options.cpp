@@ -1,5 +1,8 @@
 #include "cli/command_options.h"
 
+#include <map>
+#include <string>
+
 void AddDeviceOptions(CLI::App& app, GlobalOptions& options) {
   app.add_option("--in", options.in,
                  "MIDI input device, by index or a unique part of its name, for this run only")
@@ -35,4 +38,27 @@ void AddSimulatorOptions(CLI::App& app, GlobalOptions& options, SimulatorUse use
 void AddLogOption(CLI::App& app, GlobalOptions& options) {
   app.add_option("--log", options.log, "write a timestamped hex log of every MIDI message")
       ->type_name("FILE");
+}
+
+void TakeEachOptionOnce(CLI::App& app) {
+  for (CLI::Option* option : app.get_options())
+    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    TakeEachOptionOnce(*command);
+}
+
+void RefuseRepeatedOptions(const CLI::App& app) {
+  // The same option before the command and after it counts as given twice.
+  std::map<std::string, size_t> given;
+  const auto count = [&given](const CLI::App& level) {
+    for (const CLI::Option* option : level.get_options())
+      given[option->get_name()] += option->count();
+  };
+  count(app);
+  for (const CLI::App* command : app.get_subcommands())
+    count(*command);
+  for (const auto& [name, times] : given)
+    if (times > 1)
+      throw CLI::ArgumentMismatch(name + " was given " + std::to_string(times) +
+                                  " times: give it once");
 }

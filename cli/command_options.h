@@ -21,3 +21,10 @@ enum class SimulatorUse {
 void AddSimulatorOptions(CLI::App& app, GlobalOptions& options, SimulatorUse use);
 // --log FILE
 void AddLogOption(CLI::App& app, GlobalOptions& options);
+
+// No option means more when it is given again: a second --resample would add to the first, a
+// second --in would quietly win. Called once every command is added: each option then takes one
+// value, and RefuseRepeatedOptions (before any command runs) makes a repeat a usage error, before
+// the command or after it alike.
+void TakeEachOptionOnce(CLI::App& app);
+void RefuseRepeatedOptions(const CLI::App& app);

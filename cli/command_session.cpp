@@ -1,10 +1,13 @@
 #include "cli/command_session.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
+#include "files/path_checks.h"
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
@@ -56,9 +59,22 @@ int CommandSession::Begin() {
   }
 
   if (!m_options.log.empty()) {
-    m_logStream = std::fopen(m_options.log.c_str(), "w");
+    // Before any device opens: the log is written like every other output, an existing file (or
+    // link, never followed) replaced only with --force.
+    const std::string& log = m_options.log;
+    int error = 0;
+    if (NamesAFolder(log)) {
+      error = EISDIR;
+    } else if (PathExists(log)) {
+      if (!m_ui.AskYesNo("\"" + log + "\" already exists. Replace it?"))
+        return kExitFailed;
+      if (unlink(log.c_str()) != 0)
+        error = errno;
+    }
+    if (error == 0)
+      m_logStream = CreateLogFile(log, error);
     if (!m_logStream) {
-      PrintCliError("cannot write the log " + m_options.log + ": " + std::strerror(errno));
+      PrintCliError("cannot write the log " + log + ": " + std::strerror(error));
       return kExitFailed;
     }
     m_log = std::make_unique<MidiLogFile>(m_logStream);

@@ -1,13 +1,13 @@
 #include "cli/console_ui.h"
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 
+#include "files/path_checks.h"
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
@@ -171,9 +171,9 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   if (answer.empty())
     return false;
   // The save dialog asks before an existing file is replaced; so does the command line. A link
-  // is replaced, not followed, so a dangling one is asked about too.
-  struct stat st {};
-  if (kind == FileDialogKind::kSave && lstat(answer.c_str(), &st) == 0 &&
+  // is replaced, not followed, so a dangling one is asked about too. A folder is never replaced:
+  // the name written gets the dump's extension, and is refused if that is a folder too.
+  if (kind == FileDialogKind::kSave && PathExists(answer) && !NamesAFolder(answer) &&
       !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
     return false;
   path = answer;

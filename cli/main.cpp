@@ -78,10 +78,12 @@ int main(int argc, char** argv) {
   // The program's footer is about starting it, not about one command.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
     command->footer("");
+  TakeEachOptionOnce(app);
 
   // A command takes no document: what is left over after a command's own arguments would
   // otherwise land there and be silently dropped. Checked before any command runs.
   app.parse_complete_callback([&app, &documentFile] {
+    RefuseRepeatedOptions(app);
     if (!app.get_subcommands().empty() && !documentFile.empty())
       throw CLI::ExtrasError(std::vector<std::string>{documentFile});
   });

@@ -1,6 +1,10 @@
 #include "cli/midi_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -63,6 +67,7 @@ class LoggingInput : public MidiBackendInput {
 
   MidiResult Start() override { return Logged("in   start", m_input->Start()); }
   MidiResult Stop() override { return Logged("in   stop", m_input->Stop()); }
+  MidiResult Reset() override { return Logged("in   reset", m_input->Reset()); }
   MidiResult Close() override {
     const MidiResult result = m_input->Close();
     m_sink->Flush();
@@ -105,6 +110,21 @@ class LoggingOutput : public MidiBackendOutput {
 };
 
 }  // namespace
+
+FILE* CreateLogFile(const std::string& path, int& error) {
+  // O_EXCL fails on anything at the name, a link or a dangling link included.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "w");
+  if (!file) {
+    error = errno;
+    close(fd);
+  }
+  return file;
+}
 
 MidiLogFile::MidiLogFile(FILE* file) : m_file(file), m_start(std::chrono::steady_clock::now()) {}
 

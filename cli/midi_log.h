@@ -11,6 +11,10 @@
 
 #include "platform/midi/midi_backend.h"
 
+// Creates the log file at `path`, which must not exist: never through a link, never into a file
+// that is there (the caller has removed what it may replace). Null with the errno in `error`.
+FILE* CreateLogFile(const std::string& path, int& error);
+
 // Lines come from the program's thread and from the backend's, so writing is serialised.
 class MidiLogFile {
  public:

@@ -61,13 +61,13 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
   if (!ui.ChooseFile(FileDialogKind::kSave, path))
     return kExitFailed;  // an existing file that was not to be replaced: nothing written
 
-  PartialFileOpening opening = OpenPartialFile(path, "writing");
+  PartialFileOpening opening = OpenPartialFile(path, PartialFileUse::kWriting);
   if (!opening.file) {
     PrintCliError(opening.problem);
     return kExitFailed;
   }
-  if (!opening.passedOverNote.empty())
-    PrintCliError(opening.passedOverNote);
+  for (const std::string& note : opening.passedOverNotes)
+    PrintCliError(note);
   std::unique_ptr<PartialFile> partial = std::move(opening.file);
   const std::vector<uint8_t> png =
       EncodePng(WaveformPicture(summary.samples, kPictureWidth, kPictureHeight));

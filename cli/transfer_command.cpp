@@ -31,8 +31,9 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   console.waitForEnter = !options.yes;
   console.force = options.force;
 
-  // Before any device is opened or the sampler is asked for anything.
-  if (get && NamesAFolder(file)) {
+  // Before any device is opened or the sampler is asked for anything. The name written takes
+  // its extension from the dump's kind: a folder of the typed name is judged once it is known.
+  if (get && HasTheFormOfAFolder(file)) {
     PrintCliError(FolderRefusalText(file));
     return kExitFailed;
   }

@@ -74,8 +74,10 @@ DumpStatus CFileEndpoint::Open() {
       case SourcePreparer::Outcome::kPrepared:
         m_bPrepared = !m_preparedImage.empty();
         break;
+      // A source's Open gives only 0 or 2, so that the driver adds no text of its own to the
+      // reason already shown: a file that cannot be prepared ends the transfer as a cancel does,
+      // before anything else is opened.
       case SourcePreparer::Outcome::kFailed:
-        return DUMP_FAILED;
       case SourcePreparer::Outcome::kCancelled:
         return DUMP_CANCELLED;
     }
@@ -135,8 +137,10 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     return DUMP_FAILED;
   }
   // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
+  // A folder of the typed name is no matter when the name written is another ("piano" of a
+  // voice is written as "piano.fzv").
   for (const std::string& path : {m_szName, name.path}) {
-    if (NamesAFolder(path)) {
+    if (path == name.path ? NamesAFolder(path) : HasTheFormOfAFolder(path)) {
       ShowNote(FolderRefusalText(path));
       return DUMP_FAILED;
     }
@@ -150,7 +154,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     }
   }
   m_szName = name.path;
-  PartialFileOpening opening = OpenPartialFile(m_szName, "receiving");
+  PartialFileOpening opening = OpenPartialFile(m_szName, PartialFileUse::kReceiving);
   if (!opening.file) {
     if (opening.busy)
       ShowNote(opening.problem);
@@ -158,8 +162,8 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
       ShowMessage(kFileErrorText, opening.problem);
     return DUMP_FAILED;
   }
-  if (!opening.passedOverNote.empty())
-    ShowNote(opening.passedOverNote);
+  for (const std::string& note : opening.passedOverNotes)
+    ShowNote(note);
   opening.file->SetWriteBehind(m_bWriteBehind);
   m_partial = std::move(opening.file);
   m_bWav = name.wav ? 1 : 0;

@@ -35,6 +35,7 @@ std::string PartialNameOf(const std::string& path);
 std::string OtherPartialNameOf(const std::string& path, int n);
 
 // The voice name of a WAV file: its file name without the extension after the last ".", at most
-// 12 bytes, cut before a UTF-8 character that does not fit whole; the rest of the field zero.
+// 12 bytes, cut before a UTF-8 character that does not fit whole when the name is UTF-8 (the first
+// 12 bytes otherwise); the rest of the field zero.
 constexpr size_t kVoiceNameSize = 12;
 std::array<uint8_t, kVoiceNameSize> VoiceNameOf(const std::string& path);

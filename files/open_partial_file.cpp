@@ -4,7 +4,7 @@
 #include "files/file_problem.h"
 #include "platform/ui/user_interface.h"
 
-PartialFileOpening OpenPartialFile(const std::string& finalPath, const char* doing) {
+PartialFileOpening OpenPartialFile(const std::string& finalPath, PartialFileUse use) {
   PartialFileOpening opening;
   auto partial = std::make_unique<PartialFile>();
   switch (partial->Open(finalPath)) {
@@ -18,10 +18,17 @@ PartialFileOpening OpenPartialFile(const std::string& finalPath, const char* doi
       opening.problem = FileProblemNote(finalPath, partial->Error());
       return opening;
   }
+  const bool receiving = use == PartialFileUse::kReceiving;
+  const std::string instead = std::string(receiving ? "receiving" : "writing") + " into \"" +
+                              partial->Path() + "\" instead";
   if (!partial->PassedOver().empty())
-    opening.passedOverNote = "\"" + partial->PassedOver() +
-                             "\" is not a plain file of its own: " + doing + " into \"" +
-                             partial->Path() + "\" instead";
+    opening.passedOverNotes.push_back("\"" + partial->PassedOver() +
+                                      "\" is not a plain file of its own: " + instead);
+  if (!partial->KeptOver().empty())
+    opening.passedOverNotes.push_back(
+        "\"" + partial->KeptOver() + "\" holds " +
+        (receiving ? "what an earlier transfer received" : "what an earlier run left") +
+        " and stays as it is: " + instead);
   opening.file = std::move(partial);
   return opening;
 }

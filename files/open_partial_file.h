@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/partial_file.h"
 
@@ -16,13 +17,18 @@ struct PartialFileOpening {
   std::string problem;
   // Another transfer holds the file: the note alone says so, without the file error message.
   bool busy = false;
-  // When a name was passed over because something other than a plain file is there.
-  std::string passedOverNote;
+  // One line for each name passed over on the way to the file's Path(), saying why; none when
+  // none was.
+  std::vector<std::string> passedOverNotes;
 };
 
-// `doing` says what goes into the file in the passed-over note: "receiving" for a dump that
-// arrives, "writing" for a file the program makes.
-PartialFileOpening OpenPartialFile(const std::string& finalPath, const char* doing);
+// What goes into the partial file, as the passed-over notes say it.
+enum class PartialFileUse {
+  kReceiving,  // a dump that arrives (and a convert, which runs the same way)
+  kWriting,    // a file the program makes of its own (a picture)
+};
+
+PartialFileOpening OpenPartialFile(const std::string& finalPath, PartialFileUse use);
 
 // Writes to the partial file (none: nothing was opened); a failure is said with the reason, and
 // ends the transfer at once.

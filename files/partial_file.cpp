@@ -46,7 +46,7 @@ int WriteAll(int fd, const uint8_t* data, size_t size, std::optional<uint64_t> o
   return 0;
 }
 
-enum class Attempt { kOpened, kNotPlain, kBusy, kMoved, kFailed };
+enum class Attempt { kOpened, kNotPlain, kKept, kBusy, kMoved, kFailed };
 
 struct Opened {
   Attempt attempt = Attempt::kFailed;
@@ -107,6 +107,12 @@ Opened TryOpen(const std::string& path) {
     o.attempt = Attempt::kMoved;
     return o;
   }
+  // What an earlier transfer received and left is the user's: the program said it was kept.
+  if (now.st_size > 0) {
+    close(fd);
+    o.attempt = Attempt::kKept;
+    return o;
+  }
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     o.error = errno;
@@ -151,6 +157,7 @@ PartialFile::~PartialFile() {
 
 PartialFile::OpenResult PartialFile::Open(const std::string& finalPath) {
   m_passedOver.clear();
+  m_keptOver.clear();
   for (int n = 0; n <= kOtherNames; ++n) {
     m_path = n == 0 ? PartialNameOf(finalPath) : OtherPartialNameOf(finalPath, n);
     Opened o;
@@ -169,6 +176,10 @@ PartialFile::OpenResult PartialFile::Open(const std::string& finalPath) {
       case Attempt::kNotPlain:
         if (m_passedOver.empty())
           m_passedOver = m_path;
+        continue;
+      case Attempt::kKept:
+        if (m_keptOver.empty())
+          m_keptOver = m_path;
         continue;
       case Attempt::kMoved:
         Fail(EAGAIN);

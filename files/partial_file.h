@@ -1,6 +1,7 @@
 // The file a received dump is written into until the transfer has ended well: NAME.partial beside
-// NAME, opened without following a link and only if it is a plain file, locked for as long as the
-// transfer writes it, and renamed over NAME at the end.
+// NAME, opened without following a link and only if it is a plain file that holds nothing an
+// earlier transfer left, locked for as long as the transfer writes it, and renamed over NAME at
+// the end.
 #pragma once
 
 #include <cstddef>
@@ -25,15 +26,17 @@ class PartialFile {
   PartialFile& operator=(const PartialFile&) = delete;
 
   // Opens the partial file for `finalPath`: PartialNameOf(finalPath) unless something other than
-  // a plain file is there (a link, a second name of another file, a folder, a pipe), then the first
-  // of the other names beside it that is free or a plain file. Nothing in it changes before the
-  // first Write.
+  // an empty plain file is there (a link, a second name of another file, a folder, a pipe, or what
+  // an earlier transfer received and kept), then the first of the other names beside it that is
+  // free or an empty plain file. Nothing in it changes before the first Write.
   OpenResult Open(const std::string& finalPath);
 
   // The partial file opened (or found busy).
   const std::string& Path() const { return m_path; }
   // The name passed over because something other than a plain file is there; empty when none.
   const std::string& PassedOver() const { return m_passedOver; }
+  // The name passed over because it holds what an earlier transfer kept; empty when none.
+  const std::string& KeptOver() const { return m_keptOver; }
 
   // With write-behind, writes are collected and go out in large pieces, and the folder is not
   // synced after the rename (a file-to-file convert, which waits for nothing and can be run
@@ -67,6 +70,7 @@ class PartialFile {
   int m_fd = -1;
   std::string m_path;
   std::string m_passedOver;
+  std::string m_keptOver;
   bool m_created = false;  // nothing was at Path() before this object opened it
   bool m_emptied = false;  // the first Write has emptied the file
   bool m_placed = false;

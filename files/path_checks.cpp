@@ -9,11 +9,17 @@ bool PathExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-bool NamesAFolder(const std::string& path) {
+bool HasTheFormOfAFolder(const std::string& path) {
   if (path.empty())
     return false;
   const std::string name = path.substr(FileNameStart(path));
-  if (name.empty() || name == "." || name == "..")
+  return name.empty() || name == "." || name == "..";
+}
+
+bool NamesAFolder(const std::string& path) {
+  if (path.empty())
+    return false;
+  if (HasTheFormOfAFolder(path))
     return true;
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -11,5 +11,9 @@ bool PathExists(const std::string& path);
 // names a folder (through a link too). A received dump is never written there.
 bool NamesAFolder(const std::string& path);
 
+// True when the path's form alone makes it a folder: it ends in "/", or its file name is "." or
+// "..". A typed name that is a folder on disk may still get an extension and name a file.
+bool HasTheFormOfAFolder(const std::string& path);
+
 // The line that refuses such a destination.
 std::string FolderRefusalText(const std::string& path);

@@ -46,7 +46,7 @@ class BufferedInDevice : public MidiInDevice, public MidiInputSink {
   MidiResult Reset() override {
     if (!m_input)
       return MIDI_ERR_INVALHANDLE;
-    const MidiResult result = m_inbox.Lost() ? MIDI_NOERROR : m_input->Stop();
+    const MidiResult result = m_inbox.Lost() ? MIDI_NOERROR : m_input->Reset();
     if (result == MIDI_NOERROR)
       m_inbox.Reset();
     return result;

@@ -47,6 +47,9 @@ class MidiBackendInput {
   // pass it to the sink.
   virtual MidiResult Start() { return MIDI_NOERROR; }
   virtual MidiResult Stop() { return MIDI_NOERROR; }
+  // Stops input to give the buffers back unfilled; to a backend the same as Stop, which a layer
+  // in between (the log) can tell apart.
+  virtual MidiResult Reset() { return Stop(); }
   // Once it returns, the sink is not called again.
   virtual MidiResult Close() = 0;
 };

@@ -85,4 +85,31 @@ TEST_F(GuiAudioSendTest, YesSendsTheVoiceAtTheSamplersRateAndNoSendsTheFileAsItI
   EXPECT_EQ(dir.List(), std::vector<std::string>{"Harp.wav"}) << "a file was left behind";
 }
 
+// The decoder's reason is the one box: the transfer ends there, as a cancelled dialog ends it,
+// with no text of the driver's after it and nothing opened or sent.
+TEST_F(GuiAudioSendTest, AFileThatCannotBeDecodedShowsOnlyTheDecodersReason) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  Start();
+  // The header is whole, so the question is asked; the frames after it are noise.
+  const std::string flac = dir.File("broken.flac");
+  Sox("-r 44100 -n -r 44100 -c 1 -b 16 " + flac + " synth 0.5 sine 440");
+  std::vector<uint8_t> bytes = ReadWholeFile(flac);
+  ASSERT_GT(bytes.size(), 400u);
+  for (size_t i = 200; i < bytes.size(); ++i)
+    bytes[i] = static_cast<uint8_t>(i * 37);
+  WriteWholeFile(flac, bytes);
+
+  ModalScript send;
+  send.ThenFile(flac);
+  send.ThenYesNo(true);
+  theApp.OnTransferSend();
+  EXPECT_EQ(send.Kinds(), (std::vector<std::string>{"file-open", "question", "message"}));
+  const std::vector<std::string> texts = send.MessageTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_TRUE(texts[1].starts_with("\"broken.flac\" can't be read as audio: ")) << texts[1];
+  EXPECT_TRUE(simulator.Session().Sampler().ReceivedDumps().empty());
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"broken.flac"}) << "a file was left behind";
+}
+
 }  // namespace

@@ -140,6 +140,54 @@ TEST_F(TambloCli, EachHelpFitsEightyColumnsAndListsWhatAppliesToItsCommand) {
   }
 }
 
+// No option means more when given again: every one of every command, given twice (also once
+// before the command and once after it), is refused before anything runs.
+TEST_F(TambloCli, AnOptionGivenTwiceIsAUsageError) {
+  struct Command {
+    Args words;
+    std::vector<Args> options;  // each option as given once
+  };
+  const Args in = {"--in", "0"}, out = {"--out", "0"}, yes = {"--yes"}, force = {"--force"},
+             sim = {"--simulator"}, dump = {"--sim-dump", "bank"}, paced = {"--sim-paced"},
+             log = {"--log", "x.log"}, resample = {"--resample"}, channel = {"--channel", "left"},
+             normalize = {"--normalize"};
+  const Command commands[] = {
+      {{"get", "x.fzv"}, {in, out, yes, {"-y"}, force, {"-f"}, sim, dump, paced, log}},
+      {{"send", "x.wav"}, {in, out, yes, sim, paced, log, resample, channel, normalize}},
+      {{"devices"}, {in, out, sim, log, {"--choose-in", "0"}, {"--choose-out", "0"}}},
+      {{"info", "x.fzv"}, {{"--picture", "x.png"}}},
+      {{"convert", "x.wav", "x.fzv"}, {yes, force, resample, channel, normalize}},
+  };
+  const auto with = [](Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  std::vector<Args> runs;
+  for (const Command& command : commands) {
+    for (const Args& option : command.options) {
+      const Args twice = with(option, option);
+      // --channel and --normalize need --resample beside them.
+      const Args needs = option == channel || option == normalize ? resample : Args{};
+      runs.push_back(with(with(command.words, needs), twice));
+    }
+  }
+  // Before the command and after it: the same option twice.
+  runs.push_back({"--simulator", "--yes", "get", "x.fzv", "--yes"});
+  runs.push_back({"--in", "0", "devices", "--in", "1"});
+  // A flag with a value does not add up either.
+  runs.push_back({"convert", "x.wav", "x.fzv", "--resample", "--resample=18000"});
+  runs.push_back({"--yes", "-y"});
+  for (const Args& args : runs) {
+    SCOPED_TRACE(Joined(args));
+    const TambloRun run = Run(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(" was given 2 times: give it once\nusage: "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_TRUE(m_work.List().empty());
+}
+
 TEST_F(TambloCli, TheSimulatorProgramHasAVersionToo) {
 #ifndef FZ1_SIM_PROGRAM
   GTEST_SKIP() << "fz1-sim is not built";
@@ -426,6 +474,25 @@ TEST_F(TambloCli, LogHoldsEveryMessageWithItsTime) {
 
   // An effect is one block.
   EXPECT_EQ(LoggedCommands(log), GetCommands(1)) << log;
+}
+
+TEST_F(TambloCli, TheLogNamesEachStepOfTheDevices) {
+  const TambloRun run = Run({"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto bytes = ReadWholeFile(File("midi.log"));
+  const std::string log(bytes.begin(), bytes.end());
+  std::vector<std::string> steps;
+  for (size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = log.substr(start, end - start);
+    // After the two time stamps: "in   reset: ok".
+    const size_t text = line.find(" s  ");
+    if (text != std::string::npos && line.find(" bytes ") == std::string::npos)
+      steps.push_back(line.substr(text + 4));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"out  open device 0: ok", "in   open device 0: ok",
+                                             "in   start: ok", "in   stop: ok", "in   reset: ok",
+                                             "in   close: ok", "out  close: ok"}))
+      << log;
 }
 
 TEST_F(TambloCli, ALogThatCannotBeWrittenStopsTheRun) {

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -202,8 +203,27 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
         "instead"},
        "Received into v.fzv\n",
        receivedVoiceAs("v.fzv")},
-      {"a leftover of an earlier Get at NAME.partial is replaced",
+      {"what an earlier Get kept at NAME.partial stays, and the next name is used",
        [](const FileFaults& f) { WriteWholeFile(f.File("v.fzv.partial"), Bytes(5000, 0xEE)); },
+       {"--simulator", "--yes", "get", "v.fzv"},
+       0,
+       {"tamblo: \"v.fzv.partial\" holds what an earlier transfer received and stays as it is: "
+        "receiving into \"v.fzv.1.partial\" instead"},
+       "Received into v.fzv\n",
+       receivedVoiceAs("v.fzv")},
+      {"so do NAME.1.partial and on",
+       [](const FileFaults& f) {
+         WriteWholeFile(f.File("v.fzv.partial"), Bytes(5000, 0xEE));
+         WriteWholeFile(f.File("v.fzv.1.partial"), Bytes(1024, 0xDD));
+       },
+       {"--simulator", "--yes", "get", "v.fzv"},
+       0,
+       {"tamblo: \"v.fzv.partial\" holds what an earlier transfer received and stays as it is: "
+        "receiving into \"v.fzv.2.partial\" instead"},
+       "Received into v.fzv\n",
+       receivedVoiceAs("v.fzv")},
+      {"an empty NAME.partial holds nothing to keep",
+       [](const FileFaults& f) { WriteWholeFile(f.File("v.fzv.partial"), {}); },
        {"--simulator", "--yes", "get", "v.fzv"},
        0,
        {},
@@ -233,13 +253,44 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
        {"tamblo: \"adir/" + folderLine + "adir/voice.fzv\""},
        "",
        nothing},
-      {"a folder without a slash",
+      {"a folder of the typed name, when the name written is another, is not asked about",
        [](const FileFaults& f) { fs::create_directory(f.File("adir")); },
+       {"--simulator", "--yes", "get", "adir"},
+       0,
+       {},
+       "Received into adir.fzv\n",
+       receivedVoiceAs("adir.fzv")},
+      {"a folder of the name written",
+       [](const FileFaults& f) { fs::create_directory(f.File("adir.fzv")); },
        {"--simulator", "--yes", "--force", "get", "adir"},
        1,
-       {"tamblo: \"adir" + folderLine + "adir/voice.fzv\""},
+       {"tamblo: \"adir.fzv" + folderLine + "adir.fzv/voice.fzv\""},
        "",
        nothing},
+      {"a folder of the name written, typed",
+       [](const FileFaults& f) { fs::create_directory(f.File("adir.fzv")); },
+       {"--simulator", "--yes", "--force", "get", "adir.fzv"},
+       1,
+       {"tamblo: \"adir.fzv" + folderLine + "adir.fzv/voice.fzv\""},
+       "",
+       nothing},
+      {"the folder above",
+       nullptr,
+       {"--simulator", "--yes", "--force", "get", "sub/.."},
+       1,
+       {"tamblo: \"sub/.." + folderLine + "sub/../voice.fzv\""},
+       "",
+       nothing},
+      {"a convert into a folder of the typed name writes the name of the dump's kind",
+       [&](const FileFaults& f) {
+         WriteWholeFile(f.File("v.fzv"), Bytes(voice.begin(), voice.end()));
+         fs::create_directory(f.File("piano"));
+       },
+       {"convert", "v.fzv", "piano"},
+       0,
+       {},
+       "wrote piano.fzv\n",
+       receivedVoiceAs("piano.fzv")},
       {"the current folder",
        nullptr,
        {"--simulator", "--yes", "--force", "get", "."},
@@ -255,6 +306,39 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
        {"convert", "v.fzv", "adir/"},
        1,
        {"tamblo: \"adir/" + folderLine + "adir/voice.fzv\""},
+       "",
+       nothing},
+      {"--log over an existing file is refused without --force, before any device opens",
+       [](const FileFaults& f) {
+         WriteWholeFile(f.File("mine.fzb"), {'b', 'a', 'n', 'k'});
+       },
+       {"--simulator", "--yes", "--log", "mine.fzb", "get", "v.fzv"},
+       1,
+       {"\"mine.fzb\" already exists. Replace it? No: give --force to allow it."},
+       "",
+       nothing},
+      {"--log at a link is refused without --force, its target untouched",
+       [&](const FileFaults& f) {
+         WriteWholeFile(f.File("mine.fzb"), {'b', 'a', 'n', 'k'});
+         link("mine.fzb", "midi.log")(f);
+       },
+       {"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"},
+       1,
+       {"\"midi.log\" already exists. Replace it? No: give --force to allow it."},
+       "",
+       nothing},
+      {"--log at a dangling link is refused without --force",
+       link("nowhere.fzb", "midi.log"),
+       {"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"},
+       1,
+       {"\"midi.log\" already exists. Replace it? No: give --force to allow it."},
+       "",
+       nothing},
+      {"--log at a folder",
+       [](const FileFaults& f) { fs::create_directory(f.File("adir")); },
+       {"--simulator", "--yes", "--force", "--log", "adir", "get", "v.fzv"},
+       1,
+       {"tamblo: cannot write the log adir: Is a directory"},
        "",
        nothing},
       {"a dump file shorter than its header says is not sent",
@@ -326,6 +410,7 @@ TEST_F(FileFaults, AFullDiskOrAFileSizeLimitEndsTheGetAtOnceWithTheReason) {
       std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
       continue;
     }
+    fs::remove(log);
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     if (c.sizeLimit) {
@@ -359,6 +444,24 @@ TEST_F(FileFaults, AFullDiskOrAFileSizeLimitEndsTheGetAtOnceWithTheReason) {
       m_mounted.clear();
     }
   }
+}
+
+TEST_F(FileFaults, ALogWithForceReplacesALinkNotItsTarget) {
+  WriteWholeFile(File("mine.fzb"), {'b', 'a', 'n', 'k'});
+  fs::create_symlink("mine.fzb", File("midi.log"));
+  Folder expected = Snapshot(m_work.Path());
+  const TambloRun run =
+      Run({"--simulator", "--yes", "--force", "--log", "midi.log", "get", "v.fzv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectLinesInOrder(run.err, {"\"midi.log\" already exists. Replace it? Yes (--force)."});
+  Folder after = Snapshot(m_work.Path());
+  ASSERT_EQ(after.count("midi.log"), 1u);
+  EXPECT_EQ(after["midi.log"].kind, Entry::kFile);
+  EXPECT_EQ(LoggedCommands(after["midi.log"].content), GetCommands(MakeVoiceDump().blocks.size()));
+  after.erase("midi.log");
+  expected.erase("midi.log");
+  expected["v.fzv"] = {Entry::kFile, DumpFileText(MakeVoiceDump())};
+  EXPECT_EQ(Differences(expected, after), "");
 }
 
 TEST_F(FileFaults, ASecondGetIntoTheSameNameIsRefusedAndTheFirstEndsWhole) {
@@ -397,6 +500,128 @@ TEST_F(FileFaults, AKilledGetLeavesEveryBlockThatArrivedInThePartialFile) {
   EXPECT_EQ(kept, voice.substr(0, kept.size()));
   after.erase("k.fzv.partial");
   EXPECT_EQ(Differences({}, after), "");
+}
+
+// What a stopped Get said it kept is still there, byte for byte, after the next Get into the same
+// name, which says where it went instead.
+TEST_F(FileFaults, WhatAStoppedGetKeptOutlivesTheNextGet) {
+  auto running = Start({"--simulator", "--yes", "--sim-paced", "get", "k.fzv"});
+  ASSERT_TRUE(WaitForSize(File("k.fzv.partial"), kDumpBlockSize));
+  kill(running->Pid(), SIGINT);
+  const TambloRun stopped = running->Finish();
+  EXPECT_EQ(stopped.status, 130) << stopped.err;
+  EXPECT_NE(stopped.err.find("kept in \"k.fzv.partial\""), std::string::npos) << stopped.err;
+  Folder expected = Snapshot(m_work.Path());
+  ASSERT_EQ(expected.count("k.fzv.partial"), 1u) << Differences({}, expected);
+
+  const TambloRun next = Run({"--simulator", "--yes", "get", "k.fzv"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  ExpectLinesInOrder(next.err, {"tamblo: \"k.fzv.partial\" holds what an earlier transfer received "
+                                "and stays as it is: receiving into \"k.fzv.1.partial\" instead"});
+  EXPECT_EQ(next.out, "Received into k.fzv\n");
+  expected["k.fzv"] = {Entry::kFile, DumpFileText(MakeVoiceDump())};
+  EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
+}
+
+namespace {
+
+// A 16-bit mono WAV file of `frames` silent frames at `rate`.
+Bytes SilentWav(uint32_t rate, uint32_t frames) {
+  Bytes b(44 + 2 * size_t{frames}, 0);
+  const auto u32 = [&b](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  std::memcpy(b.data(), "RIFF", 4);
+  u32(4, 36 + 2 * frames);
+  std::memcpy(b.data() + 8, "WAVEfmt ", 8);
+  u32(16, 16);
+  u32(20, 1 | (1u << 16));  // PCM, one channel
+  u32(24, rate);
+  u32(28, 2 * rate);
+  u32(32, 2 | (16u << 16));  // block align 2, 16 bits
+  std::memcpy(b.data() + 36, "data", 4);
+  u32(40, 2 * frames);
+  return b;
+}
+
+// Waits (sleeping) until the process catches SIGINT and SIGTERM, as /proc tells.
+bool WaitForSignalHandlers(pid_t pid) {
+  const uint64_t wanted = (uint64_t{1} << (SIGINT - 1)) | (uint64_t{1} << (SIGTERM - 1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("SigCgt:") &&
+          (std::stoull(line.substr(7), nullptr, 16) & wanted) == wanted)
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+}  // namespace
+
+// Ctrl+C or kill in the middle of a convert, plain or resampling: the part written goes, the input
+// stays, one line says so, and the status is the shell's.
+TEST_F(FileFaults, AConvertStoppedBySignalRemovesWhatItWroteAndSaysSo) {
+  // Large enough to take a good part of a second; the voices fit the sampler.
+  const Bytes plain = SilentWav(36000, 30'000'000);
+  const Bytes toResample = SilentWav(22050, 16'000'000);
+  WriteWholeFile(File("long.wav"), plain);
+  WriteWholeFile(File("long22.wav"), toResample);
+  struct Case {
+    const char* what;
+    Args args;
+    const char* growing;  // the partial file that shows the convert is under way
+    int signal;
+  };
+  const Case cases[] = {
+      {"a plain convert, SIGINT", {"convert", "long.wav", "v.fzv"}, "v.fzv.partial", SIGINT},
+      {"a plain convert, SIGTERM", {"convert", "long.wav", "v.fzv"}, "v.fzv.partial", SIGTERM},
+      {"resampling into a WAV file",
+       {"convert", "--resample", "long22.wav", "r.wav"},
+       "r.wav.partial",
+       SIGINT},
+      {"resampling into a voice",
+       {"convert", "--resample", "long22.wav", "r.fzv"},
+       nullptr,
+       SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto running = Start(c.args);
+    // Resampling into a voice writes nothing until the voice is made: it is stopped once it
+    // catches the signals.
+    if (c.growing)
+      ASSERT_TRUE(WaitForSize(File(c.growing), 1));
+    else
+      ASSERT_TRUE(WaitForSignalHandlers(running->Pid()));
+    kill(running->Pid(), c.signal);
+    const TambloRun run = running->Finish();
+    EXPECT_EQ(run.status, 128 + c.signal) << run.err;
+    const std::string input = c.args[c.args.size() - 2];
+    const std::string asItWas = "; \"" + input + "\" is as it was\n";
+    const std::string line =
+        c.growing ? "tamblo: stopped: \"" + std::string(c.growing) + "\", the part written, removed"
+                  : std::string("tamblo: stopped before anything was written");
+    EXPECT_TRUE(run.err.ends_with(line + asItWas)) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(m_work.List(), (std::vector<std::string>{"long.wav", "long22.wav"}));
+  }
+  // Read the quick way: a byte at a time, 90 MB take seconds.
+  const auto bytesOf = [](const std::string& path) {
+    Bytes bytes(fs::file_size(path));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(file, nullptr);
+    if (file) {
+      EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+      std::fclose(file);
+    }
+    return bytes;
+  };
+  EXPECT_TRUE(bytesOf(File("long.wav")) == plain);
+  EXPECT_TRUE(bytesOf(File("long22.wav")) == toResample);
 }
 
 // info --picture writes its PNG as every output is written: nothing followed, nothing replaced
@@ -495,6 +720,16 @@ TEST_F(FileFaults, APictureReplacesOnlyWhatItMayAndLeavesNothingHalfWritten) {
        0,
        {"tamblo: \"p.png.partial\" is not a plain file of its own: writing into "
         "\"p.png.1.partial\" instead"},
+       described,
+       pictureAt("p.png")},
+      {"what an earlier run left at the partial name stays, the next name is used",
+       voiceAnd([](const FileFaults& f) {
+         WriteWholeFile(f.File("p.png.partial"), {'l', 'e', 'f', 't'});
+       }),
+       {"info", "v.fzv", "--picture", "p.png"},
+       0,
+       {"tamblo: \"p.png.partial\" holds what an earlier run left and stays as it is: writing "
+        "into \"p.png.1.partial\" instead"},
        described,
        pictureAt("p.png")},
       {"a pipe is asked about, never opened",

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 
+#include "files/voice_params.h"
 #include "tests/files/file_fixtures.h"
 #include "tests/files/run_command.h"
+#include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -166,4 +168,30 @@ TEST(ConvertCommand, AFileThatCannotBeCreatedSaysWhichAndWhy) {
                        "--resample converts it\nFile error\ntamblo: \"" +
                        dir.File("no/such/folder/piano.fzv") + "\": No such file or directory\n");
   EXPECT_EQ(r.out, "");
+}
+
+// The voice's name is the WAV file's, cut to 12 bytes: before a UTF-8 character that would not
+// fit whole, and anywhere in a name that is not UTF-8.
+TEST(ConvertCommand, TheVoiceIsNamedAfterTheFileInTwelveBytes) {
+  const struct {
+    std::string stem;
+    std::string name;
+  } cases[] = {
+      {"ab" + std::string(12, '\xB0'), "ab" + std::string(10, '\xB0')},
+      {"abcdefghijkl\xB0", "abcdefghijkl"},
+      {"Klavierst\xC3\xBC\x63ke", "Klavierst\xC3\xBC\x63"},
+      {"abcdefghijk\xE2\x82\xAC", std::string("abcdefghijk\0", 12)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteWholeFile(dir.File(c.stem + ".wav"), Mono16(9000, 100));
+    const CommandResult r = RunTamblo("convert --yes " + Quoted(dir.File(c.stem + ".wav")) + " " +
+                                      Quoted(dir.File("v.fzv")));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const Bytes voice = ReadWholeFile(dir.File("v.fzv"));
+    ASSERT_GE(voice.size(), 1024u);
+    const auto name = voice.begin() + voice_offset::kName;
+    EXPECT_EQ(HexDump(Bytes(name, name + 12)), HexDump(Bytes(c.name.begin(), c.name.end())));
+  }
 }

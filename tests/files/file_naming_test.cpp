@@ -122,6 +122,14 @@ TEST(FileNaming, VoiceNameIsTheFileNameWithoutExtensionInTwelveBytes) {
       {"Grünes_Feld.wav", "Gr\xC3\xBCnes_Feld\0"},    // 12 bytes fit
       {"a_日本語の音.wav", std::string("a_\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\0", 12)},
       {"abcdefghijk€.wav", std::string("abcdefghijk\0", 12)},  // the euro's 3 bytes do not fit
+      // Not UTF-8 (Latin-1, stray bytes): the first 12 bytes, whatever they are.
+      {"abcdefghijkl\xB0.wav", "abcdefghijkl"},
+      {"ab\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0.wav",
+       "ab\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0"},
+      {"Klavierst\xFC\x63ke.wav", "Klavierst\xFC\x63k"},
+      // Overlong, surrogate: not UTF-8 either.
+      {"abcdefghijk\xC0\xAF.wav", "abcdefghijk\xC0"},
+      {"abcdefghij\xED\xA0\x80.wav", "abcdefghij\xED\xA0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -151,7 +151,7 @@ TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
 }
 
 // The partial file is a plain file of this transfer's alone: never reached through a link, never
-// shared with a second transfer, and an earlier transfer's leftover goes only when new data comes.
+// shared with a second transfer, and never one that holds what an earlier transfer left.
 TEST(PartialFile, ASecondTransferIntoTheSameNameIsRefusedAndChangesNothing) {
   ScopedScriptedUi ui;
   TempDir dir;
@@ -188,33 +188,67 @@ TEST(PartialFile, ASecondTransferIntoTheSameNameIsRefusedAndChangesNothing) {
   EXPECT_TRUE(std::equal(stored.begin() + 1016, stored.end(), expected.begin() + 1016));
 }
 
+// What an earlier transfer received and left is kept, as the user was told: the blocks go to the
+// next name beside it, and one line says so. An empty leftover holds nothing to keep.
 TEST(PartialFile, WhatIsAtThePartialNameDecidesWhereTheBlocksGo) {
   const Bytes kLeftover(3000, 0x5A);
+  const std::string kKeptNote =
+      "\" holds what an earlier transfer received and stays as it is: receiving into \"";
   struct Case {
     const char* what;
+    const Bytes& leftover;
     int blocks;
     bool close;
-    Names files;          // after the transfer
-    const char* kept;     // the partial file KeptPartialPath names before destruction
-    bool leftoverIntact;  // voice.fzv.partial still holds the leftover
+    Names files;       // after the transfer
+    const char* into;  // the partial file the blocks went to
+    const char* kept;  // the partial file KeptPartialPath names before destruction
   };
+  const Bytes kEmpty;
   const Case cases[] = {
-      {"a leftover, no block arrives", 0, false, {"voice.fzv.partial"}, "", true},
+      {"a leftover, no block arrives",
+       kLeftover,
+       0,
+       false,
+       {"voice.fzv.partial"},
+       "voice.fzv.1.partial",
+       ""},
       {"a leftover, one block arrives",
+       kLeftover,
+       1,
+       false,
+       {"voice.fzv.1.partial", "voice.fzv.partial"},
+       "voice.fzv.1.partial",
+       "voice.fzv.1.partial"},
+      {"a leftover, the transfer ends well",
+       kLeftover,
+       2,
+       true,
+       {"voice.fzv", "voice.fzv.partial"},
+       "voice.fzv.1.partial",
+       ""},
+      {"an empty leftover, one block arrives",
+       kEmpty,
        1,
        false,
        {"voice.fzv.partial"},
        "voice.fzv.partial",
-       false},
-      {"a leftover, the transfer ends well", 2, true, {"voice.fzv"}, "", false},
+       "voice.fzv.partial"},
+      {"an empty leftover, the transfer ends well",
+       kEmpty,
+       2,
+       true,
+       {"voice.fzv"},
+       "voice.fzv.partial",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteWholeFile(dir.File("voice.fzv.partial"), kLeftover);
+    WriteWholeFile(dir.File("voice.fzv.partial"), c.leftover);
     ScopedScriptedUi ui;
     ui.AddFileAnswer(dir.File("voice.fzv"));
     std::string kept = "unset";
+    std::string into;
     {
       CFileEndpoint destination(1);
       ASSERT_EQ(destination.Open(), DUMP_OK);
@@ -233,12 +267,20 @@ TEST(PartialFile, WhatIsAtThePartialNameDecidesWhereTheBlocksGo) {
     }
     EXPECT_EQ(dir.List(), c.files);
     EXPECT_EQ(kept, *c.kept ? dir.File(c.kept) : "");
-    const std::string written = c.close ? "voice.fzv" : "voice.fzv.partial";
-    const Bytes stored = ReadWholeFile(dir.File(written));
-    if (c.leftoverIntact)
-      EXPECT_EQ(stored, kLeftover);
-    else
-      EXPECT_EQ(stored.size(), c.blocks * kDumpBlockSize);  // nothing of the leftover's tail
+    Names notes;
+    for (const std::string& event : ui.Events())
+      if (event.starts_with("note:"))
+        notes.push_back(event);
+    EXPECT_EQ(notes, c.leftover.empty() ? Names{}
+                                        : Names{"note:\"" + dir.File("voice.fzv.partial") +
+                                                kKeptNote + dir.File(c.into) + "\" instead"});
+    if (!c.leftover.empty()) {
+      EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv.partial")), c.leftover);
+    }
+    const std::string written = c.close ? "voice.fzv" : c.into;
+    if (c.blocks > 0) {
+      EXPECT_EQ(ReadWholeFile(dir.File(written)).size(), c.blocks * kDumpBlockSize);
+    }
   }
 }
 
