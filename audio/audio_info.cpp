@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include "audio/sound_file.h"
+
 namespace {
 
 std::string ContainerName(int format) {
@@ -84,12 +86,12 @@ std::string EncodingName(int format) {
 }  // namespace
 
 bool ReadAudioInfo(const std::string& path, AudioInfo& info, std::string& error) {
-  SF_INFO sfInfo{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &sfInfo);
-  if (!file) {
-    error = sf_strerror(nullptr);
+  const SoundFile file(path);
+  if (!file.File()) {
+    error = file.Problem();
     return false;
   }
+  const SF_INFO& sfInfo = file.Info();
   info.container = ContainerName(sfInfo.format);
   info.encoding = EncodingName(sfInfo.format);
   info.sampleRate = sfInfo.samplerate;
@@ -98,6 +100,5 @@ bool ReadAudioInfo(const std::string& path, AudioInfo& info, std::string& error)
   const int subtype = sfInfo.format & SF_FORMAT_SUBMASK;
   info.pcmBits = PcmBits(subtype);
   info.isFloat = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
-  sf_close(file);
   return true;
 }

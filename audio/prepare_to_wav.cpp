@@ -49,7 +49,12 @@ std::string PreparedText(const std::string& path, const PrepareReport& report,
                 static_cast<long long>(report.frames),
                 static_cast<double>(report.frames) / options.targetRate,
                 options.normalize ? ", normalized" : "");
-  return text;
+  std::string line = text;
+  if (report.nonFinite > 0)
+    line += ", " + std::to_string(report.nonFinite) +
+            (report.nonFinite == 1 ? " sample that was no number (NaN or infinity) taken as 0"
+                                   : " samples that were no number (NaN or infinity) taken as 0");
+  return line;
 }
 
 std::string ClippedText(const std::string& path, const PrepareReport& report) {

@@ -10,33 +10,13 @@
 
 #include "audio/channel_mix.h"
 #include "audio/resampler.h"
+#include "audio/sound_file.h"
 #include "audio/tpdf_dither.h"
 #include "platform/clock/cancel_request.h"
 
 namespace {
 
 constexpr size_t kFramesPerRead = 4096;
-
-// Closes the file whatever way the reading ends.
-class SndFileReader {
- public:
-  explicit SndFileReader(const std::string& path) {
-    m_file = sf_open(path.c_str(), SFM_READ, &m_info);
-  }
-  ~SndFileReader() {
-    if (m_file)
-      sf_close(m_file);
-  }
-  SndFileReader(const SndFileReader&) = delete;
-  SndFileReader& operator=(const SndFileReader&) = delete;
-
-  SNDFILE* File() const { return m_file; }
-  const SF_INFO& Info() const { return m_info; }
-
- private:
-  SNDFILE* m_file = nullptr;
-  SF_INFO m_info{};
-};
 
 // Whether the samples can pass as they are: 8 or 16 bits in, one channel out unmixed, no
 // resampling, no scaling. Anything else holds bits a 16-bit sample has no room for.
@@ -46,14 +26,44 @@ bool NeedsDither(const AudioInfo& input, const PrepareOptions& options, double g
          input.sampleRate != options.targetRate || gain != 1.0;
 }
 
+// What a pass over the file read: the samples of the channels that make the voice, and how
+// many of them were no number (NaN) or infinite.
+struct ChainCounts {
+  int64_t samples = 0;
+  int64_t nonFinite = 0;
+};
+
+// Takes every NaN and infinity as 0, so that one of them does not spread through the resampler's
+// filter to the samples around it. Counts those of the channels that make the mono signal.
+void ZeroNonFinite(float* frames, size_t count, int32_t channels, ChannelChoice choice,
+                   ChainCounts& counts) {
+  const bool mixed = MixAddsBits(channels, choice);
+  const int32_t used = choice == ChannelChoice::kRight && channels > 1 ? 1 : 0;
+  for (size_t i = 0; i < count; ++i) {
+    for (int32_t c = 0; c < channels; ++c) {
+      float& sample = frames[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+      const bool counted = mixed || c == used;
+      if (counted)
+        ++counts.samples;
+      if (!std::isfinite(sample)) {
+        sample = 0.0f;
+        if (counted)
+          ++counts.nonFinite;
+      }
+    }
+  }
+}
+
 // Reads the file and hands the mono samples at the target rate, as floats, to `output`.
 bool RunChain(const std::string& path, const PrepareOptions& options,
-              const Resampler::Output& output, AudioInfo& input, std::string& error) {
+              const Resampler::Output& output, AudioInfo& input, ChainCounts& counts,
+              std::string& error) {
+  counts = ChainCounts{};
   if (!ReadAudioInfo(path, input, error))
     return false;
-  SndFileReader reader(path);
+  const SoundFile reader(path);
   if (!reader.File()) {
-    error = sf_strerror(nullptr);
+    error = reader.Problem();
     return false;
   }
   const int32_t channels = reader.Info().channels;
@@ -77,6 +87,7 @@ bool RunChain(const std::string& path, const PrepareOptions& options,
     const sf_count_t got = sf_readf_float(reader.File(), frames.data(), kFramesPerRead);
     if (got <= 0)
       break;
+    ZeroNonFinite(frames.data(), static_cast<size_t>(got), channels, options.channel, counts);
     MixToMono(frames.data(), static_cast<size_t>(got), channels, options.channel, mono.data());
     if (!resampler.Process(mono.data(), static_cast<size_t>(got))) {
       error = resampler.Error();
@@ -84,7 +95,14 @@ bool RunChain(const std::string& path, const PrepareOptions& options,
     }
   }
   if (sf_error(reader.File()) != SF_ERR_NO_ERROR) {
-    error = sf_strerror(reader.File());
+    error = reader.ReadProblem();
+    return false;
+  }
+  // All silence made up by us is no voice of the file's.
+  if (counts.samples > 0 && counts.nonFinite == counts.samples) {
+    error = "none of its " + std::to_string(counts.samples) +
+            " samples is a number (each is NaN or infinite), so there is no sound to make a "
+            "voice of";
     return false;
   }
   if (!resampler.Flush()) {
@@ -107,7 +125,8 @@ bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceS
       for (size_t i = 0; i < n; ++i)
         peak = std::max(peak, std::fabs(samples[i]));
     };
-    if (!RunChain(path, options, measure, report.input, error)) {
+    ChainCounts counts;
+    if (!RunChain(path, options, measure, report.input, counts, error)) {
       report.cancelled = CancelRequested();
       return false;
     }
@@ -135,8 +154,10 @@ bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceS
       stopped = true;
   };
   // ReadAudioInfo inside RunChain fills `input` before the first sample comes out.
-  const bool ran = RunChain(path, options, quantize, input, error);
+  ChainCounts counts;
+  const bool ran = RunChain(path, options, quantize, input, counts, error);
   report.input = input;
+  report.nonFinite = counts.nonFinite;
   if (quantizer)
     report.clipped = quantizer->Clipped();
   if (!ran) {

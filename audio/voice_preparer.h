@@ -19,9 +19,10 @@ class VoiceSink {
 
 struct PrepareReport {
   AudioInfo input;
-  int64_t frames = 0;   // samples made at the target rate
-  int64_t clipped = 0;  // samples that lay beyond full scale and were clipped
-  double gain = 1.0;    // the scale --normalize chose; 1 otherwise
+  int64_t frames = 0;     // samples made at the target rate
+  int64_t clipped = 0;    // samples that lay beyond full scale and were clipped
+  int64_t nonFinite = 0;  // samples that were NaN or infinite, taken as 0
+  double gain = 1.0;      // the scale --normalize chose; 1 otherwise
   bool dithered = false;
   bool writeFailed = false;  // the sink stopped it: the output could not be written
   bool cancelled = false;    // a cancel request stopped it between two pieces of the file

@@ -7,11 +7,13 @@
 
 #include "audio/prepare_to_wav.h"
 #include "audio/voice_plan.h"
+#include "audio/wav16.h"
 #include "cli/command_session.h"
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
 #include "files/channels_text.h"
 #include "files/file_kind.h"
+#include "files/file_messages.h"
 #include "files/file_problem.h"
 #include "files/open_partial_file.h"
 #include "files/path_checks.h"
@@ -19,6 +21,54 @@
 #include "files/wav_parser.h"
 
 namespace {
+
+// A resampler's count may end a frame or two away from the plan's: only a plan beyond a limit by
+// more than this is refused before the file is read.
+constexpr int64_t kPlanSlackFrames = 16;
+constexpr int64_t kMostVoiceFrames = kMaxWaveBlocks * static_cast<int64_t>(kDumpBlockSize / 2);
+
+std::string SecondsText(int64_t frames, int32_t rate) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / rate);
+  return text;
+}
+
+// A voice longer than the sampler holds is refused from the file's header, before a second of
+// it is decoded, with the text the WAV reader would show after the whole file was made.
+bool TooLongForAVoice(const std::string& file, const AudioInfo& info,
+                      const PrepareOptions& options) {
+  const VoicePlan plan = PlanVoice(info.frames, info.sampleRate, options.targetRate);
+  if (!plan.known || plan.frames <= kMostVoiceFrames + kPlanSlackFrames)
+    return false;
+  char text[160];
+  std::snprintf(text, sizeof text, kWaveTooLongFormat, static_cast<long long>(plan.waveBlocks),
+                static_cast<int>(kMaxWaveBlocks));
+  std::string reason = "\"" + file + "\" lasts " + SecondsText(info.frames, info.sampleRate) +
+                       ", and a voice at " + std::to_string(options.targetRate) +
+                       " Hz holds at most " + SecondsText(kMostVoiceFrames, options.targetRate);
+  for (const int32_t rate : kSamplerRates)
+    if (rate < options.targetRate &&
+        PlanVoice(info.frames, info.sampleRate, rate).frames <= kMostVoiceFrames) {
+      reason += "; --resample=" + std::to_string(rate) + " makes a voice that fits";
+      break;
+    }
+  std::fprintf(stderr, "%s\n", text);
+  PrintCliError(reason + "; nothing was read");
+  return true;
+}
+
+// The same for a WAV file, whose data chunk counts its bytes in 32 bits.
+bool TooLongForAWavFile(const std::string& in, const std::string& out, const AudioInfo& info,
+                        const PrepareOptions& options) {
+  const VoicePlan plan = PlanVoice(info.frames, info.sampleRate, options.targetRate);
+  if (!plan.known || plan.frames <= kMaxWav16Frames + kPlanSlackFrames)
+    return false;
+  PrintCliError(FileProblemNote(out, EFBIG));
+  PrintCliError("at " + std::to_string(options.targetRate) + " Hz \"" + in + "\" makes " +
+                std::to_string(plan.frames) + " frames, and a 16-bit WAV file holds at most " +
+                std::to_string(kMaxWav16Frames) + " (4 GiB); nothing was written");
+  return true;
+}
 
 void PrintReport(const std::string& file, const PrepareReport& report,
                  const PrepareOptions& options) {
@@ -81,6 +131,9 @@ int PrepareImage(const std::string& file, const AudioOptions& options,
   const PrepareOptions prepare = options.ToPrepare();
   PrepareReport report;
   std::string error;
+  AudioInfo info;
+  if (ReadAudioInfo(file, info, error) && TooLongForAVoice(file, info, prepare))
+    return kExitFailed;
   if (!PrepareWavImage(file, prepare, image, report, error)) {
     if (report.cancelled)
       PrintConvertStopped(file, "");
@@ -109,17 +162,29 @@ std::string RateHintFor(const std::string& file) {
   return RateHint(file, facts);
 }
 
-bool PrintAudioDescription(const std::string& file, bool withFileLines) {
+bool PrintAudioDescription(const std::string& file, bool withFileLines, std::string* whyNot) {
   AudioInfo info;
   std::string error;
-  if (!ReadAudioInfo(file, info, error))
+  if (!ReadAudioInfo(file, info, error)) {
+    if (whyNot)
+      *whyNot = error;
     return false;
+  }
   if (withFileLines) {
     std::printf("file:          %s\n", file.c_str());
     std::printf("kind:          audio file, sent as a voice with --resample\n");
   }
-  const double seconds =
-      info.sampleRate > 0 ? static_cast<double>(info.frames) / info.sampleRate : 0;
+  if (!FileCountMeansFrames(info.frames, info.sampleRate)) {
+    // A damaged header's count, or none: what --resample makes is known once it has read it.
+    std::printf(
+        "audio:         %s, %s, %d Hz, %s, length unknown: the file's header gives a "
+        "frame count no file can hold (it is damaged, or does not say)\n",
+        info.container.c_str(), info.encoding.c_str(), static_cast<int>(info.sampleRate),
+        ChannelsText(info.channels).c_str());
+    std::fflush(stdout);
+    return true;
+  }
+  const double seconds = static_cast<double>(info.frames) / info.sampleRate;
   std::printf("audio:         %s, %s, %d Hz, %s, %lld frames (%.2f s)\n", info.container.c_str(),
               info.encoding.c_str(), static_cast<int>(info.sampleRate),
               ChannelsText(info.channels).c_str(), static_cast<long long>(info.frames), seconds);
@@ -152,6 +217,8 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
     PrintCliError(UnreadableAudioText(in, error));
     return kExitFailed;
   }
+  if (TooLongForAWavFile(in, out, info, options.ToPrepare()))
+    return kExitFailed;
   ConsoleUserInterface ui({"", out, /*waitForEnter=*/false, force});
   std::string path;
   if (!ui.ChooseFile(FileDialogKind::kSave, path))

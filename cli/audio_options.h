@@ -30,8 +30,9 @@ std::string RateHintFor(const std::string& file);
 
 // tamblo info on an audio file: "audio:" with what libsndfile reads, and a line for each rate
 // the sampler plays saying what --resample makes of it. False (nothing printed) when libsndfile
-// cannot read the file.
-bool PrintAudioDescription(const std::string& file, bool withFileLines);
+// cannot read the file, with why in `error` when one is given.
+bool PrintAudioDescription(const std::string& file, bool withFileLines,
+                           std::string* error = nullptr);
 
 // The whole preparation streamed into a 16-bit mono WAV file at `out` (put in place when done).
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,

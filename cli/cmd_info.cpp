@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/prepare_to_wav.h"
 #include "cli/audio_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
@@ -27,7 +28,9 @@ void PrintVoice(const DumpBlock& block) {
 int RunInfo(const std::string& path) {
   // Any other file libsndfile reads is described as audio, with what --resample makes of it.
   const FileKind kind = FileKindOf(path);
-  if (kind == FileKind::kUnsupported && PrintAudioDescription(path, /*withFileLines=*/true))
+  std::string notAudio;
+  if (kind == FileKind::kUnsupported &&
+      PrintAudioDescription(path, /*withFileLines=*/true, &notAudio))
     return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
   ScopedUserInterface uiInstalled(ui);
@@ -64,6 +67,9 @@ int RunInfo(const std::string& path) {
     status = kExitOk;
   }
   std::fflush(stdout);
+  // A file that is neither a dump nor audio: after the refusal, what kept libsndfile from it.
+  if (status != kExitOk && !notAudio.empty())
+    PrintCliError(UnreadableAudioText(path, notAudio));
   // A WAV file, taken as it is or refused, is described as audio too.
   if (kind == FileKind::kWavFile)
     PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk);

@@ -64,6 +64,7 @@ class LoggingInput : public MidiBackendInput {
 
   std::unique_ptr<MidiBackendInput>& Inner() { return m_input; }
   LoggingSink& Sink() { return *m_sink; }
+  uint64_t DroppedCycles() const override { return m_input ? m_input->DroppedCycles() : 0; }
 
   MidiResult Start() override { return Logged("in   start", m_input->Start()); }
   MidiResult Stop() override { return Logged("in   stop", m_input->Stop()); }

@@ -41,6 +41,12 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
     PrintCliError(error);
     return kExitFailed;
   }
+  if (!summary.voice && summary.header.dataType == kDataTypeVoice) {
+    PrintCliError("\"" + summary.path +
+                  "\" is a voice of no blocks, not even its parameter block: there is no "
+                  "waveform to draw.");
+    return kExitFailed;
+  }
   if (!summary.voice) {
     PrintCliError("\"" + summary.path + "\" holds " + DumpKindName(summary.header.dataType) +
                   ", not a voice: there is no waveform to draw.");

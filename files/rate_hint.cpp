@@ -5,6 +5,7 @@
 
 #include "files/channels_text.h"
 #include "files/voice_params.h"
+#include "files/wav_format_damage.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ std::string DepthText(const WavFormatFacts& f) {
 std::string RateHint(const std::string& path, const WavFormatFacts& f) {
   const bool accepted = (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.channels == 1;
   char text[512];
+  // A header no real file has is not one --resample could do anything with.
+  if (const std::string damage = WavFieldDamage(f.channels, f.sampleRate, f.bitsPerSample);
+      !damage.empty())
+    return path + ": " + damage;
   if (!accepted) {
     std::snprintf(text, sizeof text,
                   "%s: %d Hz, %s, %s is not a WAV file the sampler takes as it is; --resample "

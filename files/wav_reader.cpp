@@ -9,6 +9,7 @@
 #include "files/file_problem.h"
 #include "files/rate_hint.h"
 #include "files/voice_params.h"
+#include "files/wav_format_damage.h"
 #include "files/wav_layout.h"
 #include "files/wav_parser.h"
 #include "platform/ui/user_interface.h"
@@ -63,7 +64,9 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
     case WavProblem::kBadBlockAlign: {
       char text[128];
       std::snprintf(text, sizeof text, kWaveBadBlockAlignFormat, parse.format.blockAlign);
-      ShowMessage(text);
+      // On the console, one more line says it in words.
+      const std::string damage = WavFormatDamage(parse.format);
+      ShowMessage(text, damage.empty() ? "" : "\"" + m_szName + "\": " + damage);
       break;
     }
     case WavProblem::kNotSupported: {

@@ -20,6 +20,15 @@ constexpr const char* kLostNote =
     "the MIDI server or device went away during the transfer (a JACK server that stopped, an "
     "interface unplugged); start it again, then the command";
 
+// Follows the time-out text when the MIDI server dropped cycles while the transfer waited: a
+// JACK server that does not wait for a late client loses what was sent in such a cycle.
+std::string DroppedCyclesNote(uint64_t cycles) {
+  return "the JACK server dropped " + std::to_string(cycles) +
+         (cycles == 1 ? " process cycle" : " process cycles") +
+         " (xruns) during the transfer, in which a message can be lost; a server with realtime "
+         "scheduling (jackd -R) or a longer period (-p) avoids it";
+}
+
 template <typename T>
 std::unique_ptr<T> AllocateObject() {
   return std::unique_ptr<T>(new (std::nothrow) T());
@@ -137,7 +146,10 @@ uint16_t CMidiPort::GetByte() {
             m_services->DoneSignal(), [hdr, in] { return hdr->Done() || in->Lost(); }, deadline)) {
       if (CancelRequested())
         return kMidiReadFailed;
-      ShowMessage(kTimeOutText);
+      if (const uint64_t dropped = in->DroppedCycles(); dropped > 0)
+        ShowMessage(kTimeOutText, DroppedCyclesNote(dropped));
+      else
+        ShowMessage(kTimeOutText);
       return kMidiReadFailed;
     }
     // The device went away: nothing more will come, so the wait ends now, not at the time limit.

@@ -61,6 +61,7 @@ class BufferedInDevice : public MidiInDevice, public MidiInputSink {
     return m_inbox.Lost() ? MIDI_NOERROR : result;
   }
   bool Lost() const override { return m_inbox.Lost(); }
+  uint64_t DroppedCycles() const override { return m_input ? m_input->DroppedCycles() : 0; }
 
   // The backend's side.
   void Receive(const uint8_t* data, size_t size) override { m_inbox.Receive(data, size); }

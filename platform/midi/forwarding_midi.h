@@ -51,6 +51,7 @@ class ForwardingMidiInDevice : public MidiInDevice {
   MidiResult Reset() override { return m_inner->Reset(); }
   MidiResult Close() override { return m_inner->Close(); }
   bool Lost() const override { return m_inner->Lost(); }
+  uint64_t DroppedCycles() const override { return m_inner->DroppedCycles(); }
 
  protected:
   std::unique_ptr<MidiInDevice> m_inner;

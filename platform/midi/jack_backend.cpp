@@ -95,6 +95,7 @@ class JackClient {
     if (!m_client)
       return MIDI_ERR_GONE;
     jack_set_process_callback(m_client, &JackClient::Process, this);
+    jack_set_xrun_callback(m_client, &JackClient::Xrun, this);
     jack_on_shutdown(m_client, &JackClient::Shutdown, this);
     m_drainer = std::thread([this] { DrainLoop(); });
     if (jack_activate(m_client) != 0)
@@ -104,6 +105,9 @@ class JackClient {
   }
 
   bool Gone() const { return m_gone.load(); }
+  // The server's xruns since this client was made: cycles in which a late client's events (ours
+  // or the peer's) may have been dropped.
+  uint64_t Xruns() const { return m_xruns.load(std::memory_order_relaxed); }
 
   // Whether a device of that direction, connected to `peer`, may join this client: its port is
   // free, and the peer is not the client the other port is connected to. Such a peer both feeds
@@ -312,6 +316,13 @@ class JackClient {
     }
   }
 
+  // The server tells every client of a cycle it could not finish in time. A count, nothing more:
+  // it may come on a thread of the server's own.
+  static int Xrun(void* self) noexcept {
+    static_cast<JackClient*>(self)->m_xruns.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+  }
+
   // The server went away. As a signal handler would: a flag and two posts.
   static void Shutdown(void* self) noexcept {
     auto* client = static_cast<JackClient*>(self);
@@ -362,6 +373,8 @@ class JackClient {
   std::atomic<bool> m_gone{false};
   std::atomic<bool> m_stopping{false};
   std::atomic<uint64_t> m_cycles{0};
+  std::atomic<uint64_t> m_xruns{0};
+  static_assert(std::atomic<uint64_t>::is_always_lock_free);
   std::atomic<int> m_cycleWaiters{0};
   Semaphore m_cycleSignal;
   Semaphore m_wake;
@@ -378,19 +391,28 @@ namespace {
 class JackInput : public MidiBackendInput {
  public:
   JackInput(std::shared_ptr<JackClient> client, std::string source)
-      : m_client(std::move(client)), m_source(std::move(source)) {}
+      : m_client(std::move(client)),
+        m_source(std::move(source)),
+        m_xrunsBefore(m_client->Xruns()),
+        m_xrunsAtClose(m_xrunsBefore) {}
   ~JackInput() override { Close(); }
   MidiResult Close() override {
     if (m_client) {
+      m_xrunsAtClose = m_client->Xruns();
       m_client->DisconnectInput(m_source);
       m_client.reset();
     }
     return MIDI_NOERROR;
   }
+  uint64_t DroppedCycles() const override {
+    return (m_client ? m_client->Xruns() : m_xrunsAtClose) - m_xrunsBefore;
+  }
 
  private:
   std::shared_ptr<JackClient> m_client;
   std::string m_source;
+  uint64_t m_xrunsBefore;
+  uint64_t m_xrunsAtClose;
 };
 
 class JackOutput : public MidiBackendOutput {

@@ -52,6 +52,8 @@ class MidiBackendInput {
   virtual MidiResult Reset() { return Stop(); }
   // Once it returns, the sink is not called again.
   virtual MidiResult Close() = 0;
+  // As MidiInDevice::DroppedCycles. Safe to call from any thread.
+  virtual uint64_t DroppedCycles() const { return 0; }
 };
 
 class MidiBackendOutput {

@@ -67,6 +67,9 @@ class MidiInDevice {
   // True once the device or the MIDI server has gone away (unplugged, server stopped): nothing
   // more will come. The services' DoneSignal fires when it happens, so a waiter wakes.
   virtual bool Lost() const { return false; }
+  // The process cycles the MIDI server dropped since the device opened (a JACK server's xruns),
+  // in which messages may have been lost on the way; 0 where a server drops none.
+  virtual uint64_t DroppedCycles() const { return 0; }
 };
 
 class MidiOutDevice {

@@ -203,23 +203,16 @@ bool JackServer::Start(std::string& error, unsigned periodFrames, int timeoutMs)
   // --sync: each cycle waits for every client to finish. Without it a client that runs late on
   // a loaded machine (nothing runs in realtime here) misses a cycle, and the MIDI events written
   // in that cycle are lost.
-  std::vector<std::string> argv = {"jackd",
-                                   "--no-realtime",
-                                   "--sync",
-                                   "--timeout",
-                                   "5000",
-                                   "-n",
-                                   m_name,
-                                   "-d",
-                                   "dummy",
-                                   "-r",
-                                   "48000",
-                                   "-p",
-                                   std::to_string(periodFrames),
-                                   "-C",
-                                   "0",
-                                   "-P",
-                                   "0"};
+  std::vector<std::string> argv = {"jackd",     "--no-realtime",
+                                   "--timeout", "5000",
+                                   "-n",        m_name,
+                                   "-d",        "dummy",
+                                   "-r",        "48000",
+                                   "-p",        std::to_string(periodFrames),
+                                   "-C",        "0",
+                                   "-P",        "0"};
+  if (m_sync)
+    argv.insert(argv.begin() + 2, "--sync");
   Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (!m_jackd.Start(argv, m_logPath, error))

@@ -58,6 +58,9 @@ class JackServer {
   // servers as JACK allows (other runs), it waits for one of them to end. periodFrames at 48 kHz
   // sets the latency of every hop through the server.
   bool Start(std::string& error, unsigned periodFrames = 128, int timeoutMs = 60000);
+  // Before Start: false for the server's default mode, in which a cycle does not wait for a late
+  // client, and what that client should have read or written in it is lost.
+  void SetSynchronous(bool sync) { m_sync = sync; }
   void Stop();
   const std::string& Name() const { return m_name; }
   // True when a client can connect to the server JACK_DEFAULT_SERVER names right now (never
@@ -66,6 +69,7 @@ class JackServer {
 
  private:
   ChildProcess m_jackd;
+  bool m_sync = true;
   std::string m_name;
   std::string m_logPath;
 };

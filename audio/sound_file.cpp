@@ -1,0 +1,111 @@
+#include "audio/sound_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "files/byte_reader.h"
+#include "files/wav_format_damage.h"
+#include "files/wav_parser.h"
+
+namespace {
+
+constexpr size_t kSniffSize = 12;
+
+struct FileStart {
+  uint8_t bytes[kSniffSize] = {};
+  size_t size = 0;
+
+  bool Is(size_t offset, const char* magic) const {
+    const size_t length = std::strlen(magic);
+    return size >= offset + length && std::memcmp(bytes + offset, magic, length) == 0;
+  }
+  // An ID3 tag, or the sync word of an MPEG audio frame: what libsndfile hands to libmpg123.
+  bool LooksLikeMpeg() const {
+    return Is(0, "ID3") || (size >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0);
+  }
+  bool IsRiffWave() const { return Is(0, "RIFF") && Is(8, "WAVE"); }
+};
+
+// What in a RIFF WAVE file's header keeps libsndfile from it, as the program's own WAV reader
+// sees it. Empty when the header looks sound.
+std::string WavDamage(const std::string& path) {
+  std::FILE* stream = std::fopen(path.c_str(), "rb");
+  if (!stream)
+    return "";
+  FileByteReader reader(stream);
+  const WavParse parse = ParseWavHeader(reader);
+  std::fclose(stream);
+  return WavHeaderDamage(parse);
+}
+
+std::string OpenProblem(const std::string& path, const FileStart& start, int code) {
+  if (start.IsRiffWave())
+    if (std::string damage = WavDamage(path); !damage.empty())
+      return damage;
+  if (start.LooksLikeMpeg())
+    return "it begins like MPEG audio, but no MPEG frame in it can be decoded: it is damaged, or "
+           "not audio at all";
+  switch (code) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+      return "it is in no audio format this program reads (WAV, AIFF, FLAC, Ogg, MP3 and others)";
+    case SF_ERR_SYSTEM:
+      return "the system could not read it";
+    case SF_ERR_MALFORMED_FILE:
+      return "its header is damaged";
+    case SF_ERR_UNSUPPORTED_ENCODING:
+      return "its samples are in an encoding this program cannot decode";
+    default:
+      return "its header is damaged, or in a form this program cannot read";
+  }
+}
+
+}  // namespace
+
+SoundFile::SoundFile(const std::string& path) {
+  FileStart start;
+  std::FILE* stream = std::fopen(path.c_str(), "rb");
+  if (!stream) {
+    m_problem = std::strerror(errno);
+    return;
+  }
+  start.size = std::fread(start.bytes, 1, kSniffSize, stream);
+  // A folder opens, and its first read fails.
+  const int readError = std::ferror(stream) ? errno : 0;
+  std::fclose(stream);
+  if (readError != 0) {
+    m_problem = std::strerror(readError);
+    return;
+  }
+  if (start.size == 0) {
+    m_problem = "the file is empty";
+    return;
+  }
+  if (start.LooksLikeMpeg())
+    m_quiet.emplace();
+  m_file = sf_open(path.c_str(), SFM_READ, &m_info);
+  if (!m_file) {
+    const int code = sf_error(nullptr);
+    m_quiet.reset();
+    m_problem = OpenProblem(path, start, code);
+    return;
+  }
+  if ((m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    if (!m_quiet)
+      m_quiet.emplace();
+  } else {
+    m_quiet.reset();
+  }
+}
+
+SoundFile::~SoundFile() {
+  if (m_file)
+    sf_close(m_file);
+}
+
+std::string SoundFile::ReadProblem() const {
+  if (sf_error(m_file) == SF_ERR_MALFORMED_FILE)
+    return "its samples are damaged part-way through";
+  return "it could not be read to its end: its samples are damaged part-way through";
+}
