@@ -20,7 +20,7 @@
 #include "midi/midi_endpoint.h"
 #include "midi/midi_timing.h"
 #include "platform/midi/forwarding_midi.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
@@ -247,7 +247,7 @@ class JackXrun : public ::testing::Test {
     ASSERT_TRUE(m_server.Start(error, periodFrames)) << error;
     ASSERT_TRUE(m_stall.Open());
     ASSERT_TRUE(m_observer.Open());
-    m_system = CreateRtMidiServices();
+    m_system = CreateSystemMidiServices();
     m_services = std::make_unique<AckCountingServices>(*m_system);
     m_servicesInstalled.emplace(m_services.get());
     m_uiInstalled.emplace(m_ui);
