@@ -49,12 +49,12 @@ std::string AudioSendQuestionFor(const std::string& path) {
 SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
                                                    std::vector<uint8_t>& wavImage) {
   const std::string question = AudioSendQuestionFor(path);
-  if (question.empty() || !CurrentUserInterface().AskYesNo(question))
+  if (question.empty() || !m_ui.AskYesNo(question))
     return Outcome::kAsItIs;
   PrepareReport report;
   std::string error;
   if (!PrepareWavImage(path, PrepareOptions{}, wavImage, report, error)) {
-    ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
+    m_ui.ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
     return Outcome::kFailed;
   }
   if (report.clipped > 0) {
@@ -63,7 +63,7 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
     text += path.substr(FileNameStart(path));
     text += "\": ";
     text += std::to_string(report.clipped) + " samples beyond full scale were clipped.";
-    ShowMessage(text);
+    m_ui.ShowMessage(text);
   }
   return Outcome::kPrepared;
 }

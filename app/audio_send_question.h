@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "files/prepared_source.h"
+#include "platform/ui/user_interface.h"
 
 class AudioSendQuestion : public SourcePreparer {
  public:
+  // Asks and tells through `ui`, which outlives the question.
+  explicit AudioSendQuestion(UserInterface& ui) : m_ui(ui) {}
   Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
+
+ private:
+  UserInterface& m_ui;
 };
 
 // The question for `path`, or empty when the file goes as it is without one.

@@ -1,5 +1,5 @@
-// tamblo without a command: the GUI. Installs the Qt user interface, the profile and the MIDI
-// services (the system's, or the simulated sampler's), starts the application and runs its loop.
+// tamblo without a command: the GUI. Gives the application the Qt user interface, the profile and
+// the MIDI services (the system's, or the simulated sampler's), starts it and runs its loop.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
+#include "session/midi_stack.h"
 #ifdef TAMBLO_HAVE_SYSTEM_MIDI
 #include "platform/midi/system_midi_backends.h"
 #endif
@@ -74,22 +75,25 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   QApplication::setWindowIcon(AppIcon());
 
   QtUserInterface ui;
-  ScopedUserInterface uiInstalled(ui);
+  ui.SetCancelRequest(&theApp.Cancel());
+  theApp.SetUserInterface(&ui);
 
   std::unique_ptr<Profile> profile;
-  std::unique_ptr<MidiServices> systemServices;
+  std::unique_ptr<MidiStack> systemServices;
   if (options.simulator) {
     // The stored choice names the system's devices: a simulated run neither reads nor changes it.
     profile = std::make_unique<MemoryProfile>();
   } else {
     profile = std::make_unique<QSettingsProfile>();
+    MidiStackOptions stackOptions;
 #ifdef TAMBLO_HAVE_SYSTEM_MIDI
-    systemServices = CreateSystemMidiServices();
+    stackOptions.systemBackend = CreateSystemMidiBackend();
 #endif
+    systemServices = MidiStack::Build(std::move(stackOptions));
   }
-  ScopedProfile profileInstalled(profile.get());
-  ScopedMidiServices servicesInstalled(systemServices.get());
-  // The simulator installs its own services over these while it lives.
+  theApp.SetProfile(profile.get());
+  theApp.SetMidiServices(systemServices.get());
+  // The simulator's services stand in for these while it lives.
   std::unique_ptr<GuiSimulator> simulator;
   if (options.simulator)
     simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced});
@@ -107,6 +111,9 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   theApp.ExitInstance();
 
   theApp.SetSimulator(nullptr);
+  theApp.SetMidiServices(nullptr);
+  theApp.SetProfile(nullptr);
+  theApp.SetUserInterface(nullptr);
   simulator.reset();
   return status;
 }

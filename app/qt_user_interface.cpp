@@ -54,12 +54,13 @@ QStringList FileDialogNameFilters(FileDialogKind kind) {
   return filters;
 }
 
-void QtUserInterface::ShowMessage(const std::string& text) {
+// The note is for a console: a message box shows the text alone.
+void QtUserInterface::Show(const UserMessage& message) {
   QMessageBox box(m_owner);
   box.setWindowTitle(AppTitle());
   // Shown as it stands: never read as markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromStdString(text));
+  box.setText(QString::fromStdString(message.text));
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
@@ -107,5 +108,5 @@ bool QtUserInterface::AskYesNo(const std::string& question) {
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgressWindow() {
-  return std::make_unique<QtProgressWindow>(m_owner);
+  return std::make_unique<QtProgressWindow>(m_owner, *m_clock, m_cancel);
 }

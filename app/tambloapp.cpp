@@ -12,9 +12,10 @@
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
-#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
 #include "session/preset_file_choice.h"
+#include "session/transfer_commands.h"
 #include "session/view_content.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
@@ -25,9 +26,9 @@ CTambloApp::CTambloApp() = default;
 CTambloApp::~CTambloApp() = default;
 
 bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
-  // The front end installs the profile before start-up; without one there is nothing to keep
-  // the device choice and the recent files in.
-  Profile* profile = CurrentProfile();
+  // The front end gives the profile before start-up; without one there is nothing to keep the
+  // device choice and the recent files in.
+  Profile* profile = m_profile;
   if (!profile)
     return false;
   m_recentFiles.ReadList(*profile);
@@ -35,13 +36,13 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
     return false;
   ConnectCommands(*MainFrame());
-  ChooseMidiDevicesAtStartup();
+  ChooseMidiDevicesAtStartup(m_simulator ? &m_simulator->Services() : m_midiServices, m_profile);
   return true;
 }
 
 int CTambloApp::ExitInstance() {
   if (m_docTemplate) {
-    if (Profile* profile = CurrentProfile())
+    if (Profile* profile = m_profile)
       m_recentFiles.WriteList(*profile);
     m_docTemplate.reset();
   }
@@ -81,22 +82,37 @@ void CTambloApp::OnTransferGet() {
 }
 
 void CTambloApp::RunTransfer(int16_t direction) {
+  RunTransferThrough(direction, Ui());
+}
+
+TransferContext CTambloApp::MakeTransferContext() {
+  TransferContext context(Ui(), DefaultSteadyClock(), m_cancel);
+  context.midi = m_simulator ? &m_simulator->Services() : m_midiServices;
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
+}
+
+void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
-  ClearCancel();
+  m_cancel.Clear();
   {
-    TransferScope scope(m_transferRunning, MainFrame());
-    // A Send asks about an audio file that would not play as it sounds.
-    AudioSendQuestion audioQuestion;
-    std::optional<ScopedSourcePreparer> questionInstalled;
-    if (direction == kDirectionSend)
-      questionInstalled.emplace(audioQuestion);
+    TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
     if (m_simulator)
-      m_simulator->BeforeTransfer(direction);
-    m_transfer.StartTransfer(direction);
+      m_simulator->BeforeTransfer();
+    TransferContext context(MakeTransferContext(), ui);
+    // A Send asks about an audio file that would not play as it sounds.
+    AudioSendQuestion audioQuestion(ui);
+    if (direction == kDirectionSend)
+      context.preparer = &audioQuestion;
+    if (direction == kDirectionSend)
+      RunSendCommand(m_transfer, context);
+    else
+      RunGetCommand(m_transfer, context, m_simulator ? &m_simulator->Session().Sampler() : nullptr);
     if (m_simulator)
       m_simulator->AfterTransfer(direction, m_transfer.LastResult());
   }
-  ClearCancel();
+  m_cancel.Clear();
   ShowTransferOutcome();
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
@@ -118,15 +134,14 @@ void CTambloApp::ShowTransferOutcome() {
 }
 
 void CTambloApp::SendFile(const std::string& path) {
-  PresetFileChoice dropped(CurrentUserInterface(), path);
-  ScopedUserInterface installed(dropped);
-  RunTransfer(kDirectionSend);
+  PresetFileChoice dropped(Ui(), path);
+  RunTransferThrough(kDirectionSend, dropped);
 }
 
 void CTambloApp::OnTransferMidi() {
   CMidiSettingsDlg dlg(MainWindow());
   if (RunModal(dlg) == QDialog::Accepted)
-    ApplyMidiSettings(dlg.m_strMidiIn, dlg.m_strMidiOut);
+    ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
 }
 
 void CTambloApp::OnFileNew() {

@@ -8,11 +8,16 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "app/qt_user_interface.h"
 #include "app/recent_file_list.h"
+#include "platform/clock/cancel_request.h"
 #include "transfer/dump_transfer.h"
+#include "transfer/transfer_context.h"
 
 class SingleDocTemplate;
 class GuiSimulator;
+class MidiServices;
+class Profile;
 class QWidget;
 
 // The command line as the GUI understands it: nothing, or a file to open as the document.
@@ -25,7 +30,22 @@ class CTambloApp : public FrameOwner {
   CTambloApp();
   ~CTambloApp();
 
-  // Start-up. False when the application must end at once (no profile is installed, or the main
+  // What the application works with, given by the front end before start-up and not owned: the
+  // user interface (a Qt one of its own until then), the profile and the system's MIDI services
+  // (none: every transfer fails to open its devices).
+  void SetUserInterface(UserInterface* ui) { m_ui = ui; }
+  void SetProfile(Profile* profile) { m_profile = profile; }
+  void SetMidiServices(MidiServices* services) { m_midiServices = services; }
+  UserInterface& Ui() override { return m_ui ? *m_ui : m_ownUi; }
+  Profile* StoredProfile() const { return m_profile; }
+  MidiServices* GivenMidiServices() const { return m_midiServices; }
+  // The running transfer's cancel request: the progress window's Cancel, Esc, closing the window.
+  CancelRequest& Cancel() override { return m_cancel; }
+  // What a transfer started now uses: the user interface, the program's clock, the cancel
+  // request, the simulator's or the system's MIDI services and the chosen devices.
+  TransferContext MakeTransferContext();
+
+  // Start-up. False when the application must end at once (no profile was given, or the main
   // window or the document named on the command line could not be made); the MIDI devices are
   // then not listed.
   bool InitInstance(const CommandLineInfo& cmdInfo);
@@ -61,6 +81,14 @@ class CTambloApp : public FrameOwner {
   // The view and the status bar say what the transfer that has just ended did.
   void ShowTransferOutcome();
 
+  // Runs one transfer shown through `ui` (the application's, or one standing in front of it).
+  void RunTransferThrough(int16_t direction, UserInterface& ui);
+
+  UserInterface* m_ui = nullptr;
+  QtUserInterface m_ownUi;
+  Profile* m_profile = nullptr;
+  MidiServices* m_midiServices = nullptr;
+  CancelRequest m_cancel;
   CDumpTransfer m_transfer;
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
   RecentFileList m_recentFiles{4};

@@ -65,7 +65,8 @@ QWidget* OwningWindow(QObject* receiver) {
 
 class TransferScope::InputBlocker : public QObject {
  public:
-  explicit InputBlocker(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
+  InputBlocker(QWidget* mainWindow, CancelRequest& cancel)
+      : m_mainWindow(mainWindow), m_cancel(cancel) {}
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
@@ -77,21 +78,22 @@ class TransferScope::InputBlocker : public QObject {
     // the sampler is awaited, before that window is up.
     if (blocked && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-      RequestCancel();
+      m_cancel.Request();
     return blocked;
   }
 
  private:
   QWidget* m_mainWindow;
+  CancelRequest& m_cancel;
 };
 
-TransferScope::TransferScope(bool& running, CMainFrame* frame)
+TransferScope::TransferScope(bool& running, CMainFrame* frame, CancelRequest& cancel)
     : m_running(running), m_frame(frame), m_blocker(nullptr) {
   m_running = true;
   if (frame)
     frame->UpdateActions();
   if (QCoreApplication* qtApp = QCoreApplication::instance()) {
-    m_blocker = new InputBlocker(frame);
+    m_blocker = new InputBlocker(frame, cancel);
     qtApp->installEventFilter(m_blocker);
   }
   // The MIDI waits sleep in the steady clock; from there the windows repaint and the progress

@@ -126,9 +126,10 @@ void AddAudioOptions(CLI::App* command, AudioOptions& options) {
       ->needs(resample);
 }
 
-int PrepareImage(const std::string& file, const AudioOptions& options,
-                 std::vector<uint8_t>& image) {
-  const PrepareOptions prepare = options.ToPrepare();
+int PrepareImage(const std::string& file, const AudioOptions& options, std::vector<uint8_t>& image,
+                 const CancelRequest* cancel) {
+  PrepareOptions prepare = options.ToPrepare();
+  prepare.cancel = cancel;
   PrepareReport report;
   std::string error;
   AudioInfo info;
@@ -205,7 +206,7 @@ bool PrintAudioDescription(const std::string& file, bool withFileLines, std::str
 }
 
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
-                     bool force) {
+                     bool force, const CancelRequest* cancel) {
   if (NamesAFolder(out)) {
     PrintCliError(FolderRefusalText(out));
     return kExitFailed;
@@ -234,7 +235,8 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   std::unique_ptr<PartialFile> partial = std::move(opening.file);
   // Nothing waits on the way: the samples may go out in large pieces.
   partial->SetWriteBehind(true);
-  const PrepareOptions prepare = options.ToPrepare();
+  PrepareOptions prepare = options.ToPrepare();
+  prepare.cancel = cancel;
   PrepareReport report;
   if (!PrepareWavFile(in, prepare, *partial, report, error)) {
     // Half a preparation is of no use to anyone: the partial file goes once it is closed.

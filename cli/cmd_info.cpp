@@ -12,6 +12,8 @@
 #include "files/file_kind.h"
 #include "files/file_summary.h"
 #include "files/voice_params.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 
 namespace {
 
@@ -33,10 +35,11 @@ int RunInfo(const std::string& path) {
       PrintAudioDescription(path, /*withFileLines=*/true, &notAudio))
     return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
-  ScopedUserInterface uiInstalled(ui);
+  CancelRequest cancel;
+  const TransferContext context(ui, DefaultSteadyClock(), cancel);
 
   int status = kExitFailed;
-  CFileEndpoint file(0);
+  CFileEndpoint file(0, context);
   DumpHeader header{};
   if (file.Open() == DUMP_OK && file.ReadHeader(&header) == DUMP_OK) {
     std::printf("file:          %s\n", file.Path().c_str());

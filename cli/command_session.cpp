@@ -8,7 +8,6 @@
 #include "cli/device_choice.h"
 #include "cli/midi_log.h"
 #include "files/path_checks.h"
-#include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
 #include "settings/device_rules.h"
@@ -20,44 +19,35 @@ void PrintCliError(const std::string& text) {
   std::fflush(stderr);
 }
 
-CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions console)
-    : m_options(options), m_ui(std::move(console)) {}
+CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions console,
+                               CancelRequest* cancel)
+    : m_options(options), m_cancel(cancel ? *cancel : m_ownCancel), m_ui(std::move(console)) {
+  m_ui.SetCancelRequest(&m_cancel);
+}
 
 CommandSession::~CommandSession() {
-  m_servicesInstalled.reset();
-  m_profileInstalled.reset();
-  m_uiInstalled.reset();
   m_services.reset();
-  m_loggingBackend.reset();
   m_log.reset();
   if (m_logStream)
     std::fclose(m_logStream);
 }
 
 int CommandSession::Begin() {
-  MidiBackend* backend = nullptr;
-  if (m_options.simulator) {
-    m_simulator = std::make_unique<SimulatorSession>(SimulatorOptions{m_options.simPaced});
-    backend = &m_simulator->Loopback().Backend();
-    // The stored choice names the system's devices, not the simulator's: a simulated run neither
-    // reads nor changes it.
-    m_profile = std::make_unique<MemoryProfile>();
-  } else {
+  MidiStackOptions stackOptions;
+  stackOptions.simulator = m_options.simulator;
+  stackOptions.simulatorOptions.paced = m_options.simPaced;
+  // The command line says only what kind of dump arrived: a long voice is not kept in memory.
+  stackOptions.simulatorOptions.keepsReceivedBlocks = false;
+  SystemServices* system = nullptr;
+  if (!m_options.simulator) {
     std::string error;
-    SystemServices* system = GetSystemServices(error);
+    system = GetSystemServices(error);
     if (!system) {
       PrintCliError(error);
       return kExitFailed;
     }
-    m_systemBackend = system->CreateMidiBackend();
-    backend = m_systemBackend.get();
-    if (!backend) {
-      PrintCliError("this build has no MIDI backend; use --simulator.");
-      return kExitFailed;
-    }
-    m_profile = system->CreateUserProfile();
+    stackOptions.systemBackend = system->CreateMidiBackend();
   }
-
   if (!m_options.log.empty()) {
     // Before any device opens: the log is written like every other output, an existing file (or
     // link, never followed) replaced only with --force.
@@ -78,18 +68,33 @@ int CommandSession::Begin() {
       return kExitFailed;
     }
     m_log = std::make_unique<MidiLogFile>(m_logStream);
-    m_loggingBackend = std::make_unique<LoggingMidiBackend>(*backend, *m_log);
-    backend = m_loggingBackend.get();
+    stackOptions.layer = [this](MidiBackend& backend) {
+      return std::make_unique<LoggingMidiBackend>(backend, *m_log);
+    };
   }
-  m_services = std::make_unique<BufferedMidiServices>(*backend);
+  m_services = MidiStack::Build(std::move(stackOptions));
+  if (!m_services) {
+    PrintCliError("this build has no MIDI backend; use --simulator.");
+    return kExitFailed;
+  }
+  // The stored choice names the system's devices, not the simulator's: a simulated run neither
+  // reads nor changes it.
+  if (m_options.simulator)
+    m_profile = std::make_unique<MemoryProfile>();
+  else
+    m_profile = system->CreateUserProfile();
 
-  m_ui.SetNoteMaker([](const std::string& text) { return NoteFor(text); });
-  m_uiInstalled.emplace(m_ui);
-  m_profileInstalled.emplace(m_profile.get());
-  m_servicesInstalled.emplace(m_services.get());
-
-  ChooseMidiDevicesAtStartup();
+  m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });
+  ChooseMidiDevicesAtStartup(m_services.get(), m_profile.get());
   return ChooseDevices();
+}
+
+TransferContext CommandSession::Context() {
+  TransferContext context(m_ui, DefaultSteadyClock(), m_cancel);
+  context.midi = m_services.get();
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
 }
 
 namespace {
@@ -124,8 +129,8 @@ std::string OutOfRangeNote() {
 
 }  // namespace
 
-std::string CommandSession::NoteFor(const std::string& text) {
-  if (text == MidiResultText(MIDI_ERR_BADDEVICEID))
+std::string CommandSession::NoteFor(const UserMessage& message) {
+  if (message.kind == MessageKind::kMidiError && message.midiCode == MIDI_ERR_BADDEVICEID)
     return OutOfRangeNote();
   return "";
 }

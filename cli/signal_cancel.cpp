@@ -47,7 +47,7 @@ void ClosePipe(int fds[2]) {
 
 }  // namespace
 
-SignalCancel::SignalCancel() {
+SignalCancel::SignalCancel(CancelRequest& cancel) : m_cancel(cancel) {
   if (!MakePipe(m_wake) || !MakePipe(m_cancelled)) {
     ClosePipe(m_wake);
     ClosePipe(m_cancelled);
@@ -91,7 +91,7 @@ void SignalCancel::Watch() {
     int none = 0;
     if (!m_signal.compare_exchange_strong(none, number))
       continue;  // the first signal decides; the transfer is already being cleaned up
-    RequestCancel();
+    m_cancel.Request();
     const unsigned char mark = 1;
     [[maybe_unused]] const ssize_t written = write(m_cancelled[1], &mark, 1);
   }

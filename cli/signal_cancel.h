@@ -8,10 +8,13 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/clock/cancel_request.h"
+
 class SignalCancel {
  public:
   // Installs the handlers for the life of the object (one at a time); the ones before come back.
-  SignalCancel();
+  // A signal asks `cancel` (the transfer's) to stop; it outlives the object.
+  explicit SignalCancel(CancelRequest& cancel);
   ~SignalCancel();
   SignalCancel(const SignalCancel&) = delete;
   SignalCancel& operator=(const SignalCancel&) = delete;
@@ -27,6 +30,7 @@ class SignalCancel {
  private:
   void Watch();
 
+  CancelRequest& m_cancel;
   int m_wake[2] = {-1, -1};       // the handler's pipe: a signal's number, or 0 to stop watching
   int m_cancelled[2] = {-1, -1};  // written once, never read: stays readable
   std::atomic<int> m_signal{0};

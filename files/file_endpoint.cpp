@@ -43,7 +43,8 @@ std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<cha
 }
 }  // namespace
 
-CFileEndpoint::CFileEndpoint(int32_t bDestination) : CDumpEndpoint(bDestination) {}
+CFileEndpoint::CFileEndpoint(int32_t bDestination, const TransferContext& context)
+    : CDumpEndpoint(bDestination), m_context(context) {}
 
 // A destination that was not closed did not end well: the file of that name stays as it was,
 // and what did arrive stays beside it in the partial file (PartialFile's destructor).
@@ -56,9 +57,9 @@ std::string CFileEndpoint::KeptPartialPath() const {
   return m_partial ? m_partial->KeptPath() : std::string();
 }
 
-DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
+DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) const {
   const FileDialogKind kind = bOpen ? FileDialogKind::kOpen : FileDialogKind::kSave;
-  return CurrentUserInterface().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
+  return m_context.Ui().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
 }
 
 DumpStatus CFileEndpoint::Open() {
@@ -66,7 +67,7 @@ DumpStatus CFileEndpoint::Open() {
   if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
     return DUMP_CANCELLED;
   m_bPrepared = false;
-  SourcePreparer* preparer = CurrentSourcePreparer();
+  SourcePreparer* preparer = m_context.preparer;
   if (m_bDestination != 1 && preparer) {
     switch (preparer->Prepare(m_szName, m_preparedImage)) {
       case SourcePreparer::Outcome::kAsItIs:
@@ -89,7 +90,7 @@ DumpStatus CFileEndpoint::Close() {
   if (m_bDestination != 1 || !m_partial)
     return DUMP_OK;
   if (!m_partial->PutInPlace(m_szName)) {
-    ShowMessage(kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
+    ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
     return DUMP_FAILED;
   }
   return DUMP_OK;
@@ -100,7 +101,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   if (m_bPrepared) {
     m_pFile = fmemopen(m_preparedImage.data(), m_preparedImage.size(), "rb");
     if (!m_pFile) {
-      ShowMessage(kCantOpenFileText);
+      ShowFileProblem(m_context.Ui(), kCantOpenFileText);
       return DUMP_FAILED;
     }
     m_bWav = 0;
@@ -110,7 +111,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   m_szName = name.path;
   m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);
   if (!m_pFile) {
-    ShowMessage(kCantOpenFileText, FileProblemNote(m_szName, errno));
+    ShowFileProblem(m_context.Ui(), kCantOpenFileText, FileProblemNote(m_szName, errno));
     return DUMP_FAILED;
   }
   m_bWav = 0;
@@ -120,12 +121,12 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
     case FileKind::kWavFile:
       return ReadWavHeader(header);
     case FileKind::kFzpFile:
-      ShowMessage(kFzpNotSupportedText);
+      ShowFileProblem(m_context.Ui(), kFzpNotSupportedText);
       return DUMP_FAILED;
     case FileKind::kUnsupported:
       break;
   }
-  ShowMessage(kTypeNotSupportedText);
+  ShowFileProblem(m_context.Ui(), kTypeNotSupportedText);
   return DUMP_FAILED;
 }
 
@@ -133,7 +134,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   const NameForWriting name = NameToWrite(m_szName, header.dataType);
   m_bWav = 0;
   if (name.refused) {
-    ShowMessage(kOnlyVoiceToWavText);
+    ShowFileProblem(m_context.Ui(), kOnlyVoiceToWavText);
     return DUMP_FAILED;
   }
   // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
@@ -141,15 +142,16 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   // voice is written as "piano.fzv").
   for (const std::string& path : {m_szName, name.path}) {
     if (path == name.path ? NamesAFolder(path) : HasTheFormOfAFolder(path)) {
-      ShowNote(FolderRefusalText(path));
+      m_context.Ui().ShowNote(FolderRefusalText(path));
       return DUMP_FAILED;
     }
   }
   // The file dialog asked about replacing the name the user confirmed; a file of the name
   // actually written has not been asked about yet.
   if (name.path != m_szName && PathExists(name.path)) {
-    if (!CurrentUserInterface().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
-      ShowMessage("Not saved: \"" + name.path + "\" already exists and was left as it was.");
+    if (!m_context.Ui().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
+      ShowFileProblem(m_context.Ui(),
+                      "Not saved: \"" + name.path + "\" already exists and was left as it was.");
       return DUMP_FAILED;
     }
   }
@@ -157,13 +159,13 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   PartialFileOpening opening = OpenPartialFile(m_szName, PartialFileUse::kReceiving);
   if (!opening.file) {
     if (opening.busy)
-      ShowNote(opening.problem);
+      m_context.Ui().ShowNote(opening.problem);
     else
-      ShowMessage(kFileErrorText, opening.problem);
+      ShowFileProblem(m_context.Ui(), kFileErrorText, opening.problem);
     return DUMP_FAILED;
   }
   for (const std::string& note : opening.passedOverNotes)
-    ShowNote(note);
+    m_context.Ui().ShowNote(note);
   opening.file->SetWriteBehind(m_bWriteBehind);
   m_partial = std::move(opening.file);
   m_bWav = name.wav ? 1 : 0;

@@ -32,6 +32,10 @@ std::string FileProblemNote(const std::string& path, const std::string& reason) 
   return "\"" + path + "\": " + reason;
 }
 
+void ShowFileProblem(UserInterface& ui, const std::string& text, const std::string& note) {
+  ui.Show(UserMessage(MessageKind::kFileProblem, text, note));
+}
+
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
   if (!file)
     return "";
@@ -55,11 +59,11 @@ std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
   return "";
 }
 
-void ShowUnreadableFile(const char* text, std::FILE* file, const std::string& path,
-                        const char* wanted) {
+void ShowUnreadableFile(UserInterface& ui, const char* text, std::FILE* file,
+                        const std::string& path, const char* wanted) {
   const std::string what = DescribeUnreadableFile(file, wanted);
   if (what.empty())
-    ShowMessage(text);
+    ShowFileProblem(ui, text);
   else
-    ShowMessage(text, FileProblemNote(path, what));
+    ShowFileProblem(ui, text, FileProblemNote(path, what));
 }

@@ -4,17 +4,20 @@
 
 #include "files/file_endpoint.h"
 #include "files/voice_params.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
 namespace {
 
-// Answers the endpoint's open dialog with the path and keeps its messages from the user.
+// Answers the endpoint's open dialog with the path and keeps its messages from the user: the
+// reader's own user interface, handed to it in its context.
 class SummaryReaderUi : public UserInterface {
  public:
   explicit SummaryReaderUi(std::string path) : m_path(std::move(path)) {}
-  void ShowMessage(const std::string& text) override {
-    m_messages += (m_messages.empty() ? "" : "\n") + text;
+  void Show(const UserMessage& message) override {
+    m_messages += (m_messages.empty() ? "" : "\n") + message.text;
   }
   bool ChooseFile(FileDialogKind kind, std::string& path) override {
     if (kind != FileDialogKind::kOpen)
@@ -51,9 +54,12 @@ const char* DumpKindName(uint8_t dataType) {
 bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error) {
   summary = FileSummary{};
   SummaryReaderUi ui(path);
-  ScopedUserInterface installed(ui);
+  // Reading a file waits for nothing: the clock and the cancel request are never asked.
+  SteadyClock clock;
+  CancelRequest cancel;
+  const TransferContext context(ui, clock, cancel);
 
-  CFileEndpoint file(0);
+  CFileEndpoint file(0, context);
   DumpHeader header{};
   if (file.Open() != DUMP_OK || file.ReadHeader(&header) != DUMP_OK) {
     error = ui.Messages().empty() ? "The file could not be read." : ui.Messages();

@@ -33,12 +33,12 @@ PartialFileOpening OpenPartialFile(const std::string& finalPath, PartialFileUse 
   return opening;
 }
 
-bool WriteToPartialFile(PartialFile* partial, const uint8_t* data, size_t size) {
+bool WriteToPartialFile(UserInterface& ui, PartialFile* partial, const uint8_t* data, size_t size) {
   if (partial && partial->Write(data, size))
     return true;
   if (partial)
-    ShowMessage(kFileErrorText, FileProblemNote(partial->Path(), partial->Error()));
+    ShowFileProblem(ui, kFileErrorText, FileProblemNote(partial->Path(), partial->Error()));
   else
-    ShowMessage(kFileErrorText);
+    ShowFileProblem(ui, kFileErrorText);
   return false;
 }

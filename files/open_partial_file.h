@@ -11,6 +11,8 @@
 
 #include "files/partial_file.h"
 
+class UserInterface;
+
 struct PartialFileOpening {
   std::unique_ptr<PartialFile> file;  // null when it could not be opened
   // Why not, as a note ("another transfer is writing \"NAME.partial\"", the system's reason).
@@ -30,6 +32,6 @@ enum class PartialFileUse {
 
 PartialFileOpening OpenPartialFile(const std::string& finalPath, PartialFileUse use);
 
-// Writes to the partial file (none: nothing was opened); a failure is said with the reason, and
-// ends the transfer at once.
-bool WriteToPartialFile(PartialFile* partial, const uint8_t* data, size_t size);
+// Writes to the partial file (none: nothing was opened); a failure is said through `ui` as a file
+// problem with the reason, and ends the transfer at once.
+bool WriteToPartialFile(UserInterface& ui, PartialFile* partial, const uint8_t* data, size_t size);

@@ -9,8 +9,9 @@
 
 DumpStatus CFileEndpoint::WriteWavBlock(DumpBlock* block) {
   if (m_nBlock++ != 0)
-    return WriteToPartialFile(m_partial.get(), block->bytes.data(), kDumpBlockSize) ? DUMP_OK
-                                                                                    : DUMP_FAILED;
+    return WriteToPartialFile(m_context.Ui(), m_partial.get(), block->bytes.data(), kDumpBlockSize)
+               ? DUMP_OK
+               : DUMP_FAILED;
   // The parameter block is not stored: it becomes the header.
   const VoiceParams params = ReadVoiceParams(*block);
   m_nFrames = static_cast<int32_t>(params.end);
@@ -22,5 +23,7 @@ DumpStatus CFileEndpoint::WriteWavBlock(DumpBlock* block) {
   const uint32_t frames = m_nFrames < 0 ? 0 : static_cast<uint32_t>(m_nFrames);
   uint8_t h[wav_header_offset::kSize];
   MakeWav16Header(h, frames, sampleRate);
-  return WriteToPartialFile(m_partial.get(), h, wav_header_offset::kSize) ? DUMP_OK : DUMP_FAILED;
+  return WriteToPartialFile(m_context.Ui(), m_partial.get(), h, wav_header_offset::kSize)
+             ? DUMP_OK
+             : DUMP_FAILED;
 }

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "transfer/transfer_outcome.h"
+#include "session/transfer_outcome.h"
 
 namespace {
 

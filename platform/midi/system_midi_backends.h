@@ -8,11 +8,9 @@
 #include "platform/midi/midi_backend.h"
 #include "platform/midi/midi_services.h"
 
-// The system's MIDI services: the buffer layer over CreateSystemMidiBackend(). Never null. With
-// no ALSA sequencer and no JACK server it lists no devices; the libraries print nothing on the
-// terminal either way, and a JACK server is never started by asking.
-std::unique_ptr<MidiServices> CreateSystemMidiServices();
-// The backend alone, for a layer that wraps it (the command line's --log).
+// The system's backend; the buffer layer goes on top of it (session/midi_stack.h). Never null.
+// With no ALSA sequencer and no JACK server it lists no devices; the libraries print nothing on
+// the terminal either way, and a JACK server is never started by asking.
 std::unique_ptr<MidiBackend> CreateSystemMidiBackend();
 
 // True for a device behind a bridge known to pass no event longer than 16 bytes (a2jmidid): the

@@ -173,7 +173,7 @@ TEST(RunGui, WithTheSimulatorAGetWorksAndClosingTheWindowEndsTheRun) {
   EXPECT_EQ(RunGui(1, argv, options, ""), kGuiExitOk);
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv")), DumpFileBytes(MakeVoiceDump(), dir));
-  EXPECT_EQ(CurrentMidiServices(), nullptr);
+  EXPECT_EQ(theApp.GivenMidiServices(), nullptr);
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(AppIcon());
 
   MemoryProfile profile;
-  ScopedProfile profileInstalled(profile);
+  theApp.SetProfile(&profile);
   QtUserInterface ui;
-  ScopedUserInterface uiInstalled(ui);
+  theApp.SetUserInterface(&ui);
   if (!theApp.InitInstance({}))
     return 1;
   ui.SetOwnerWindow(theApp.MainWindow());
@@ -149,18 +149,18 @@ int main(int argc, char** argv) {
 
   frame.Actions().appAbout->trigger();
   frame.Actions().transferMidi->trigger();
-  ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
-  CurrentUserInterface().AskYesNo("Replace the existing file?");
+  ui.ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
+  ui.AskYesNo("Replace the existing file?");
   // The question a Send asks about an audio file that would not play as it sounds.
-  CurrentUserInterface().AskYesNo(
+  ui.AskYesNo(
       "Convert \"piano.wav\" (44100 Hz, stereo, 24-bit) to a 36000 Hz mono voice for the FZ-1?");
   std::string path;
-  CurrentUserInterface().ChooseFile(FileDialogKind::kSave, path);
+  ui.ChooseFile(FileDialogKind::kSave, path);
   // The open form, with its "Audio files" filter.
-  CurrentUserInterface().ChooseFile(FileDialogKind::kOpen, path);
+  ui.ChooseFile(FileDialogKind::kOpen, path);
 
   {
-    auto progress = CurrentUserInterface().CreateProgressWindow();
+    auto progress = ui.CreateProgressWindow();
     progress->SetRange(9);
     progress->Show();
     progress->SetPos(4);
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
   g_midiOutNames = {"FZ-1 Simulator"};
   g_nMidiInDev = 1;
   g_nMidiOutDev = 1;
-  UseLoneDevices();
+  UseLoneDevices(&profile);
   g_firstRun = true;
   frame.Actions().transferMidi->trigger();
   g_firstRun = false;

@@ -8,6 +8,7 @@
 #include "tests/files/file_fixtures.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 
 using Messages = std::vector<std::string>;
 
@@ -149,9 +150,13 @@ TEST(DumpFileRead, AFileShorterThanItsHeaderSaysIsRefusedAtTheHeader) {
   const std::string path = dir.File("short.fzv");
   WriteWholeFile(path, stored);
 
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+
+  CancelRequest cancel;
+
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(path);
-  CFileEndpoint source(0);
+  CFileEndpoint source(0, context);
   ASSERT_EQ(source.Open(), DUMP_OK);
   DumpHeader header{};
   EXPECT_EQ(source.ReadHeader(&header), DUMP_FAILED);
@@ -206,11 +211,13 @@ TEST(DumpFileWrite, NamesAndRefusalsAsTheKindDecides) {
     SCOPED_TRACE(c.typed);
     TempDir dir;
     std::filesystem::create_directory(dir.Path() / "my.dir");
-    ScopedScriptedUi ui;
+    ScriptedUserInterface ui;
+    CancelRequest cancel;
+    TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
     ui.AddFileAnswer(dir.File(c.typed));
     const bool created = *c.created != 0;
     {
-      CFileEndpoint destination(1);
+      CFileEndpoint destination(1, context);
       ASSERT_EQ(destination.Open(), DUMP_OK);
       DumpHeader header{};
       header.dataType = c.dataType;

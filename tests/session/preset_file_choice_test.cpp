@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/scripted_ui.h"
+#include "tests/support/scripted_ui.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/midi/forwarding_midi.h"
+#include "tests/support/forwarding_midi.h"
 
 // The calls a test can make fail.
 enum class MidiCall {
