@@ -61,6 +61,9 @@ void QtUserInterface::Show(const UserMessage& message) {
   // Shown as it stands: never read as markup.
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(message.text));
+  // The Send prompt's note (how long the dump takes on the wire) goes under its text.
+  if (message.kind == MessageKind::kSendPrompt && !message.note.empty())
+    box.setInformativeText(QString::fromStdString(message.note));
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
@@ -75,8 +78,12 @@ bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   // Any name may be typed, as in the save form; the file endpoint reports one it cannot open.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(FileDialogNameFilters(kind));
-  // No default extension, no initial name; an existing file is replaced only after a question.
+  // No default extension and no initial name but one offered (below); an existing file is
+  // replaced only after a question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  // A file offered beforehand (the one opened last) starts chosen, so that Enter takes it.
+  if (kind == FileDialogKind::kOpen && !path.empty())
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
   if (RunModal(dialog) != QDialog::Accepted)
     return false;
   const QStringList files = dialog.selectedFiles();
