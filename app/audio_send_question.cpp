@@ -61,8 +61,8 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
   AudioSendFacts facts{question, info.sampleRate, info.channels, info.frames, ""};
   // A mono WAV file of 8 or 16 bits goes as it is at the rate the sampler makes of it; any other
   // is refused by the Send, which says why.
-  const bool takenAsItIs = NamesWavAudioFile(path) && info.channels == 1 &&
-                           (info.pcmBits == 8 || info.pcmBits == 16);
+  const bool takenAsItIs =
+      NamesWavAudioFile(path) && info.channels == 1 && (info.pcmBits == 8 || info.pcmBits == 16);
   if (takenAsItIs)
     facts.asItIs = OffPitchText(SemitonesLowAsItIs(info.sampleRate));
   const AudioSendAnswer answer = AskAudioSend(m_owner, facts);
