@@ -7,12 +7,15 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 
 #include "app/app_title.h"
 #include "app/dump_progress_window.h"
 #include "app/modal_dialog.h"
+#include "session/wire_time.h"
+#include "settings/device_notes.h"
 
 namespace {
 
@@ -54,13 +57,33 @@ QStringList FileDialogNameFilters(FileDialogKind kind) {
   return filters;
 }
 
-// The note is for a console: a message box shows the text alone.
+// The program's text is the box's text, unchanged; what the program knows beyond it (the note,
+// what the device lists say of a device error, how long a Send takes) is its informative text.
 void QtUserInterface::Show(const UserMessage& message) {
+  std::string informative = message.note;
+  if (informative.empty() && message.kind == MessageKind::kMidiError)
+    informative = DeviceErrorNote(message.midiCode, kDialogDeviceWords);
+  if (message.kind == MessageKind::kSendPrompt && message.blocks > 0) {
+    const WireTimeEstimate estimate = EstimateSendWireTime(message.blocks);
+    // A Send of hours is confirmed before the sampler is set for it; No stops it as Cancel does.
+    if (estimate.seconds > kLongSendSeconds && !AskYesNo(LongSendQuestion(estimate))) {
+      if (m_cancel)
+        m_cancel->Request();
+      return;
+    }
+    informative += (informative.empty() ? "" : "\n") + WireTimeText(estimate) + ".";
+  }
   QMessageBox box(m_owner);
   box.setWindowTitle(AppTitle());
   // Shown as it stands: never read as markup.
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(message.text));
+  if (!informative.empty()) {
+    box.setInformativeText(QString::fromStdString(informative));
+    // The box's text format is the main text's alone.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+      label->setTextFormat(Qt::PlainText);
+  }
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

@@ -10,6 +10,7 @@
 #include "files/path_checks.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "session/wire_time.h"
 #include "transfer/dump_header.h"
 
 namespace {
@@ -129,6 +130,9 @@ void ConsoleUserInterface::Show(const UserMessage& message) {
       !message.note.empty() || !m_noteMaker ? message.note : m_noteMaker(message);
   StopWaitingNotice();
   ++m_messageCount;
+  // How long the Send will take, before the user is asked to set the sampler for it.
+  if (message.kind == MessageKind::kSendPrompt && message.blocks > 0)
+    std::fprintf(m_err, "tamblo: %s\n", WireTimeText(EstimateSendWireTime(message.blocks)).c_str());
   std::fprintf(m_err, "%s\n", text.c_str());
   if (!note.empty())
     std::fprintf(m_err, "tamblo: %s\n", note.c_str());

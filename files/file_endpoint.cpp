@@ -76,6 +76,14 @@ DumpStatus CFileEndpoint::Open() {
   m_nBlock = 0;
   if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
     return DUMP_CANCELLED;
+  // A folder that cannot take the file is said before the sampler is asked to send anything,
+  // not once it has sent it.
+  if (m_bDestination == 1) {
+    if (const int problem = FolderWriteProblem(m_szName); problem != 0) {
+      ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, problem));
+      return DUMP_FAILED;
+    }
+  }
   m_bPrepared = false;
   SourcePreparer* preparer = m_context.preparer;
   if (m_bDestination != 1 && preparer) {

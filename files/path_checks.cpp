@@ -1,6 +1,9 @@
 #include "files/path_checks.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "files/file_naming.h"
 
@@ -28,4 +31,22 @@ bool NamesAFolder(const std::string& path) {
 std::string FolderRefusalText(const std::string& path) {
   return "\"" + path + "\" is a folder: give the name of a file to write, such as \"" +
          (path.back() == '/' ? path : path + "/") + "voice.fzv\"";
+}
+
+int FolderWriteProblem(const std::string& path) {
+  std::string folder = path.substr(0, FileNameStart(path));
+  if (folder.empty())
+    folder = ".";
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0)
+    return errno;
+  if (!S_ISDIR(st.st_mode))
+    return ENOTDIR;
+#ifdef _WIN32
+  const int wanted = W_OK;
+#else
+  // A file is made in a folder that can be written and searched.
+  const int wanted = W_OK | X_OK;
+#endif
+  return access(folder.c_str(), wanted) == 0 ? 0 : errno;
 }
