@@ -78,7 +78,7 @@ DumpStatus CFileEndpoint::Open() {
     return DUMP_CANCELLED;
   // A folder that cannot take the file is said before the sampler is asked to send anything,
   // not once it has sent it.
-  if (m_bDestination == 1) {
+  if (m_bDestination == 1 && m_context.checkDestinationFolder) {
     if (const int problem = FolderWriteProblem(m_szName); problem != 0) {
       ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, problem));
       return DUMP_FAILED;

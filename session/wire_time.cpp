@@ -44,9 +44,10 @@ WireTimeEstimate EstimateSendWireTime(uint32_t blocks) {
 }
 
 std::string WireTimeText(const WireTimeEstimate& estimate) {
-  return std::to_string(estimate.blocks) + (estimate.blocks == 1 ? " block (" : " blocks (") +
-         SizeText(estimate.dumpBytes) + ") take about " + HoursMinutesSeconds(estimate.seconds) +
-         " to send at the MIDI wire's speed";
+  const bool one = estimate.blocks == 1;
+  return std::to_string(estimate.blocks) + (one ? " block (" : " blocks (") +
+         SizeText(estimate.dumpBytes) + (one ? ") takes about " : ") take about ") +
+         HoursMinutesSeconds(estimate.seconds) + " to send at the MIDI wire's speed";
 }
 
 std::string LongSendQuestion(const WireTimeEstimate& estimate) {

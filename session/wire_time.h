@@ -19,7 +19,7 @@ struct WireTimeEstimate {
 // paced cable shows to be small beside the bytes.
 WireTimeEstimate EstimateSendWireTime(uint32_t blocks);
 
-// "74 blocks (74.0 KiB) take about 0:00:55 to send at the MIDI wire's speed"
+// "74 blocks (74.0 KiB) take about 0:00:55 to send at the MIDI wire's speed"; "1 block ... takes"
 std::string WireTimeText(const WireTimeEstimate& estimate);
 
 // A Send longer than this is confirmed first in the GUI.
