@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -81,8 +83,14 @@ void QtUserInterface::Show(const UserMessage& message) {
   if (!informative.empty()) {
     box.setInformativeText(QString::fromStdString(informative));
     // The box's text format is the main text's alone.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    // Under a short text a long path would wrap a word a line: the line is given the width it
+    // needs, up to some sixty characters.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
       label->setTextFormat(Qt::PlainText);
+      const QFontMetrics metrics(label->font());
+      label->setMinimumWidth(
+          std::min(metrics.horizontalAdvance(label->text()), 60 * metrics.averageCharWidth()));
+    }
   }
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);

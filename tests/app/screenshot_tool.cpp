@@ -35,6 +35,8 @@ QString g_folder;
 QString g_getPath;
 // Set while the "MIDI Drivers" dialog of a first run with a lone device of each kind is shown.
 bool g_firstRun = false;
+// Names for the next message boxes, in order, in place of "message-N".
+QStringList g_messageNames;
 
 void Settle(int ms) {
   QElapsedTimer timer;
@@ -132,7 +134,9 @@ int main(int argc, char** argv) {
     const QString title = dialog.windowTitle();
     if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
       static int count = 0;
-      return PictureAndAnswer(dialog, QStringLiteral("message-%1").arg(++count), [box] {
+      const QString boxName = g_messageNames.isEmpty() ? QStringLiteral("message-%1").arg(++count)
+                                                       : g_messageNames.takeFirst();
+      return PictureAndAnswer(dialog, boxName, [box] {
         return static_cast<int>(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes
                                                                           : QMessageBox::Ok);
       });
@@ -154,6 +158,19 @@ int main(int argc, char** argv) {
   // The question a Send asks about an audio file that would not play as it sounds.
   ui.AskYesNo(
       "Convert \"piano.wav\" (44100 Hz, stereo, 24-bit) to a 36000 Hz mono voice for the FZ-1?");
+  // A message with the line that says what to do under it.
+  g_messageNames << QStringLiteral("message-with-note");
+  ui.Show(UserMessage(MessageKind::kFileProblem, "File error",
+                      "\"/home/user/samples/missing/piano.fzv\": No such file or directory"));
+  // The Send prompt with the time the Send takes; a Send of hours is confirmed first.
+  UserMessage sendPrompt(MessageKind::kSendPrompt,
+                         "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]");
+  sendPrompt.blocks = 74;
+  g_messageNames << QStringLiteral("send-prompt-with-time");
+  ui.Show(sendPrompt);
+  sendPrompt.blocks = 42188;
+  g_messageNames << QStringLiteral("send-long-question") << QStringLiteral("send-long-prompt");
+  ui.Show(sendPrompt);
   std::string path;
   ui.ChooseFile(FileDialogKind::kSave, path);
   // The open form, with its "Audio files" filter.
