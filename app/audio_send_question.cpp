@@ -1,5 +1,7 @@
 #include "app/audio_send_question.h"
 
+#include "app/audio_send_box.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -11,6 +13,7 @@
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"
 #include "platform/ui/user_interface.h"
+#include "session/audio_choices.h"
 
 namespace {
 
@@ -68,12 +71,29 @@ std::string AudioSendQuestionFor(const std::string& path) {
 
 SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
                                                    std::vector<uint8_t>& wavImage) {
+  m_offPitch.clear();
   const std::string question = AudioSendQuestionFor(path);
-  if (question.empty() || !m_ui.AskYesNo(question))
+  if (question.empty())
     return Outcome::kAsItIs;
-  PrepareReport report;
+  AudioInfo info;
   std::string error;
-  if (!PrepareWavImage(path, PrepareOptions{}, wavImage, report, error)) {
+  ReadAudioInfo(path, info, error);  // the question was only asked of a file that it reads
+  AudioSendFacts facts{question, info.sampleRate, info.channels, info.frames, ""};
+  // A mono WAV file of 8 or 16 bits goes as it is at the rate the sampler makes of it; any other
+  // is refused by the Send, which says why.
+  const bool takenAsItIs = LastExtension(path) == "wav" && info.channels == 1 &&
+                           (info.pcmBits == 8 || info.pcmBits == 16);
+  if (takenAsItIs)
+    facts.asItIs = OffPitchText(SemitonesLowAsItIs(info.sampleRate));
+  const AudioSendAnswer answer = AskAudioSend(m_owner, facts);
+  if (answer.action == AudioSendAction::kCancel)
+    return Outcome::kCancelled;
+  if (answer.action == AudioSendAction::kAsItIs) {
+    m_offPitch = facts.asItIs;
+    return Outcome::kAsItIs;
+  }
+  PrepareReport report;
+  if (!PrepareWavImage(path, answer.options, wavImage, report, error)) {
     m_ui.ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
     return Outcome::kFailed;
   }

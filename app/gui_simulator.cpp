@@ -1,5 +1,6 @@
 #include "app/gui_simulator.h"
 
+#include "session/midi_log.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -7,7 +8,8 @@ namespace {
 constexpr uint64_t kSettleMs = 2000;
 }  // namespace
 
-GuiSimulator::GuiSimulator(SimulatorOptions options) : m_options(options), m_held(MakeVoiceDump()) {
+GuiSimulator::GuiSimulator(SimulatorOptions options, MidiLogFile* log)
+    : m_options(options), m_log(log), m_held(MakeVoiceDump()) {
   StartSession();
 }
 
@@ -18,6 +20,10 @@ void GuiSimulator::StartSession() {
   MidiStackOptions options;
   options.simulator = true;
   options.simulatorOptions = m_options;
+  if (m_log)
+    options.layer = [log = m_log](MidiBackend& backend) -> std::unique_ptr<MidiBackend> {
+      return std::make_unique<LoggingMidiBackend>(backend, *log);
+    };
   m_stack = MidiStack::Build(std::move(options));
   Session().Sampler().SetDumpToSend(m_held);
 }

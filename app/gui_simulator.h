@@ -11,9 +11,12 @@
 #include "sim/simulator_session.h"
 #include "transfer/dump_status.h"
 
+class MidiLogFile;
+
 class GuiSimulator {
  public:
-  explicit GuiSimulator(SimulatorOptions options = {});
+  // With a log (--log), every message to and from the simulated sampler goes into it; not owned.
+  explicit GuiSimulator(SimulatorOptions options = {}, MidiLogFile* log = nullptr);
   ~GuiSimulator();
   GuiSimulator(const GuiSimulator&) = delete;
   GuiSimulator& operator=(const GuiSimulator&) = delete;
@@ -33,6 +36,7 @@ class GuiSimulator {
   void StartSession();
 
   SimulatorOptions m_options;
+  MidiLogFile* m_log = nullptr;
   // The MIDI stack that ends at the simulated sampler.
   std::unique_ptr<MidiStack> m_stack;
   SimDump m_held;

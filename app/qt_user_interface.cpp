@@ -16,7 +16,6 @@
 #include "app/app_title.h"
 #include "app/dump_progress_window.h"
 #include "app/modal_dialog.h"
-#include "session/wire_time.h"
 #include "settings/device_notes.h"
 
 namespace {
@@ -59,22 +58,13 @@ QStringList FileDialogNameFilters(FileDialogKind kind) {
   return filters;
 }
 
-// The program's text is the box's text, unchanged; what the program knows beyond it (the note,
-// what the device lists say of a device error, how long a Send takes) is its informative text.
+// The program's text is the box's text, unchanged; what the program knows beyond it (the note:
+// which file and why, how long a Send takes; what the device lists say of a device error) is its
+// informative text, the line the command line prints after the text.
 void QtUserInterface::Show(const UserMessage& message) {
   std::string informative = message.note;
   if (informative.empty() && message.kind == MessageKind::kMidiError)
     informative = DeviceErrorNote(message.midiCode, kDialogDeviceWords);
-  if (message.kind == MessageKind::kSendPrompt && message.blocks > 0) {
-    const WireTimeEstimate estimate = EstimateSendWireTime(message.blocks);
-    // A Send of hours is confirmed before the sampler is set for it; No stops it as Cancel does.
-    if (estimate.seconds > kLongSendSeconds && !AskYesNo(LongSendQuestion(estimate))) {
-      if (m_cancel)
-        m_cancel->Request();
-      return;
-    }
-    informative += (informative.empty() ? "" : "\n") + WireTimeText(estimate) + ".";
-  }
   QMessageBox box(m_owner);
   box.setWindowTitle(AppTitle());
   // Shown as it stands: never read as markup.
@@ -82,7 +72,6 @@ void QtUserInterface::Show(const UserMessage& message) {
   box.setText(QString::fromStdString(message.text));
   if (!informative.empty()) {
     box.setInformativeText(QString::fromStdString(informative));
-    // The box's text format is the main text's alone.
     // Under a short text a long path would wrap a word a line: the line is given the width it
     // needs, up to some sixty characters.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
@@ -106,8 +95,12 @@ bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   // Any name may be typed, as in the save form; the file endpoint reports one it cannot open.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(FileDialogNameFilters(kind));
-  // No default extension, no initial name; an existing file is replaced only after a question.
+  // No default extension and no initial name but one offered (below); an existing file is
+  // replaced only after a question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  // A file offered beforehand (the one opened last) starts chosen, so that Enter takes it.
+  if (kind == FileDialogKind::kOpen && !path.empty())
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
   if (RunModal(dialog) != QDialog::Accepted)
     return false;
   const QStringList files = dialog.selectedFiles();

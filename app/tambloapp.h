@@ -49,6 +49,15 @@ class CTambloApp : public FrameOwner {
   // window or the document named on the command line could not be made); the MIDI devices are
   // then not listed.
   bool InitInstance(const CommandLineInfo& cmdInfo);
+  // The devices for the run (--in, --out), by index or by part of the name, taken at start-up
+  // over the stored choice and never stored; empty: the stored choice.
+  void SetDevicesForRun(std::string midiIn, std::string midiOut) {
+    m_runMidiIn = std::move(midiIn);
+    m_runMidiOut = std::move(midiOut);
+  }
+  // Why the last InitInstance failed when the command line was at fault (a device given names
+  // none); empty otherwise.
+  const std::string& StartupError() const { return m_startupError; }
   // Keeps the recent files in the profile and removes the windows. Returns the exit status.
   int ExitInstance();
 
@@ -79,7 +88,11 @@ class CTambloApp : public FrameOwner {
   void ConnectCommands(CMainFrame& frame);
   void RunTransfer(int16_t direction);
   // The view and the status bar say what the transfer that has just ended did.
-  void ShowTransferOutcome();
+  // `offPitch`: what a file sent as it is plays like, when it plays off pitch.
+  void ShowTransferOutcome(const std::string& offPitch = "");
+  // A file opened as the document: the view shows it as after a transfer, the status bar names
+  // it, and the next Send's open dialog starts with it chosen.
+  void ShowOpenedFile(const std::string& path);
 
   // Runs one transfer shown through `ui` (the application's, or one standing in front of it).
   void RunTransferThrough(int16_t direction, UserInterface& ui);
@@ -95,6 +108,11 @@ class CTambloApp : public FrameOwner {
   GuiSimulator* m_simulator = nullptr;
   bool m_transferRunning = false;
   bool m_quitAfterTransfer = false;
+  // The file opened last, offered to the next Send; empty when none is.
+  std::string m_sendSuggestion;
+  std::string m_startupError;
+  std::string m_runMidiIn;
+  std::string m_runMidiOut;
 };
 
 extern CTambloApp theApp;

@@ -6,9 +6,9 @@
 #include "cli/command_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
-#include "cli/device_choice.h"
 #include "cli/device_listing.h"
 #include "platform/system/system_services.h"
+#include "settings/device_choice.h"
 #include "settings/device_selection.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/device_choice.h"
-#include "cli/midi_log.h"
 #include "files/path_checks.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
+#include "session/midi_log.h"
+#include "settings/device_choice.h"
 #include "settings/device_notes.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
@@ -106,13 +106,7 @@ std::string CommandSession::NoteFor(const UserMessage& message) {
 
 int CommandSession::ChooseDevices() {
   std::string error;
-  if (!m_options.in.empty() &&
-      !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {
-    PrintCliError(error);
-    return kExitUsage;
-  }
-  if (!m_options.out.empty() &&
-      !ChooseDevice(g_midiOutNames, m_options.out, "output", g_nMidiOutDev, error)) {
+  if (!ChooseDevicesForRun(m_options.in, m_options.out, error)) {
     PrintCliError(error);
     return kExitUsage;
   }

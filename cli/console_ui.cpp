@@ -135,7 +135,7 @@ void ConsoleUserInterface::Show(const UserMessage& message) {
   // with no terminal stays as it was.
   if (message.kind == MessageKind::kSendPrompt && message.blocks > 0 &&
       (m_interactive || m_errIsTerminal))
-    std::fprintf(m_err, "tamblo: %s\n", WireTimeText(EstimateSendWireTime(message.blocks)).c_str());
+    std::fprintf(m_err, "tamblo: %s\n", SendTimeLine(message.blocks).c_str());
   std::fprintf(m_err, "%s\n", text.c_str());
   if (!note.empty())
     std::fprintf(m_err, "tamblo: %s\n", note.c_str());

@@ -52,13 +52,15 @@ const char* DumpKindName(uint8_t dataType) {
   }
 }
 
-bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error) {
+bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error,
+                     SourcePreparer* preparer) {
   summary = FileSummary{};
   SummaryReaderUi ui(path);
   // Reading a file waits for nothing: the clock and the cancel request are never asked.
   SteadyClock clock;
   CancelRequest cancel;
-  const TransferContext context(ui, clock, cancel);
+  TransferContext context(ui, clock, cancel);
+  context.preparer = preparer;
 
   CFileEndpoint file(0, context);
   DumpHeader header{};

@@ -1,28 +1,32 @@
-// How long a Send takes at the MIDI wire's speed, said before the sampler is asked to take it:
-// a long file makes a Send of hours, and the user should know before starting one.
+// How long a dump takes on the MIDI wire: every block is 16 data messages, each answered by an
+// acknowledgement, 143 bytes in all at 31250 baud (3125 bytes a second).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-struct WireTimeEstimate {
+inline constexpr uint32_t kWireBytesPerSecond = 3125;
+// A data message (136 bytes) and its acknowledgement (7 bytes).
+inline constexpr uint32_t kWireBytesPerMessage = 143;
+inline constexpr uint32_t kMessagesPerBlock = 16;
+
+struct WireTime {
   uint32_t blocks = 0;
-  uint64_t dumpBytes = 0;  // the blocks' own bytes
-  uint64_t wireBytes = 0;  // what crosses the cable, both ways
-  uint64_t seconds = 0;    // rounded up
+  uint64_t bytes = 0;    // the dump's blocks, 1024 bytes each
+  uint64_t seconds = 0;  // rounded up
 };
 
-// The wire carries 3125 bytes a second (31250 baud, 10 bits a byte). Counted: the announcement
-// and its acknowledgement (18 bytes), the header and its acknowledgement (23), for each block 16
-// data messages of 136 bytes each with its 7-byte acknowledgement (143), and the end message (7).
-// Not counted: the pause before the header and the time either side takes to answer, which a
-// paced cable shows to be small beside the bytes.
-WireTimeEstimate EstimateSendWireTime(uint32_t blocks);
+// A Send longer than this is confirmed first in a GUI.
+inline constexpr uint64_t kConfirmSendSeconds = 600;
 
-// "74 blocks (74.0 KiB) take about 0:00:55 to send at the MIDI wire's speed"; "1 block ... takes"
-std::string WireTimeText(const WireTimeEstimate& estimate);
-
-// A Send longer than this is confirmed first in the GUI.
-inline constexpr uint64_t kLongSendSeconds = 10 * 60;
-// The question that confirms it.
-std::string LongSendQuestion(const WireTimeEstimate& estimate);
+WireTime WireTimeOf(uint32_t totalBlocks);
+// "0:00:34", "8:35:10".
+std::string ClockText(uint64_t seconds);
+// "42189 blocks, 42189 KB, 8:34:50"
+std::string WireTimeText(const WireTime& time);
+// The line a front end shows before a Send's prompt: "74 blocks, 74 KB, 0:00:55 at the MIDI
+// wire's speed".
+std::string SendTimeLine(uint32_t totalBlocks);
+// The question a GUI asks before a Send of `totalBlocks` that takes longer than
+// kConfirmSendSeconds; empty for a shorter one.
+std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks);

@@ -72,7 +72,8 @@ class UserInterface {
   // was used). A console prints it as "tamblo: NOTE"; a message box shows it like any message.
   virtual void ShowNote(const std::string& note) { ShowMessage(note); }
   // The common file dialog. True with the chosen full path in `path`; false when the user
-  // cancelled, and then `path` is left as it was.
+  // cancelled, and then `path` is left as it was. A `path` given on entry is the file the dialog
+  // starts with chosen (a GUI's file opened before a Send); empty: none.
   virtual bool ChooseFile(FileDialogKind kind, std::string& path) = 0;
   // A yes/no question; true for yes.
   virtual bool AskYesNo(const std::string& question) = 0;

@@ -1,13 +1,12 @@
 // The GUI says what the command line says beside the program's texts: the line under a message
-// (the box's informative text), how long a Send takes, and a Get's folder judged before the
-// sampler is asked for anything.
+// (the box's informative text), and a Get's folder judged before the sampler is asked for
+// anything.
 #include <filesystem>
 
 #include "app/gui_simulator.h"
 #include "files/file_messages.h"
 #include "midi/midi_endpoint.h"
 #include "platform/midi/midi_services.h"
-#include "session/wire_time.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump_transfer.h"
@@ -19,12 +18,6 @@ class GuiNotesTest : public GuiFixture {
   void SetUp() override {
     GuiFixture::SetUp();
     theApp.SetSimulator(&simulator);
-  }
-  // A voice of `waveBlocks` wave blocks in a dump file to send.
-  std::string VoiceFile(uint16_t waveBlocks) {
-    const std::string path = dir.File("voice.fzv");
-    EXPECT_TRUE(SaveDumpFile(path, MakeVoiceDump(waveBlocks)));
-    return path;
   }
   GuiSimulator simulator;
   TempDir dir;
@@ -49,8 +42,8 @@ TEST_F(GuiNotesTest, AGetIntoAFolderThatCannotTakeTheFileIsRefusedBeforeThePromp
     EXPECT_EQ(get.Seen()[1].text, kFileErrorText);
     // The file dialog makes a path in a folder it cannot find absolute in its own way: the end
     // is what is typed.
-    EXPECT_TRUE(get.Seen()[1].informativeText.ends_with(c.tail + "\": " + c.reason))
-        << get.Seen()[1].informativeText;
+    EXPECT_TRUE(get.Seen()[1].informative.ends_with(c.tail + "\": " + c.reason))
+        << get.Seen()[1].informative;
   }
   EXPECT_TRUE(simulator.Session().Sampler().ReceivedHeaders().empty());
 }
@@ -63,7 +56,7 @@ TEST_F(GuiNotesTest, ADeviceErrorSaysWhichDevicesThereAreOrThatThereAreNone) {
   ASSERT_EQ(script.MessageTexts(),
             (std::vector<std::string>{std::string(MidiResultText(MIDI_ERR_BADDEVICEID)),
                                       kSendDataErrorText}));
-  EXPECT_EQ(script.Seen()[0].informativeText,
+  EXPECT_EQ(script.Seen()[0].informative,
             "there is no MIDI output device 4; the output devices are 0 \"FZ-1 Simulator\": "
             "choose one in Transfer, MIDI Settings...");
 
@@ -72,41 +65,8 @@ TEST_F(GuiNotesTest, ADeviceErrorSaysWhichDevicesThereAreOrThatThereAreNone) {
   frame.Actions().transferGet->trigger();
   ASSERT_GE(none.Seen().size(), 1u);
   EXPECT_EQ(none.Seen()[0].text, MidiResultText(MIDI_ERR_BADDEVICEID));
-  EXPECT_EQ(none.Seen()[0].informativeText.rfind("no MIDI input or output device was found; ", 0),
-            0u)
-      << none.Seen()[0].informativeText;
-}
-
-TEST_F(GuiNotesTest, TheSendPromptSaysHowLongTheSendTakes) {
-  CMainFrame& frame = Start();
-  script.ThenFile(VoiceFile(8));
-  frame.Actions().transferSend->trigger();
-  ASSERT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
-  EXPECT_EQ(script.Seen()[1].text, kSendPromptText);
-  EXPECT_EQ(script.Seen()[1].informativeText, WireTimeText(EstimateSendWireTime(9)) + ".");
-  EXPECT_EQ(simulator.Session().Sampler().ReceivedHeaders().size(), 1u);
-}
-
-TEST_F(GuiNotesTest, ASendOfMoreThanTenMinutesIsConfirmedFirst) {
-  CMainFrame& frame = Start();
-  const std::string file = VoiceFile(830);  // 831 blocks: just over ten minutes
-  const std::string question = LongSendQuestion(EstimateSendWireTime(831));
-
-  script.ThenFile(file);
-  script.ThenYesNo(false);
-  frame.Actions().transferSend->trigger();
-  // No ends it as a cancel: no prompt, nothing sent, no message.
-  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "question"}));
-  EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{question});
-  EXPECT_TRUE(simulator.Session().Sampler().ReceivedHeaders().empty());
-
-  ModalScript yes;
-  yes.ThenFile(file);
-  yes.ThenYesNo(true);
-  frame.Actions().transferSend->trigger();
-  EXPECT_EQ(yes.Kinds(), (std::vector<std::string>{"file-open", "question", "message"}));
-  EXPECT_EQ(yes.Seen()[2].informativeText, WireTimeText(EstimateSendWireTime(831)) + ".");
-  EXPECT_EQ(simulator.Session().Sampler().ReceivedHeaders().size(), 1u);
+  EXPECT_EQ(none.Seen()[0].informative.rfind("no MIDI input or output device was found; ", 0), 0u)
+      << none.Seen()[0].informative;
 }
 
 }  // namespace

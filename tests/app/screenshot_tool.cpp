@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/app_art.h"
 #include "app/dump_progress_window.h"
@@ -25,6 +26,7 @@
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
 #include "platform/profile/profile.h"
+#include "session/wire_time.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 
@@ -37,6 +39,10 @@ QString g_getPath;
 bool g_firstRun = false;
 // Names for the next message boxes, in order, in place of "message-N".
 QStringList g_messageNames;
+// The name of the next file dialog's picture, which then takes the file it shows chosen.
+QString g_fileDialogPicture;
+// How the audio question of a Send is answered.
+int g_audioAnswer = QMessageBox::Yes;
 
 void Settle(int ms) {
   QElapsedTimer timer;
@@ -132,6 +138,11 @@ int main(int argc, char** argv) {
       });
     }
     const QString title = dialog.windowTitle();
+    if (dialog.objectName() == QStringLiteral("AudioSendQuestion")) {
+      static int count = 0;
+      return PictureAndAnswer(dialog, QStringLiteral("audio-send-question-%1").arg(++count),
+                              [] { return g_audioAnswer; });
+    }
     if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
       static int count = 0;
       const QString boxName = g_messageNames.isEmpty() ? QStringLiteral("message-%1").arg(++count)
@@ -143,6 +154,11 @@ int main(int argc, char** argv) {
     }
     QString name = dialog.objectName().isEmpty() ? title : dialog.objectName();
     name.replace(' ', '-');
+    if (dynamic_cast<QFileDialog*>(&dialog) && !g_fileDialogPicture.isEmpty()) {
+      const QString picture = g_fileDialogPicture;
+      g_fileDialogPicture.clear();
+      return PictureAndAnswer(dialog, picture, [] { return int(QDialog::Accepted); });
+    }
     if (auto* files = dynamic_cast<QFileDialog*>(&dialog); files && !g_getPath.isEmpty()) {
       files->selectFile(g_getPath);
       g_getPath.clear();
@@ -162,15 +178,13 @@ int main(int argc, char** argv) {
   g_messageNames << QStringLiteral("message-with-note");
   ui.Show(UserMessage(MessageKind::kFileProblem, "File error",
                       "\"/home/user/samples/missing/piano.fzv\": No such file or directory"));
-  // The Send prompt with the time the Send takes; a Send of hours is confirmed first.
-  UserMessage sendPrompt(MessageKind::kSendPrompt,
-                         "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]");
-  sendPrompt.blocks = 74;
-  g_messageNames << QStringLiteral("send-prompt-with-time");
-  ui.Show(sendPrompt);
-  sendPrompt.blocks = 42188;
-  g_messageNames << QStringLiteral("send-long-question") << QStringLiteral("send-long-prompt");
-  ui.Show(sendPrompt);
+  // The Send prompt with the time the Send takes under it, and the question that confirms a Send
+  // of hours first.
+  g_messageNames << QStringLiteral("send-prompt-with-time") << QStringLiteral("send-long-question");
+  ui.Show(UserMessage(MessageKind::kSendPrompt,
+                      "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]",
+                      SendTimeLine(74)));
+  ui.AskYesNo(LongSendQuestion("ten minutes.wav", 42189));
   std::string path;
   ui.ChooseFile(FileDialogKind::kSave, path);
   // The open form, with its "Audio files" filter.
@@ -213,6 +227,44 @@ int main(int argc, char** argv) {
     Settle(300);
     Save(frame.grab(), "view-after-get");
     SaveScreen("view-after-get-screen");
+    theApp.SetSimulator(nullptr);
+  }
+
+  // A Get into a WAV file; a WAV file at a rate the sampler does not play opened with Open (the
+  // status bar names it); the next Send, its open dialog starting at that file; the audio
+  // question; the file sent as it is, and what the view then says of its pitch.
+  {
+    QTemporaryDir dir;
+    GuiSimulator simulator;
+    theApp.SetSimulator(&simulator);
+    g_getPath = dir.filePath(QStringLiteral("piano.wav"));
+    frame.Actions().transferGet->trigger();
+    Settle(300);
+    Save(frame.grab(), "view-after-get-wav");
+    const QString harp = dir.filePath(QStringLiteral("Harp.wav"));
+    const QString stereo = dir.filePath(QStringLiteral("Duet.wav"));
+    const std::string sox =
+        "sox -r 22050 -n -r 22050 -c 1 -b 16 '" + harp.toStdString() +
+        "' synth 0.5 sine 440 gain -3 && sox -r 44100 -n -r 44100 -c 2 -b 24 '" +
+        stereo.toStdString() + "' synth 2.5 sine 440 gain -3";
+    if (std::system(sox.c_str()) != 0)
+      std::printf("could not make the WAV files with sox\n");
+    g_getPath = harp;
+    frame.Actions().fileOpen->trigger();
+    Settle(300);
+    Save(frame.grab(), "view-opened-file");
+    SaveScreen("view-opened-file-screen");
+    g_fileDialogPicture = QStringLiteral("send-open-dialog-with-opened-file");
+    g_audioAnswer = QMessageBox::No;
+    frame.Actions().transferSend->trigger();
+    Settle(300);
+    Save(frame.grab(), "view-after-send-as-it-is");
+    SaveScreen("view-after-send-as-it-is-screen");
+    // A stereo file: the channel too. Cancelled: nothing is sent.
+    g_getPath = stereo;
+    g_audioAnswer = QMessageBox::Cancel;
+    frame.Actions().transferSend->trigger();
+    g_audioAnswer = QMessageBox::Yes;
     theApp.SetSimulator(nullptr);
   }
 

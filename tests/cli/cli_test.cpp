@@ -221,6 +221,35 @@ TEST_F(TambloCli, TheGuiWithoutADisplaySaysSoInOneLineAndEndsWithStatus1) {
   }
 }
 
+TEST_F(TambloCli, TheGuiTakesInOutAndLogForItsRunAsTheCommandsDo) {
+  struct Case {
+    const char* name;
+    Args args;
+    int status;
+    const char* errorPart;
+  };
+  const std::string unwritable = File("missing-folder") + "/run.log";
+  for (const Case& c : {
+           Case{"AnInputNamedByNone",
+                {"--simulator", "--in", "keys"},
+                2,
+                "tamblo: No MIDI input device is called \"keys\". The input devices are:"},
+           Case{"AnOutputPastTheList",
+                {"--simulator", "--out=5"},
+                2,
+                "tamblo: There is no MIDI output device 5"},
+           Case{"ALogThatCannotBeWritten",
+                {"--simulator", "--log", unwritable},
+                1,
+                "tamblo: cannot write the log "},
+       }) {
+    SCOPED_TRACE(c.name);
+    const TambloRun run = Run(c.args, {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
+  }
+}
+
 // The libraries the dynamic loader brings into a run (its own report, LD_DEBUG=libs, follows
 // the run through the exec of the GUI too): the file names of those it initialised.
 std::vector<std::string> LoadedLibraries(const std::string& loaderReport) {
@@ -590,9 +619,9 @@ TEST_F(TambloCli, ASendAtATerminalSaysHowLongItTakesBeforeThePrompt) {
   const TambloRun run = RunAtTerminal({"--simulator", "send", "v.fzv"}, m_work.Path().string(),
                                       m_config.Path().string(), "\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.err.starts_with(
-      "tamblo: 9 blocks (9.0 KiB) take about 0:00:07 to send at the MIDI wire's speed\n"
-      "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n"))
+  EXPECT_TRUE(
+      run.err.starts_with("tamblo: 9 blocks, 9 KB, 0:00:07 at the MIDI wire's speed\n"
+                          "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n"))
       << run.err;
   // A run with no terminal, as a script makes it, prints what it always printed.
   const TambloRun script = Run({"--simulator", "--yes", "send", "v.fzv"});
