@@ -138,7 +138,17 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
     return ReadDumpHeader(header);
   if (ext == "wav")
     return ReadWavHeader(header);
-  ShowFileProblem(m_context.Ui(), ext == "fzp" ? kFzpNotSupportedText : kTypeNotSupportedText);
+  if (ext == "fzp") {
+    ShowFileProblem(m_context.Ui(), kFzpNotSupportedText);
+    return DUMP_FAILED;
+  }
+  // An audio file of another format (a FLAC or an MP3 file chosen as it is) is named as such:
+  // made into a voice it can be sent.
+  const std::string what = DescribeUnreadableFile(m_pFile, "a dump file or a WAV file");
+  ShowFileProblem(m_context.Ui(), kTypeNotSupportedText,
+                  what.empty() ? std::string()
+                               : FileProblemNote(m_szName, what + "; made into a voice first, "
+                                                                  "it can be sent"));
   return DUMP_FAILED;
 }
 

@@ -69,4 +69,19 @@ TEST_F(GuiNotesTest, ADeviceErrorSaysWhichDevicesThereAreOrThatThereAreNone) {
       << none.Seen()[0].informative;
 }
 
+TEST_F(GuiNotesTest, AnAudioFileSentAsItIsIsNamedUnderTheRefusal) {
+  CMainFrame& frame = Start();
+  // A FLAC file's start and nothing an audio library reads: it goes as it is, without a question.
+  const std::string flac = dir.File("noise.flac");
+  WriteWholeFile(flac, {'f', 'L', 'a', 'C', 0, 0, 0, 34, 1, 2, 3, 4});
+  script.ThenFile(flac);
+  frame.Actions().transferSend->trigger();
+  ASSERT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
+  EXPECT_EQ(script.Seen()[1].text, kTypeNotSupportedText);
+  EXPECT_EQ(script.Seen()[1].informative,
+            "\"" + flac +
+                "\": this is a FLAC file, not a dump file or a WAV file; made into a voice first, "
+                "it can be sent");
+}
+
 }  // namespace

@@ -643,3 +643,23 @@ TEST_F(TambloCli, AGetIntoAFolderThatCannotTakeTheFileIsRefusedBeforeThePrompt) 
   }
   EXPECT_EQ(m_work.List(), std::vector<std::string>{"plain"});
 }
+
+TEST_F(TambloCli, AnAudioFileSentAsItIsIsNamedForWhatItIs) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> start;
+    const char* what;
+  } cases[] = {{"a.flac", {'f', 'L', 'a', 'C', 0, 0, 0, 34}, "a FLAC file"},
+               {"b.mp3", {'I', 'D', '3', 4, 0, 0, 0, 0}, "an MP3 file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile(File(c.name), c.start);
+    const TambloRun run = Run({"--simulator", "--yes", "send", c.name});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("Sorry, this program does not support this file type \n"
+                                   "tamblo: \"") +
+                           c.name + "\": this is " + c.what +
+                           ", not a dump file or a WAV file; made into a voice first, it can be "
+                           "sent\n");
+  }
+}
