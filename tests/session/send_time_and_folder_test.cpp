@@ -1,9 +1,9 @@
 // Before the sampler is asked for anything: the blocks a Send's prompt says it takes, and
 // whether a Get's folder can take the file at all.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,16 +42,20 @@ TEST_F(CommandsBeforeThePrompt, TheSendPromptCarriesTheBlocksTheSendTakes) {
 
 TEST_F(CommandsBeforeThePrompt, AGetIntoAFolderThatCannotTakeTheFileAsksTheSamplerForNothing) {
   WriteWholeFile(dir.File("file"), {1});
-  ASSERT_EQ(mkdir(dir.File("locked").c_str(), 0500), 0);
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.File("locked"));
+  fs::permissions(dir.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
   struct Case {
     std::string path;
     std::string reason;
   };
-  std::vector<Case> cases = {{dir.File("missing/v.fzv"), "No such file or directory"},
-                             {dir.File("file/v.fzv"), "Not a directory"}};
+  std::vector<Case> cases = {{dir.File("missing/v.fzv"), "No such file or directory"}};
+#ifndef _WIN32
+  cases.push_back({dir.File("file/v.fzv"), "Not a directory"});
   // The superuser writes into any folder.
   if (geteuid() != 0)
     cases.push_back({dir.File("locked/v"), "Permission denied"});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ui.ClearEvents();
@@ -66,7 +70,7 @@ TEST_F(CommandsBeforeThePrompt, AGetIntoAFolderThatCannotTakeTheFileAsksTheSampl
     EXPECT_TRUE(sim.Sampler().Idle());
   }
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"file", "locked"}));
-  chmod(dir.File("locked").c_str(), 0700);
+  fs::permissions(dir.File("locked"), fs::perms::owner_all);
 }
 
 }  // namespace
