@@ -18,8 +18,8 @@
 #include "platform/qt/qsettings_profile.h"
 #include "session/midi_log.h"
 #include "session/midi_stack.h"
-#ifdef TAMBLO_HAVE_RTMIDI
-#include "platform/midi/rtmidi_backend.h"
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
+#include "platform/midi/system_midi_backends.h"
 #endif
 
 namespace {
@@ -101,7 +101,7 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   } else {
     profile = std::make_unique<QSettingsProfile>();
     MidiStackOptions stackOptions;
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
     stackOptions.systemBackend = CreateSystemMidiBackend();
 #endif
     if (log)

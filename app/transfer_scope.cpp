@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kNoInputProperty = "tamblo_takesNoInputDuringTransfer";
-
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -65,10 +63,6 @@ QWidget* OwningWindow(QObject* receiver) {
 
 }  // namespace
 
-void SetTakesNoInputDuringTransfer(QWidget* window) {
-  window->setProperty(kNoInputProperty, true);
-}
-
 class TransferScope::InputBlocker : public QObject {
  public:
   InputBlocker(QWidget* mainWindow, CancelRequest& cancel)
@@ -79,11 +73,10 @@ class TransferScope::InputBlocker : public QObject {
     if (!IsUserInput(event->type()))
       return false;
     QWidget* window = OwningWindow(receiver);
-    const bool blocked =
-        window && (window == m_mainWindow || window->property(kNoInputProperty).toBool());
+    const bool blocked = window && window == m_mainWindow;
     // Esc in the main window stops the transfer as the progress window's Cancel does, also while
     // the sampler is awaited, before that window is up.
-    if (blocked && window == m_mainWindow && event->type() == QEvent::KeyPress &&
+    if (blocked && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
       m_cancel.Request();
     return blocked;

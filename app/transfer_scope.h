@@ -24,7 +24,3 @@ class TransferScope {
   class InputBlocker;
   InputBlocker* m_blocker;
 };
-
-// Marks a window as one that takes no input while a transfer runs (the main window does
-// without being marked).
-void SetTakesNoInputDuringTransfer(class QWidget* window);

@@ -12,10 +12,10 @@
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
 #include "files/channels_text.h"
+#include "files/file_kind.h"
 #include "files/file_messages.h"
-#include "files/file_naming.h"
 #include "files/file_problem.h"
-#include "files/partial_file.h"
+#include "files/open_partial_file.h"
 #include "files/path_checks.h"
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"
@@ -147,10 +147,9 @@ int PrepareImage(const std::string& file, const AudioOptions& options, std::vect
 }
 
 std::string RateHintFor(const std::string& file) {
-  const NameForReading name = NameToRead(file);
-  if (name.extension != "wav")
+  if (FileKindOf(file) != FileKind::kWavFile)
     return "";
-  std::FILE* stream = std::fopen(name.path.c_str(), "rb");
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
   if (!stream)
     return "";
   FileByteReader reader(stream);
@@ -161,7 +160,7 @@ std::string RateHintFor(const std::string& file) {
     return "";
   const WavFormatFacts facts{parse.format.formatTag, parse.format.channels, parse.format.sampleRate,
                              parse.format.bitsPerSample};
-  return RateHint(name.path, facts);
+  return RateHint(file, facts);
 }
 
 bool PrintAudioDescription(const std::string& file, bool withFileLines, std::string* whyNot) {
@@ -226,19 +225,14 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   if (!ui.ChooseFile(FileDialogKind::kSave, path))
     return kExitFailed;  // an existing file that was not to be replaced: nothing written
 
-  auto partial = std::make_unique<PartialFile>();
-  switch (partial->Open(path)) {
-    case PartialFile::OpenResult::kOpened:
-      break;
-    case PartialFile::OpenResult::kBusy:
-      PrintCliError("another transfer is writing \"" + partial->Path() + "\"");
-      return kExitFailed;
-    case PartialFile::OpenResult::kFailed:
-      PrintCliError(FileProblemNote(path, partial->Error()));
-      return kExitFailed;
+  PartialFileOpening opening = OpenPartialFile(path, PartialFileUse::kReceiving);
+  if (!opening.file) {
+    PrintCliError(opening.problem);
+    return kExitFailed;
   }
-  for (const std::string& note : PassedOverNotes(*partial))
+  for (const std::string& note : opening.passedOverNotes)
     PrintCliError(note);
+  std::unique_ptr<PartialFile> partial = std::move(opening.file);
   // Nothing waits on the way: the samples may go out in large pieces.
   partial->SetWriteBehind(true);
   PrepareOptions prepare = options.ToPrepare();

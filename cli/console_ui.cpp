@@ -12,6 +12,7 @@
 #include "platform/clock/clock.h"
 #include "session/wire_time.h"
 #include "transfer/dump_header.h"
+#include "transfer/progress_figures.h"
 
 namespace {
 
@@ -55,13 +56,11 @@ class ConsoleProgressWindow : public ProgressWindow {
     const double bytes = static_cast<double>(done) * kDumpBlockSize;
     int length = std::fprintf(m_err, "\r[%s] %d/%u blocks  %.1f KiB", bar, done,
                               static_cast<unsigned>(m_upper), bytes / 1024.0);
-    if (done > 0 && elapsedMs >= kShortestMeasuredMs) {
-      const double rate = bytes * 1000.0 / static_cast<double>(elapsedMs);
-      length += std::fprintf(m_err, "  %.1f KiB/s", rate / 1024.0);
-      if (done < m_upper) {
-        const long left = static_cast<long>((m_upper - done) * kDumpBlockSize / rate);
-        length += std::fprintf(m_err, "  %ld:%02ld left", left / 60, left % 60);
-      }
+    ProgressFigures figures;
+    if (elapsedMs >= kShortestMeasuredMs && MeasureProgress(done, m_upper, elapsedMs, figures)) {
+      length += std::fprintf(m_err, "  %.1f KiB/s", figures.kbPerSecond);
+      if (done < m_upper)
+        length += std::fprintf(m_err, "  %s left", DurationText(figures.secondsLeft).c_str());
     }
     // Spaces over what a longer line before left behind.
     if (length < m_longest)

@@ -8,6 +8,7 @@
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
 #include "files/file_problem.h"
+#include "files/open_partial_file.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
@@ -16,13 +17,13 @@ DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
   const DumpFileParse parse = ParseDumpFileHeader(reader);
   m_bOldStyle = parse.oldStyle;
   if (parse.problem == DumpFileProblem::kCantReadHeader) {
-    ShowUnreadable(kCantReadFileHeaderText);
+    ShowUnreadableFile(m_context.Ui(), kCantReadFileHeaderText, m_pFile, m_szName, "a dump file");
     return DUMP_FAILED;
   }
   if (parse.oldStyle)
     m_context.Ui().ShowMessage(kReadingOldStyleText);
   if (parse.problem == DumpFileProblem::kCantReadOldStyle) {
-    ShowUnreadable(kCantReadOldStyleText);
+    ShowUnreadableFile(m_context.Ui(), kCantReadOldStyleText, m_pFile, m_szName, "a dump file");
     return DUMP_FAILED;
   }
   *header = parse.header;
@@ -59,5 +60,7 @@ DumpStatus CFileEndpoint::WriteDumpBlock(DumpBlock* block) {
     StoreU16(t + trailer_offset::kWaveBlocks, m_header.waveBlocks);
     StoreU16(t + trailer_offset::kZero14, 0);
   }
-  return WriteOut(block->bytes.data(), kDumpBlockSize);
+  return WriteToPartialFile(m_context.Ui(), m_partial.get(), block->bytes.data(), kDumpBlockSize)
+             ? DUMP_OK
+             : DUMP_FAILED;
 }

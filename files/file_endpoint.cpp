@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "files/file_kind.h"
 #include "files/file_messages.h"
 #include "files/file_naming.h"
 #include "files/file_problem.h"
+#include "files/open_partial_file.h"
 #include "files/path_checks.h"
 #include "files/prepared_source.h"
 #include "platform/ui/user_interface.h"
@@ -55,21 +57,9 @@ std::string CFileEndpoint::KeptPartialPath() const {
   return m_partial ? m_partial->KeptPath() : std::string();
 }
 
-std::string CFileEndpoint::PartialPath() const {
-  return m_partial && m_partial->IsWriting() ? m_partial->Path() : std::string();
-}
-
 DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) const {
   const FileDialogKind kind = bOpen ? FileDialogKind::kOpen : FileDialogKind::kSave;
   return m_context.Ui().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
-}
-
-void CFileEndpoint::ShowUnreadable(const char* text) {
-  const std::string what = DescribeUnreadableFile(m_pFile, m_bWav ? "a WAV file" : "a dump file");
-  if (what.empty())
-    ShowFileProblem(m_context.Ui(), text);
-  else
-    ShowFileProblem(m_context.Ui(), text, FileProblemNote(m_szName, what));
 }
 
 DumpStatus CFileEndpoint::Open() {
@@ -133,14 +123,16 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
     return DUMP_FAILED;
   }
   m_bWav = 0;
-  const std::string& ext = name.extension;
-  if (ext == "fzf" || ext == "fzb" || ext == "fzv" || ext == "fze")
-    return ReadDumpHeader(header);
-  if (ext == "wav")
-    return ReadWavHeader(header);
-  if (ext == "fzp") {
-    ShowFileProblem(m_context.Ui(), kFzpNotSupportedText);
-    return DUMP_FAILED;
+  switch (FileKindOf(m_szName)) {
+    case FileKind::kDumpFile:
+      return ReadDumpHeader(header);
+    case FileKind::kWavFile:
+      return ReadWavHeader(header);
+    case FileKind::kFzpFile:
+      ShowFileProblem(m_context.Ui(), kFzpNotSupportedText);
+      return DUMP_FAILED;
+    case FileKind::kUnsupported:
+      break;
   }
   // An audio file of another format (a FLAC or an MP3 file chosen as it is) is named as such:
   // made into a voice it can be sent.
@@ -178,21 +170,18 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
     }
   }
   m_szName = name.path;
-  auto partial = std::make_unique<PartialFile>();
-  switch (partial->Open(m_szName)) {
-    case PartialFile::OpenResult::kOpened:
-      break;
-    case PartialFile::OpenResult::kBusy:
-      m_context.Ui().ShowNote("another transfer is writing \"" + partial->Path() + "\"");
-      return DUMP_FAILED;
-    case PartialFile::OpenResult::kFailed:
-      ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, partial->Error()));
-      return DUMP_FAILED;
+  PartialFileOpening opening = OpenPartialFile(m_szName, PartialFileUse::kReceiving);
+  if (!opening.file) {
+    if (opening.busy)
+      m_context.Ui().ShowNote(opening.problem);
+    else
+      ShowFileProblem(m_context.Ui(), kFileErrorText, opening.problem);
+    return DUMP_FAILED;
   }
-  for (const std::string& note : PassedOverNotes(*partial))
+  for (const std::string& note : opening.passedOverNotes)
     m_context.Ui().ShowNote(note);
-  partial->SetWriteBehind(m_bWriteBehind);
-  m_partial = std::move(partial);
+  opening.file->SetWriteBehind(m_bWriteBehind);
+  m_partial = std::move(opening.file);
   m_bWav = name.wav ? 1 : 0;
   if (!m_bWav)
     m_header = header;
@@ -209,15 +198,4 @@ DumpStatus CFileEndpoint::ReadBlock(DumpBlock* block) {
 
 DumpStatus CFileEndpoint::WriteBlock(DumpBlock* block) {
   return m_bWav ? WriteWavBlock(block) : WriteDumpBlock(block);
-}
-
-DumpStatus CFileEndpoint::WriteOut(const uint8_t* data, size_t size) {
-  if (m_partial && m_partial->Write(data, size))
-    return DUMP_OK;
-  if (m_partial)
-    ShowFileProblem(m_context.Ui(), kFileErrorText,
-                    FileProblemNote(m_partial->Path(), m_partial->Error()));
-  else
-    ShowFileProblem(m_context.Ui(), kFileErrorText);
-  return DUMP_FAILED;
 }

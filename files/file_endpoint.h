@@ -41,9 +41,6 @@ class CFileEndpoint : public CDumpEndpoint {
 
   // The path as ReadHeader or WriteHeader settled it (".fzb" appended, the kind's extension).
   const std::string& Path() const { return m_szName; }
-  // The file a destination is writing until Close puts it in place; empty when it is writing
-  // none (not opened yet, a source, or closed well).
-  std::string PartialPath() const;
   bool IsWav() const { return m_bWav != 0; }
   // The dump file read had the 16-byte header in front instead of the trailer in block 0.
   bool IsOldStyle() const { return m_bOldStyle; }
@@ -57,12 +54,9 @@ class CFileEndpoint : public CDumpEndpoint {
   int32_t Frames() const { return m_nFrames; }
 
  private:
-  // The common file dialog: 0 with the chosen path in `path`, 1 when the user did not choose one
-  // (and `path` is left as it was).
+  // The common file dialog through the context's user interface: 0 with the chosen path in
+  // `path`, 1 when the user did not choose one (and `path` is left as it was).
   DumpStatus ChooseFileName(std::string& path, bool bOpen) const;
-  // Shows a refusal of the open file, with a note when the file can be told to be something
-  // else (empty, a FLAC file named .wav).
-  void ShowUnreadable(const char* text);
 
   // dump_file.cpp
   DumpStatus ReadDumpHeader(DumpHeader* header);
@@ -75,8 +69,6 @@ class CFileEndpoint : public CDumpEndpoint {
   void ReadWavBlock(DumpBlock* block);
   // wav_writer.cpp
   DumpStatus WriteWavBlock(DumpBlock* block);
-  // Writes to the partial file; a failure ends the transfer at once, said with the reason.
-  DumpStatus WriteOut(const uint8_t* data, size_t size);
 
   const TransferContext& m_context;
   // The file a source reads.

@@ -58,3 +58,12 @@ std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
   }
   return "";
 }
+
+void ShowUnreadableFile(UserInterface& ui, const char* text, std::FILE* file,
+                        const std::string& path, const char* wanted) {
+  const std::string what = DescribeUnreadableFile(file, wanted);
+  if (what.empty())
+    ShowFileProblem(ui, text);
+  else
+    ShowFileProblem(ui, text, FileProblemNote(path, what));
+}

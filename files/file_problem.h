@@ -19,3 +19,8 @@ void ShowFileProblem(UserInterface& ui, const std::string& text, const std::stri
 // when that can be told: "the file is empty", "this is a FLAC file, not a WAV file". Empty
 // otherwise. Leaves the file where it stood.
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted);
+
+// Shows `text`, the refusal of the file at `path` open in `file`, as a file problem, with a note
+// when the file can be told to be something other than `wanted` (empty, a FLAC file named .wav).
+void ShowUnreadableFile(UserInterface& ui, const char* text, std::FILE* file,
+                        const std::string& path, const char* wanted);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "files/file_endpoint.h"
-#include "files/file_naming.h"
 #include "files/voice_params.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
@@ -79,12 +78,11 @@ bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string&
   // of 16-bit little-endian samples.
   DumpBlock block{};
   file.ReadBlock(&block);
-  const uint8_t* p = block.bytes.data();
+  const VoiceParams params = ReadVoiceParams(block);
   summary.voice = true;
-  summary.frames = LoadU32(p + voice_offset::kFrames);
-  summary.sampleRate = SampleRateOfCode(p[voice_offset::kRateCode]);
-  for (size_t i = 0; i < kVoiceNameSize && p[voice_offset::kName + i] != 0; ++i)
-    summary.voiceName += static_cast<char>(p[voice_offset::kName + i]);
+  summary.frames = params.frames;
+  summary.sampleRate = params.sampleRate;
+  summary.voiceName = params.name;
 
   const size_t held = static_cast<size_t>(header.totalBlocks - 1) * kSamplesPerBlock;
   const size_t wanted = std::min<size_t>(summary.frames, held);
@@ -94,7 +92,7 @@ bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string&
     block = DumpBlock{};
     file.ReadBlock(&block);
     for (size_t k = 0; k < kSamplesPerBlock && summary.samples.size() < wanted; ++k)
-      summary.samples.push_back(static_cast<int16_t>(LoadU16(p + 2 * k)));
+      summary.samples.push_back(static_cast<int16_t>(LoadU16(block.bytes.data() + 2 * k)));
   }
   return true;
 }

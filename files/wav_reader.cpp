@@ -53,13 +53,13 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
       break;
     }
     case WavProblem::kDataBeforeFmt:
-      ShowUnreadable(kWaveDataBeforeFmtText);
+      ShowUnreadableFile(m_context.Ui(), kWaveDataBeforeFmtText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kNoFmt:
-      ShowUnreadable(kWaveNoFmtText);
+      ShowUnreadableFile(m_context.Ui(), kWaveNoFmtText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kNoData:
-      ShowUnreadable(kWaveNoDataText);
+      ShowUnreadableFile(m_context.Ui(), kWaveNoDataText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kBadBlockAlign: {
       char text[128];

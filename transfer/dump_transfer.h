@@ -31,9 +31,11 @@ class CDumpTransfer {
   // runs DoTransfer and deletes both, whatever happened.
   void StartTransfer(int16_t direction, const TransferContext& context);
 
-  // Copies one dump. DUMP_OK when it was copied or the user cancelled, DUMP_FAILED otherwise;
-  // never DUMP_CANCELLED. Borrows both endpoints; shows its messages and the progress window
-  // through the context's user interface.
+  // Copies one dump. DUMP_OK when it was copied, or when an endpoint answered DUMP_CANCELLED (the
+  // user dismissed a file dialog: the transfer ends there, quietly); DUMP_FAILED otherwise, a
+  // Cancel pressed during the transfer included (LastOutcome says it was cancelled); never
+  // DUMP_CANCELLED. Borrows both endpoints; shows its messages and the progress window through
+  // the context's user interface.
   DumpStatus DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination,
                         const TransferContext& context);
 

@@ -1,7 +1,7 @@
 // The round trip of one data message over JACK: a 136-byte data message and its 7-byte
-// acknowledgement between CMidiEndpoint on the RtMidi backend and fz1-sim, a separate process,
-// through a private jackd on the dummy driver. Both directions; the time per data message is
-// set against the wire time of the 143 bytes at 31250 baud, and the program's CPU time against
+// acknowledgement between CMidiEndpoint on the system MIDI backends and fz1-sim, a separate
+// process, through a private jackd on the dummy driver. Both directions; the time per data message
+// is set against the wire time of the 143 bytes at 31250 baud, and the program's CPU time against
 // the wall time (its waits sleep), and against that of the same client open and idle.
 // Usage: midi_jack_bench [blocks, 16 data messages each] [JACK period in frames at 48 kHz]
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include "midi/midi_endpoint.h"
 #include "midi/midi_port.h"
 #include "platform/clock/cancel_request.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "tests/e2e/jack_fixture.h"

@@ -1,7 +1,9 @@
 // The seam between the program and the system's MIDI services: device counts and names, opening
 // and closing devices, System Exclusive receive buffers with a done flag and a byte count, one
-// long-message send, and an error text for every failure code. BufferedMidiServices implements
-// them once over any backend (midi_backend.h); a transfer finds them in its context.
+// long-message send, and an error text for every failure code. A backend (ALSA, JACK, the
+// in-process loopback to the simulated sampler) does not implement these classes: it implements
+// the smaller MidiBackend (midi_backend.h), and BufferedMidiServices makes these of any backend. A
+// transfer finds them in its context.
 #pragma once
 
 #include <atomic>

@@ -251,3 +251,33 @@ TEST(ConsoleUi, TheBarShowsTheRateOnlyOnceThereIsOneToMeasure) {
   EXPECT_NE(drawn.find("] 4/4 blocks  4.0 KiB  2.0 KiB/s"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.find("left"), std::string::npos) << drawn;
 }
+
+// The same time left as the GUI's progress line for the same moment, rounded up to the second.
+TEST(ConsoleUi, TheBarsTimeLeftIsTheProgressLines) {
+  struct Case {
+    uint16_t total;
+    int done;
+    uint64_t elapsedMs;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {74, 12, 8696, "] 12/74 blocks  12.0 KiB  1.4 KiB/s  0:45 left"},  // 44.93 s
+      {65535, 3, 3000, "] 3/65535 blocks  3.0 KiB  1.0 KiB/s  18:12:12 left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    FakeClock clock;
+    Terminal terminal;
+    ASSERT_GE(terminal.master, 0);
+    ConsoleUserInterface ui(ConsoleOptions{}, terminal.Open("w"), nullptr);
+    ui.SetClock(&clock);
+    std::unique_ptr<ProgressWindow> bar = ui.CreateProgressWindow();
+    ASSERT_NE(bar, nullptr);
+    bar->SetRange(c.total);
+    bar->Show();
+    clock.Advance(c.elapsedMs);
+    bar->SetPos(c.done - 1);
+    const std::string drawn = terminal.Drawn();
+    EXPECT_NE(drawn.find(c.expected), std::string::npos) << drawn;
+  }
+}

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/system_midi_stack.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "midi/midi_endpoint.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "sim/simulator_session.h"

@@ -147,21 +147,21 @@ TEST(DumpFileRead, AFileShorterThanItsHeaderSaysIsRefusedAtTheHeader) {
   d.totalBlocks = 3;
   Bytes stored = NewStyleFile(d);
   stored.resize(kDumpBlockSize + 100);  // half of block 1, no block 2
-  WriteWholeFile(dir.File("short.fzv"), stored);
+  const std::string path = dir.File("short.fzv");
+  WriteWholeFile(path, stored);
 
   ScriptedUserInterface ui;
 
   CancelRequest cancel;
 
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
-  ui.AddFileAnswer(dir.File("short.fzv"));
+  ui.AddFileAnswer(path);
   CFileEndpoint source(0, context);
   ASSERT_EQ(source.Open(), DUMP_OK);
   DumpHeader header{};
   EXPECT_EQ(source.ReadHeader(&header), DUMP_FAILED);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Can't read file header"});
-  EXPECT_EQ(ui.Notes(),
-            std::vector<std::string>{"\"" + dir.File("short.fzv") + "\" ends after 1 of 3 blocks"});
+  EXPECT_EQ(ui.Notes(), std::vector<std::string>{"\"" + path + "\" ends after 1 of 3 blocks"});
 }
 
 TEST(DumpFileWrite, StoredFileIsTheBlocksWithTheTrailerInBlockZero) {

@@ -135,7 +135,8 @@ TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
   CancelRequest cancel;
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   TempDir dir;
-  ui.AddFileAnswer(dir.File("voice.fzv"));
+  const std::string path = dir.File("voice.fzv");
+  ui.AddFileAnswer(path);
   CFileEndpoint destination(1, context);
   ASSERT_EQ(destination.Open(), DUMP_OK);
   DumpHeader header{};
@@ -148,7 +149,7 @@ TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
   std::filesystem::create_directories(dir.Path() / "voice.fzv" / "inside");
   EXPECT_EQ(destination.Close(), DUMP_FAILED);
   EXPECT_EQ(ui.Events().back(), "message:File error");
-  EXPECT_EQ(ui.Notes(), Names{"\"" + dir.File("voice.fzv") + "\": Is a directory"});
+  EXPECT_EQ(ui.Notes(), Names{"\"" + path + "\": Is a directory"});
   EXPECT_EQ(destination.KeptPartialPath(), dir.File("voice.fzv.partial"));
   EXPECT_EQ(dir.List(), (Names{"voice.fzv", "voice.fzv.partial"}));
   EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv.partial")).size(), kDumpBlockSize);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "midi/midi_endpoint.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/e2e/open_resources.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "session/midi_stack.h"
 
 inline std::unique_ptr<MidiStack> SystemMidiStack() {

@@ -207,6 +207,7 @@ TEST(DoTransfer, TheLargestCountIsReachedInFull) {
 }
 
 TEST(DoTransfer, DriverMessageTextIsExact) {
+  EXPECT_EQ(std::string(kSendDataErrorText), "Error ,Send data a");
   EXPECT_EQ(std::string(kSendDataErrorText).size(), 18u);
 }
 

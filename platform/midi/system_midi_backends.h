@@ -1,5 +1,5 @@
-// MIDI services for ALSA and JACK: the ALSA sequencer through RtMidi, JACK through libjack, each
-// listed where it is available (ALSA ports first, then JACK ports, named "JACK client:port").
+// The system's MIDI backends as one: the ALSA sequencer through RtMidi and JACK through libjack,
+// each listed where it is available (ALSA ports first, then JACK ports, named "JACK client:port").
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 
 #include <algorithm>
 #include <cctype>
