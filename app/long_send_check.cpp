@@ -33,7 +33,7 @@ SourcePreparer::Outcome LongSendCheck::Prepare(const std::string& path,
     return outcome;
   const uint32_t blocks = BlocksToSend(path, outcome, wavImage);
   if (blocks > 0)
-    m_wireNote = WireTimeText(WireTimeOf(blocks)) + " at the MIDI wire's speed";
+    m_wireNote = SendTimeLine(blocks);
   const std::string question = LongSendQuestion(path.substr(FileNameStart(path)), blocks);
   if (question.empty() || m_ui.AskYesNo(question))
     return outcome;

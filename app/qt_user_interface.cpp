@@ -2,17 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 
 #include "app/app_title.h"
 #include "app/dump_progress_window.h"
 #include "app/modal_dialog.h"
+#include "settings/device_notes.h"
 
 namespace {
 
@@ -54,16 +58,29 @@ QStringList FileDialogNameFilters(FileDialogKind kind) {
   return filters;
 }
 
-// The note is for a console: a message box shows the text alone.
+// The program's text is the box's text, unchanged; what the program knows beyond it (the note:
+// which file and why, how long a Send takes; what the device lists say of a device error) is its
+// informative text, the line the command line prints after the text.
 void QtUserInterface::Show(const UserMessage& message) {
+  std::string informative = message.note;
+  if (informative.empty() && message.kind == MessageKind::kMidiError)
+    informative = DeviceErrorNote(message.midiCode, kDialogDeviceWords);
   QMessageBox box(m_owner);
   box.setWindowTitle(AppTitle());
   // Shown as it stands: never read as markup.
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(message.text));
-  // The Send prompt's note (how long the dump takes on the wire) goes under its text.
-  if (message.kind == MessageKind::kSendPrompt && !message.note.empty())
-    box.setInformativeText(QString::fromStdString(message.note));
+  if (!informative.empty()) {
+    box.setInformativeText(QString::fromStdString(informative));
+    // Under a short text a long path would wrap a word a line: the line is given the width it
+    // needs, up to some sixty characters.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      label->setTextFormat(Qt::PlainText);
+      const QFontMetrics metrics(label->font());
+      label->setMinimumWidth(
+          std::min(metrics.horizontalAdvance(label->text()), 60 * metrics.averageCharWidth()));
+    }
+  }
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

@@ -9,6 +9,7 @@
 #include "platform/system/system_services.h"
 #include "session/midi_log.h"
 #include "settings/device_choice.h"
+#include "settings/device_notes.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
@@ -104,41 +105,9 @@ TransferContext CommandSession::Context() {
   return context;
 }
 
-namespace {
-
-std::string DeviceList(const std::vector<std::string>& names) {
-  std::string list;
-  for (size_t i = 0; i < names.size(); ++i)
-    list += (i ? ", " : "") + std::to_string(i) + " \"" + names[i] + "\"";
-  return list;
-}
-
-// The line after "The MIDI device identifier is out of range.": which device was asked for, the
-// ones there are and how to choose one. The output device is opened first.
-std::string OutOfRangeNote() {
-  struct Kind {
-    const char* name;
-    const char* option;
-    const std::vector<std::string>& names;
-    int16_t index;
-  };
-  for (const Kind& kind : {Kind{"output", "out", g_midiOutNames, g_nMidiOutDev},
-                           Kind{"input", "in", g_midiInNames, g_nMidiInDev}}) {
-    if (kind.names.empty() || DeviceNameAt(kind.names, kind.index))
-      continue;
-    return std::string("there is no MIDI ") + kind.name + " device " + std::to_string(kind.index) +
-           "; the " + kind.name + " devices are " + DeviceList(kind.names) + ": give --" +
-           kind.option + " DEV, or store a choice with " + "tamblo devices --choose-" +
-           kind.option + " DEV";
-  }
-  return "";
-}
-
-}  // namespace
-
 std::string CommandSession::NoteFor(const UserMessage& message) {
-  if (message.kind == MessageKind::kMidiError && message.midiCode == MIDI_ERR_BADDEVICEID)
-    return OutOfRangeNote();
+  if (message.kind == MessageKind::kMidiError)
+    return DeviceErrorNote(message.midiCode, kCommandLineDeviceWords);
   return "";
 }
 

@@ -8,6 +8,7 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console_input.h"
+#include "session/wire_time.h"
 #include "transfer/dump_header.h"
 #include "transfer/progress_figures.h"
 
@@ -125,6 +126,12 @@ void ConsoleUserInterface::Show(const UserMessage& message) {
       !message.note.empty() || !m_noteMaker ? message.note : m_noteMaker(message);
   StopWaitingNotice();
   ++m_messageCount;
+  // How long the Send will take, before the user is asked to set the sampler for it: said to a
+  // person at the console, who can still stop it at the prompt. What a script reads of a run
+  // with no terminal stays as it was.
+  if (message.kind == MessageKind::kSendPrompt && message.blocks > 0 &&
+      (m_interactive || m_errIsTerminal))
+    std::fprintf(m_err, "tamblo: %s\n", SendTimeLine(message.blocks).c_str());
   std::fprintf(m_err, "%s\n", text.c_str());
   if (!note.empty())
     std::fprintf(m_err, "tamblo: %s\n", note.c_str());

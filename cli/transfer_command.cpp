@@ -87,11 +87,6 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   if (transfer.LastResult() != DUMP_OK) {
     if (const std::string kept = KeptPartialText(transfer.LastOutcome()); !kept.empty())
       PrintCliError(kept);
-    // The device error alone does not say why there was nothing to open.
-    if (g_midiInNames.empty() || g_midiOutNames.empty())
-      PrintCliError(
-          "no MIDI input or output device was found (see tamblo devices); --simulator runs "
-          "against the built-in simulated sampler.");
     return kExitFailed;
   }
 

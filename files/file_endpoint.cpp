@@ -64,6 +64,14 @@ DumpStatus CFileEndpoint::Open() {
   m_nBlock = 0;
   if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
     return DUMP_CANCELLED;
+  // A folder that cannot take the file is said before the sampler is asked to send anything,
+  // not once it has sent it.
+  if (m_bDestination == 1 && m_context.checkDestinationFolder) {
+    if (const int problem = FolderWriteProblem(m_szName); problem != 0) {
+      ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, problem));
+      return DUMP_FAILED;
+    }
+  }
   m_bPrepared = false;
   SourcePreparer* preparer = m_context.preparer;
   if (m_bDestination != 1 && preparer) {
@@ -124,7 +132,13 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
     case FileKind::kUnsupported:
       break;
   }
-  ShowFileProblem(m_context.Ui(), kTypeNotSupportedText);
+  // An audio file of another format (a FLAC or an MP3 file chosen as it is) is named as such:
+  // made into a voice it can be sent.
+  const std::string what = DescribeUnreadableFile(m_pFile, "a dump file or a WAV file");
+  ShowFileProblem(m_context.Ui(), kTypeNotSupportedText,
+                  what.empty() ? std::string()
+                               : FileProblemNote(m_szName, what + "; made into a voice first, "
+                                                                  "it can be sent"));
   return DUMP_FAILED;
 }
 

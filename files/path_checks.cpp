@@ -26,3 +26,10 @@ std::string FolderRefusalText(const std::string& path) {
   return "\"" + path + "\" is a folder: give the name of a file to write, such as \"" +
          (path.back() == '/' ? path : path + "/") + "voice.fzv\"";
 }
+
+int FolderWriteProblem(const std::string& path) {
+  std::string folder = path.substr(0, FileNameStart(path));
+  if (folder.empty())
+    folder = ".";
+  return FileCreationProblemIn(folder);
+}

@@ -141,7 +141,9 @@ DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
 DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
   if (m_context.cancel.Requested())
     return DUMP_FAILED;
-  m_context.Ui().Show(UserMessage(MessageKind::kSendPrompt, kSendPromptText));
+  UserMessage prompt(MessageKind::kSendPrompt, kSendPromptText);
+  prompt.blocks = header.totalBlocks;
+  m_context.Ui().Show(prompt);
   const uint16_t announcement[] = {
       0xF0, 0x44, 0x02,        0x00, 0x70, kCommandAnnounce, 0x7F, 0x7F, header.dataType,
       0x01, 0xF7, kTemplateEnd};

@@ -6,8 +6,11 @@ void RunSendCommand(CDumpTransfer& transfer, const TransferContext& context) {
   transfer.StartTransfer(kDirectionSend, context);
 }
 
-void RunGetCommand(CDumpTransfer& transfer, const TransferContext& context,
+void RunGetCommand(CDumpTransfer& transfer, const TransferContext& given,
                    SimulatedSampler* simulatedSampler) {
+  // The user is not asked to start the sampler's dump for a file that cannot be written.
+  TransferContext context(given);
+  context.checkDestinationFolder = true;
   if (!simulatedSampler) {
     transfer.StartTransfer(kDirectionGet, context);
     return;

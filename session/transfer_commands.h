@@ -12,7 +12,8 @@ class SimulatedSampler;
 // context's preparer makes of the chosen file. A cancel already asked for stops it at once (the
 // front end clears the request when a new transfer is to start without one).
 void RunSendCommand(CDumpTransfer& transfer, const TransferContext& context);
-// The sampler to a file. With the simulated sampler at the far end, its user starts the dump once
-// the prompt has been answered, as a user pressing SAVE EXEC would.
+// The sampler to a file. A file whose folder cannot take it is refused once chosen, before the
+// prompt. With the simulated sampler at the far end, its user starts the dump once the prompt
+// has been answered, as a user pressing SAVE EXEC would.
 void RunGetCommand(CDumpTransfer& transfer, const TransferContext& context,
                    SimulatedSampler* simulatedSampler = nullptr);

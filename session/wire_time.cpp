@@ -15,6 +15,10 @@ std::string WireTimeText(const WireTime& time) {
          std::to_string(time.bytes / 1024) + " KB, " + ClockText(time.seconds);
 }
 
+std::string SendTimeLine(uint32_t totalBlocks) {
+  return WireTimeText(WireTimeOf(totalBlocks)) + " at the MIDI wire's speed";
+}
+
 std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks) {
   const WireTime time = WireTimeOf(totalBlocks);
   if (time.seconds <= kConfirmSendSeconds)

@@ -24,6 +24,9 @@ WireTime WireTimeOf(uint32_t totalBlocks);
 std::string ClockText(uint64_t seconds);
 // "42189 blocks, 42189 KB, 8:34:50"
 std::string WireTimeText(const WireTime& time);
+// The line a front end shows before a Send's prompt: "74 blocks, 74 KB, 0:00:55 at the MIDI
+// wire's speed".
+std::string SendTimeLine(uint32_t totalBlocks);
 // The question a GUI asks before a Send of `totalBlocks` that takes longer than
 // kConfirmSendSeconds; empty for a shorter one.
 std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks);

@@ -1,7 +1,8 @@
 // What one transfer uses, in one object that the front end makes and hands down explicitly (to
 // StartTransfer and DoTransfer, the endpoints and the MIDI port): the user interface, the clock,
 // the cancel request, the MIDI services with the chosen device indices, the MIDI time limits,
-// and what prepares a Send's source. Nothing of it is looked up in a process-wide slot.
+// what prepares a Send's source and what a Get checks of its destination early. Nothing of it is
+// looked up in a process-wide slot.
 #pragma once
 
 #include <cstdint>
@@ -44,4 +45,7 @@ class TransferContext {
   MidiTiming timing;
   // A Send reads what this makes of the chosen file; null: the file as it is.
   SourcePreparer* preparer = nullptr;
+  // A Get refuses a file its folder cannot take as soon as it is chosen, before the sampler is
+  // asked to send; otherwise that is found when the file is created, after the header.
+  bool checkDestinationFolder = false;
 };

@@ -50,10 +50,12 @@ struct UserMessage {
   MessageKind kind = MessageKind::kPlain;
   std::string text;
   // What the text leaves out (which file, and why); empty for none. A console prints it on a line
-  // of its own after the text; a message box shows the text alone, as it always has.
+  // of its own after the text; a message box shows it as its informative text, under the text.
   std::string note;
   // For kMidiError: the result code whose text this is.
   uint32_t midiCode = 0;
+  // For kSendPrompt: the blocks the Send is about to take; 0 when not known.
+  uint32_t blocks = 0;
 };
 
 class UserInterface {

@@ -26,6 +26,7 @@
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
 #include "platform/profile/profile.h"
+#include "session/wire_time.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 
@@ -36,6 +37,8 @@ QString g_folder;
 QString g_getPath;
 // Set while the "MIDI Drivers" dialog of a first run with a lone device of each kind is shown.
 bool g_firstRun = false;
+// Names for the next message boxes, in order, in place of "message-N".
+QStringList g_messageNames;
 // The name of the next file dialog's picture, which then takes the file it shows chosen.
 QString g_fileDialogPicture;
 // How the audio question of a Send is answered.
@@ -142,7 +145,9 @@ int main(int argc, char** argv) {
     }
     if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
       static int count = 0;
-      return PictureAndAnswer(dialog, QStringLiteral("message-%1").arg(++count), [box] {
+      const QString boxName = g_messageNames.isEmpty() ? QStringLiteral("message-%1").arg(++count)
+                                                       : g_messageNames.takeFirst();
+      return PictureAndAnswer(dialog, boxName, [box] {
         return static_cast<int>(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes
                                                                           : QMessageBox::Ok);
       });
@@ -169,6 +174,17 @@ int main(int argc, char** argv) {
   // The question a Send asks about an audio file that would not play as it sounds.
   ui.AskYesNo(
       "Convert \"piano.wav\" (44100 Hz, stereo, 24-bit) to a 36000 Hz mono voice for the FZ-1?");
+  // A message with the line that says what to do under it.
+  g_messageNames << QStringLiteral("message-with-note");
+  ui.Show(UserMessage(MessageKind::kFileProblem, "File error",
+                      "\"/home/user/samples/missing/piano.fzv\": No such file or directory"));
+  // The Send prompt with the time the Send takes under it, and the question that confirms a Send
+  // of hours first.
+  g_messageNames << QStringLiteral("send-prompt-with-time") << QStringLiteral("send-long-question");
+  ui.Show(UserMessage(MessageKind::kSendPrompt,
+                      "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]",
+                      SendTimeLine(74)));
+  ui.AskYesNo(LongSendQuestion("ten minutes.wav", 42189));
   std::string path;
   ui.ChooseFile(FileDialogKind::kSave, path);
   // The open form, with its "Audio files" filter.

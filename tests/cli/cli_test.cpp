@@ -613,3 +613,53 @@ TEST_F(TambloCli, AtTheSamplerPromptEnterGoesOnAndCtrlDStopsBeforeAnythingIsOpen
     }
   }
 }
+
+TEST_F(TambloCli, ASendAtATerminalSaysHowLongItTakesBeforeThePrompt) {
+  ASSERT_TRUE(SaveDumpFile(File("v.fzv"), MakeVoiceDump(8)));
+  const TambloRun run = RunAtTerminal({"--simulator", "send", "v.fzv"}, m_work.Path().string(),
+                                      m_config.Path().string(), "\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(
+      run.err.starts_with("tamblo: 9 blocks, 9 KB, 0:00:07 at the MIDI wire's speed\n"
+                          "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n"))
+      << run.err;
+  // A run with no terminal, as a script makes it, prints what it always printed.
+  const TambloRun script = Run({"--simulator", "--yes", "send", "v.fzv"});
+  EXPECT_EQ(script.err, "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n");
+}
+
+TEST_F(TambloCli, AGetIntoAFolderThatCannotTakeTheFileIsRefusedBeforeThePrompt) {
+  WriteWholeFile(File("plain"), {1});
+  const struct {
+    const char* typed;
+    const char* reason;
+  } cases[] = {{"missing/v.fzv", "No such file or directory"}, {"plain/v", "Not a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TambloRun run = Run({"--simulator", "--yes", "get", c.typed});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("File error\ntamblo: \"") + c.typed + "\": " + c.reason + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(m_work.List(), std::vector<std::string>{"plain"});
+}
+
+TEST_F(TambloCli, AnAudioFileSentAsItIsIsNamedForWhatItIs) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> start;
+    const char* what;
+  } cases[] = {{"a.flac", {'f', 'L', 'a', 'C', 0, 0, 0, 34}, "a FLAC file"},
+               {"b.mp3", {'I', 'D', '3', 4, 0, 0, 0, 0}, "an MP3 file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile(File(c.name), c.start);
+    const TambloRun run = Run({"--simulator", "--yes", "send", c.name});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("Sorry, this program does not support this file type \n"
+                                   "tamblo: \"") +
+                           c.name + "\": this is " + c.what +
+                           ", not a dump file or a WAV file; made into a voice first, it can be "
+                           "sent\n");
+  }
+}
