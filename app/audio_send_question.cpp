@@ -1,37 +1,21 @@
 #include "app/audio_send_question.h"
 
-#include <cctype>
+#include "app/audio_send_box.h"
+
 #include <cstdio>
 
 #include "audio/audio_info.h"
 #include "audio/prepare_to_wav.h"
 #include "files/byte_reader.h"
 #include "files/channels_text.h"
+#include "files/file_kind.h"
 #include "files/file_naming.h"
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"
 #include "platform/ui/user_interface.h"
+#include "session/audio_choices.h"
 
 namespace {
-
-// The extension after the last "." of the file's own name, in lower case.
-std::string LastExtension(const std::string& path) {
-  const std::string name = path.substr(FileNameStart(path));
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos)
-    return "";
-  std::string extension = name.substr(dot + 1);
-  for (char& c : extension)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
-bool IsAudioExtension(const std::string& extension) {
-  for (const char* audio : {"wav", "aif", "aiff", "flac", "ogg", "mp3"})
-    if (extension == audio)
-      return true;
-  return false;
-}
 
 // A WAV file that the Send takes and that plays as it sounds needs no question.
 bool PlaysAsItIs(const std::string& path) {
@@ -51,15 +35,14 @@ bool PlaysAsItIs(const std::string& path) {
 }  // namespace
 
 std::string AudioSendQuestionFor(const std::string& path) {
-  const std::string extension = LastExtension(path);
-  if (!IsAudioExtension(extension))
+  if (!NamesAudioFile(path))
     return "";
   // What libsndfile cannot read goes as it is, and the Send says what it says about it.
   AudioInfo info;
   std::string error;
   if (!ReadAudioInfo(path, info, error))
     return "";
-  if (extension == "wav" && PlaysAsItIs(path))
+  if (NamesWavAudioFile(path) && PlaysAsItIs(path))
     return "";
   return "Convert \"" + path.substr(FileNameStart(path)) + "\" (" +
          std::to_string(info.sampleRate) + " Hz, " + ChannelsText(info.channels) + ", " +
@@ -68,17 +51,39 @@ std::string AudioSendQuestionFor(const std::string& path) {
 
 SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
                                                    std::vector<uint8_t>& wavImage) {
+  m_offPitch.clear();
   const std::string question = AudioSendQuestionFor(path);
-  if (question.empty() || !CurrentUserInterface().AskYesNo(question))
+  if (question.empty())
     return Outcome::kAsItIs;
-  PrepareReport report;
+  AudioInfo info;
   std::string error;
-  if (!PrepareWavImage(path, PrepareOptions{}, wavImage, report, error)) {
-    ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
+  ReadAudioInfo(path, info, error);  // the question was only asked of a file that it reads
+  AudioSendFacts facts{question, info.sampleRate, info.channels, info.frames, ""};
+  // A mono WAV file of 8 or 16 bits goes as it is at the rate the sampler makes of it; any other
+  // is refused by the Send, which says why.
+  const bool takenAsItIs =
+      NamesWavAudioFile(path) && info.channels == 1 && (info.pcmBits == 8 || info.pcmBits == 16);
+  if (takenAsItIs)
+    facts.asItIs = OffPitchText(SemitonesLowAsItIs(info.sampleRate));
+  const AudioSendAnswer answer = AskAudioSend(m_owner, facts);
+  if (answer.action == AudioSendAction::kCancel)
+    return Outcome::kCancelled;
+  if (answer.action == AudioSendAction::kAsItIs) {
+    m_offPitch = facts.asItIs;
+    return Outcome::kAsItIs;
+  }
+  PrepareReport report;
+  if (!PrepareWavImage(path, answer.options, wavImage, report, error)) {
+    m_ui.ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
     return Outcome::kFailed;
   }
-  if (report.clipped > 0)
-    ShowMessage("\"" + path.substr(FileNameStart(path)) + "\": " + std::to_string(report.clipped) +
-                " samples beyond full scale were clipped.");
+  if (report.clipped > 0) {
+    // Appended piece by piece: GCC 12 at -O3 takes "literal" + a temporary for an overlapping copy.
+    std::string text = "\"";
+    text += path.substr(FileNameStart(path));
+    text += "\": ";
+    text += std::to_string(report.clipped) + " samples beyond full scale were clipped.";
+    m_ui.ShowMessage(text);
+  }
   return Outcome::kPrepared;
 }

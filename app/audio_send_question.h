@@ -1,6 +1,8 @@
 // The question a Send asks about a file chosen that would not play as it sounds (a WAV file at a
 // rate the sampler does not play, or one it refuses) or that is another audio file: whether to
-// make it a 36000 Hz mono voice first. Yes prepares it; No sends the file as it is.
+// make it a mono voice first, at the rate and from the channel the user picks (36000 Hz and both
+// channels mixed unless another is picked). Yes prepares it; No sends the file as it is; Cancel
+// sends nothing.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +10,26 @@
 #include <vector>
 
 #include "files/prepared_source.h"
+#include "platform/ui/user_interface.h"
+
+class QWidget;
 
 class AudioSendQuestion : public SourcePreparer {
  public:
+  // Tells through `ui`, which outlives the question; the box is owned by `owner` (the main
+  // window), when there is one.
+  explicit AudioSendQuestion(UserInterface& ui, QWidget* owner = nullptr)
+      : m_ui(ui), m_owner(owner) {}
   Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
+
+  // What the file sent as it is comes to ("plays 3.5 semitones low"); empty when it was
+  // prepared, plays as it sounds, or there was no question.
+  const std::string& OffPitch() const { return m_offPitch; }
+
+ private:
+  UserInterface& m_ui;
+  QWidget* m_owner;
+  std::string m_offPitch;
 };
 
 // The question for `path`, or empty when the file goes as it is without one.

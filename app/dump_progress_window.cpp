@@ -28,8 +28,9 @@ Qt::WindowFlags ProgressWindowFlags() {
 
 }  // namespace
 
-DumpProgressWindow::DumpProgressWindow(QWidget* parent)
+DumpProgressWindow::DumpProgressWindow(QWidget* parent, CancelRequest* cancel)
     : QDialog(parent, ProgressWindowFlags()),
+      m_cancelRequest(cancel),
       m_progress(new QProgressBar(this)),
       m_text(new QLabel(this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
@@ -56,9 +57,9 @@ DumpProgressWindow::DumpProgressWindow(QWidget* parent)
 }
 
 void DumpProgressWindow::reject() {
-  if (CancelRequested())
+  if (!m_cancelRequest || m_cancelRequest->Requested())
     return;
-  RequestCancel();
+  m_cancelRequest->Request();
   m_cancel->setEnabled(false);
   m_text->setText(QStringLiteral("Stopping the transfer..."));
 }
@@ -67,7 +68,8 @@ void DumpProgressWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-QtProgressWindow::QtProgressWindow(QWidget* parent) : m_window(parent) {}
+QtProgressWindow::QtProgressWindow(QWidget* parent, Clock& clock, CancelRequest* cancel)
+    : m_window(parent, cancel), m_clock(clock), m_cancelRequest(cancel) {}
 
 void QtProgressWindow::SetRange(uint16_t upper) {
   m_upper = upper;
@@ -77,7 +79,7 @@ void QtProgressWindow::SetRange(uint16_t upper) {
 }
 
 void QtProgressWindow::Show() {
-  m_startMs = CurrentClock().NowMs();
+  m_startMs = m_clock.NowMs();
   // A dialog centres itself on its parent, or on the screen without one, as it is first shown.
   m_window.show();
   // The transfer keeps the thread from here on; let the window appear at once.
@@ -88,9 +90,9 @@ void QtProgressWindow::SetPos(int pos) {
   m_window.Bar()->setValue(pos);
   // After block `pos` (counted from 0), pos + 1 have gone. Once the user has asked to stop, the
   // line says so until the window goes.
-  if (CancelRequested())
+  if (m_cancelRequest && m_cancelRequest->Requested())
     return;
-  const uint64_t now = CurrentClock().NowMs();
+  const uint64_t now = m_clock.NowMs();
   m_window.Text()->setText(QString::fromStdString(
       ProgressText(pos + 1, m_upper, now > m_startMs ? now - m_startMs : 0)));
 }

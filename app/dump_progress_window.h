@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 
 class QLabel;
@@ -14,7 +16,8 @@ class QPushButton;
 
 class DumpProgressWindow : public QDialog {
  public:
-  explicit DumpProgressWindow(QWidget* parent = nullptr);
+  // Cancel asks `cancel` (the transfer's; none: Cancel does nothing) to stop the transfer.
+  explicit DumpProgressWindow(QWidget* parent = nullptr, CancelRequest* cancel = nullptr);
   QProgressBar* Bar() const { return m_progress; }
   QLabel* Text() const { return m_text; }
   QPushButton* CancelButton() const { return m_cancel; }
@@ -26,16 +29,17 @@ class DumpProgressWindow : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  CancelRequest* m_cancelRequest;
   QProgressBar* m_progress;
   QLabel* m_text;
   QPushButton* m_cancel;
 };
 
 // The seam's progress window over a DumpProgressWindow. The time a block took is read from the
-// installed clock.
+// transfer's clock.
 class QtProgressWindow : public ProgressWindow {
  public:
-  explicit QtProgressWindow(QWidget* parent = nullptr);
+  QtProgressWindow(QWidget* parent, Clock& clock, CancelRequest* cancel);
   void SetRange(uint16_t upper) override;
   void Show() override;
   void SetPos(int pos) override;
@@ -43,6 +47,8 @@ class QtProgressWindow : public ProgressWindow {
 
  private:
   DumpProgressWindow m_window;
+  Clock& m_clock;
+  CancelRequest* m_cancelRequest;
   uint16_t m_upper = 0;
   uint64_t m_startMs = 0;
 };

@@ -1,6 +1,7 @@
-// tamblo without a command: the GUI. Installs the Qt user interface, the profile and the MIDI
-// services (the system's, or the simulated sampler's), starts the application and runs its loop.
+// tamblo without a command: the GUI. Gives the application the Qt user interface, the profile and
+// the MIDI services (the system's, or the simulated sampler's), starts it and runs its loop.
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +16,10 @@
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
-#ifdef TAMBLO_HAVE_RTMIDI
-#include "platform/midi/rtmidi_backend.h"
+#include "session/midi_log.h"
+#include "session/midi_stack.h"
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
+#include "platform/midi/system_midi_backends.h"
 #endif
 
 namespace {
@@ -73,40 +76,68 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   QGuiApplication::setDesktopFileName(QStringLiteral(TAMBLO_APP_ID));
   QApplication::setWindowIcon(AppIcon());
 
+  // --log: one file for every transfer of the run, as the command line keeps it.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logStream(nullptr, std::fclose);
+  std::unique_ptr<MidiLogFile> log;
+  if (!options.log.empty()) {
+    logStream.reset(std::fopen(options.log.c_str(), "w"));
+    if (!logStream) {
+      std::fprintf(stderr, "tamblo: cannot write the log %s: %s\n", options.log.c_str(),
+                   std::strerror(errno));
+      return kGuiExitFailed;
+    }
+    log = std::make_unique<MidiLogFile>(logStream.get());
+  }
+
   QtUserInterface ui;
-  ScopedUserInterface uiInstalled(ui);
+  ui.SetCancelRequest(&theApp.Cancel());
+  theApp.SetUserInterface(&ui);
 
   std::unique_ptr<Profile> profile;
-  std::unique_ptr<MidiServices> systemServices;
+  std::unique_ptr<MidiStack> systemServices;
   if (options.simulator) {
     // The stored choice names the system's devices: a simulated run neither reads nor changes it.
     profile = std::make_unique<MemoryProfile>();
   } else {
     profile = std::make_unique<QSettingsProfile>();
-#ifdef TAMBLO_HAVE_RTMIDI
-    systemServices = CreateRtMidiServices();
+    MidiStackOptions stackOptions;
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
+    stackOptions.systemBackend = CreateSystemMidiBackend();
 #endif
+    if (log)
+      stackOptions.layer = [&log](MidiBackend& backend) -> std::unique_ptr<MidiBackend> {
+        return std::make_unique<LoggingMidiBackend>(backend, *log);
+      };
+    systemServices = MidiStack::Build(std::move(stackOptions));
   }
-  ScopedProfile profileInstalled(profile.get());
-  ScopedMidiServices servicesInstalled(systemServices.get());
-  // The simulator installs its own services over these while it lives.
+  theApp.SetProfile(profile.get());
+  theApp.SetMidiServices(systemServices.get());
+  // The simulator's services stand in for these while it lives.
   std::unique_ptr<GuiSimulator> simulator;
   if (options.simulator)
-    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced});
+    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced}, log.get());
   theApp.SetSimulator(simulator.get());
 
   CommandLineInfo cmdInfo;
   if (!documentFile.empty())
     cmdInfo.fileName = documentFile;
+  theApp.SetDevicesForRun(options.midiIn, options.midiOut);
   int status = kGuiExitFailed;
   if (theApp.InitInstance(cmdInfo)) {
     ui.SetOwnerWindow(theApp.MainWindow());
     QApplication::exec();
     status = kGuiExitOk;
+  } else if (!theApp.StartupError().empty()) {
+    std::fprintf(stderr, "tamblo: %s\n", theApp.StartupError().c_str());
+    status = kGuiExitUsage;
   }
   theApp.ExitInstance();
+  theApp.SetDevicesForRun("", "");
 
   theApp.SetSimulator(nullptr);
+  theApp.SetMidiServices(nullptr);
+  theApp.SetProfile(nullptr);
+  theApp.SetUserInterface(nullptr);
   simulator.reset();
   return status;
 }

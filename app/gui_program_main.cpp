@@ -1,6 +1,6 @@
 // tamblo-gui: the GUI as a program of its own, so that the command line never loads the Qt GUI
 // libraries. tamblo runs it when it is given no command, with the arguments it has already
-// checked: [--simulator] [--sim-paced] [--] [FILE].
+// checked: [--simulator] [--sim-paced] [--in DEV] [--out DEV] [--log FILE] [--] [FILE].
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +17,13 @@ int main(int argc, char** argv) {
       options.simulator = true;
     } else if (!optionsEnd && std::strcmp(word, "--sim-paced") == 0) {
       options.simPaced = true;
+    } else if (!optionsEnd && i + 1 < argc &&
+               (std::strcmp(word, "--in") == 0 || std::strcmp(word, "--out") == 0 ||
+                std::strcmp(word, "--log") == 0)) {
+      std::string& value = word[2] == 'i'   ? options.midiIn
+                           : word[2] == 'o' ? options.midiOut
+                                            : options.log;
+      value = argv[++i];
     } else if (!optionsEnd && std::strcmp(word, "--") == 0) {
       optionsEnd = true;
     } else if ((optionsEnd || word[0] != '-') && documentFile.empty()) {

@@ -1,5 +1,6 @@
 #include "app/gui_simulator.h"
 
+#include "session/midi_log.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -7,43 +8,44 @@ namespace {
 constexpr uint64_t kSettleMs = 2000;
 }  // namespace
 
-GuiSimulator::GuiSimulator(SimulatorOptions options) : m_options(options), m_held(MakeVoiceDump()) {
+GuiSimulator::GuiSimulator(SimulatorOptions options, MidiLogFile* log)
+    : m_options(options), m_log(log), m_held(MakeVoiceDump()) {
   StartSession();
 }
 
-GuiSimulator::~GuiSimulator() {
-  m_installed.reset();
-}
+GuiSimulator::~GuiSimulator() = default;
 
 void GuiSimulator::StartSession() {
-  m_installed.reset();
-  m_session.reset();
-  m_session = std::make_unique<SimulatorSession>(m_options);
-  m_session->Sampler().SetDumpToSend(m_held);
-  m_installed.emplace(&m_session->Services());
+  m_stack.reset();
+  MidiStackOptions options;
+  options.simulator = true;
+  options.simulatorOptions = m_options;
+  if (m_log)
+    options.layer = [log = m_log](MidiBackend& backend) -> std::unique_ptr<MidiBackend> {
+      return std::make_unique<LoggingMidiBackend>(backend, *log);
+    };
+  m_stack = MidiStack::Build(std::move(options));
+  Session().Sampler().SetDumpToSend(m_held);
 }
 
 void GuiSimulator::SetDumpToSend(SimDump dump) {
   m_held = std::move(dump);
-  m_session->Sampler().SetDumpToSend(m_held);
+  Session().Sampler().SetDumpToSend(m_held);
 }
 
-void GuiSimulator::BeforeTransfer(int16_t direction) {
+void GuiSimulator::BeforeTransfer() {
   // A transfer that was cancelled or failed part-way leaves the sampler in the middle of its
   // exchange; a fresh one stands in, as after switching the sampler off and on.
-  if (!m_session->Sampler().Idle())
+  if (!Session().Sampler().Idle())
     StartSession();
-  m_receivedBefore = m_session->Sampler().ReceivedDumps().size();
-  if (direction != kDirectionSend)
-    m_panel = std::make_unique<SimulatedPanelUser>(m_session->Sampler());
+  m_receivedBefore = Session().Sampler().ReceivedHeaders().size();
 }
 
 void GuiSimulator::AfterTransfer(int16_t direction, DumpStatus result) {
-  m_panel.reset();
   if (direction != kDirectionSend || result != DUMP_OK)
     return;
-  m_session->Sampler().WaitUntilIdle(kSettleMs);
-  const std::vector<SimDump> received = m_session->Sampler().ReceivedDumps();
+  Session().Sampler().WaitUntilIdle(kSettleMs);
+  const std::vector<SimDump> received = Session().Sampler().ReceivedDumps();
   // Like the sampler's memory: what it was sent last is what it sends next.
   if (received.size() > m_receivedBefore)
     SetDumpToSend(received.back());

@@ -1,40 +1,44 @@
-// The simulated sampler behind the GUI's --simulator: it holds a made-up voice for a Get, starts
-// its side of a Get once the prompt has been answered, and keeps what a Send gave it for the next
-// Get.
+// The simulated sampler behind the GUI's --simulator: it holds a made-up voice for a Get and keeps
+// what a Send gave it for the next Get. Its MIDI stack is built like every front end's
+// (session/midi_stack.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-#include "sim/simulated_panel_user.h"
+#include "session/midi_stack.h"
 #include "sim/simulator_session.h"
 #include "transfer/dump_status.h"
 
+class MidiLogFile;
+
 class GuiSimulator {
  public:
-  // Installs the simulator's MIDI services; the destructor puts back those installed before.
-  explicit GuiSimulator(SimulatorOptions options = {});
+  // With a log (--log), every message to and from the simulated sampler goes into it; not owned.
+  explicit GuiSimulator(SimulatorOptions options = {}, MidiLogFile* log = nullptr);
   ~GuiSimulator();
   GuiSimulator(const GuiSimulator&) = delete;
   GuiSimulator& operator=(const GuiSimulator&) = delete;
 
-  SimulatorSession& Session() { return *m_session; }
+  SimulatorSession& Session() { return *m_stack->Simulator(); }
+  // The MIDI services of the stack that ends at the sampler, for the GUI's transfers.
+  MidiServices& Services() { return *m_stack; }
   // What the sampler sends at the next Get (a made-up voice to begin with).
   void SetDumpToSend(SimDump dump);
 
-  void BeforeTransfer(int16_t direction);
+  // A fresh sampler when the last one was left part-way; the sampler for the transfer's command
+  // (its panel user starts a Get) is Session().Sampler() after this.
+  void BeforeTransfer();
   void AfterTransfer(int16_t direction, DumpStatus result);
 
  private:
   void StartSession();
 
   SimulatorOptions m_options;
-  std::unique_ptr<SimulatorSession> m_session;
-  // The session's services, installed while it lives.
-  std::optional<ScopedMidiServices> m_installed;
-  // Starts the sampler's side of a Get once its prompt has been answered; one Get long.
-  std::unique_ptr<SimulatedPanelUser> m_panel;
+  MidiLogFile* m_log = nullptr;
+  // The MIDI stack that ends at the simulated sampler.
+  std::unique_ptr<MidiStack> m_stack;
   SimDump m_held;
   size_t m_receivedBefore = 0;
 };

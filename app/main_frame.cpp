@@ -257,14 +257,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   // meanwhile, it offers to stop the transfer and closes once the transfer has ended.
   if (m_owner.IsTransferRunning()) {
     event->ignore();
-    if (m_askingToStop || CancelRequested())
+    if (m_askingToStop || m_owner.Cancel().Requested())
       return;
     m_askingToStop = true;
-    const bool stop = CurrentUserInterface().AskYesNo(kStopTransferQuestion);
+    const bool stop = m_owner.Ui().AskYesNo(kStopTransferQuestion);
     m_askingToStop = false;
     if (stop && m_owner.IsTransferRunning()) {
       m_owner.QuitAfterTransfer();
-      RequestCancel();
+      m_owner.Cancel().Request();
     }
     return;
   }

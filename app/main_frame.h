@@ -45,6 +45,9 @@ struct FrameActions {
 };
 
 // What the window asks of the application it belongs to.
+class CancelRequest;
+class UserInterface;
+
 class FrameOwner {
  public:
   virtual bool IsTransferRunning() const = 0;
@@ -52,6 +55,9 @@ class FrameOwner {
   virtual void QuitAfterTransfer() = 0;
   // Sends `path` as Send does, the open dialog skipped (a file dropped on the window).
   virtual void SendFile(const std::string& path) = 0;
+  // The running transfer's cancel request, and the user interface that asks whether to stop it.
+  virtual CancelRequest& Cancel() = 0;
+  virtual UserInterface& Ui() = 0;
 
  protected:
   ~FrameOwner() = default;

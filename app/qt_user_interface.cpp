@@ -2,17 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 
 #include "app/app_title.h"
 #include "app/dump_progress_window.h"
 #include "app/modal_dialog.h"
+#include "settings/device_notes.h"
 
 namespace {
 
@@ -54,12 +58,29 @@ QStringList FileDialogNameFilters(FileDialogKind kind) {
   return filters;
 }
 
-void QtUserInterface::ShowMessage(const std::string& text) {
+// The program's text is the box's text, unchanged; what the program knows beyond it (the note:
+// which file and why, how long a Send takes; what the device lists say of a device error) is its
+// informative text, the line the command line prints after the text.
+void QtUserInterface::Show(const UserMessage& message) {
+  std::string informative = message.note;
+  if (informative.empty() && message.kind == MessageKind::kMidiError)
+    informative = DeviceErrorNote(message.midiCode, kDialogDeviceWords);
   QMessageBox box(m_owner);
   box.setWindowTitle(AppTitle());
   // Shown as it stands: never read as markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromStdString(text));
+  box.setText(QString::fromStdString(message.text));
+  if (!informative.empty()) {
+    box.setInformativeText(QString::fromStdString(informative));
+    // Under a short text a long path would wrap a word a line: the line is given the width it
+    // needs, up to some sixty characters.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      label->setTextFormat(Qt::PlainText);
+      const QFontMetrics metrics(label->font());
+      label->setMinimumWidth(
+          std::min(metrics.horizontalAdvance(label->text()), 60 * metrics.averageCharWidth()));
+    }
+  }
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
@@ -74,8 +95,12 @@ bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   // Any name may be typed, as in the save form; the file endpoint reports one it cannot open.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(FileDialogNameFilters(kind));
-  // No default extension, no initial name; an existing file is replaced only after a question.
+  // No default extension and no initial name but one offered (below); an existing file is
+  // replaced only after a question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  // A file offered beforehand (the one opened last) starts chosen, so that Enter takes it.
+  if (kind == FileDialogKind::kOpen && !path.empty())
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
   if (RunModal(dialog) != QDialog::Accepted)
     return false;
   const QStringList files = dialog.selectedFiles();
@@ -107,5 +132,5 @@ bool QtUserInterface::AskYesNo(const std::string& question) {
 }
 
 std::unique_ptr<ProgressWindow> QtUserInterface::CreateProgressWindow() {
-  return std::make_unique<QtProgressWindow>(m_owner);
+  return std::make_unique<QtProgressWindow>(m_owner, *m_clock, m_cancel);
 }

@@ -8,6 +8,9 @@
 struct GuiOptions {
   bool simulator = false;  // --simulator, or TAMBLO_SIMULATOR=1
   bool simPaced = false;   // --sim-paced: the simulated cable runs at the MIDI wire rate
+  std::string midiIn;      // --in DEV: the input device for this run, by index or part of its name
+  std::string midiOut;     // --out DEV
+  std::string log;         // --log FILE: a timestamped hex log of every message of the run
 };
 
 // Exit statuses, as the command line's.

@@ -13,7 +13,7 @@ SingleDocTemplate::~SingleDocTemplate() {
 CTambloDoc* SingleDocTemplate::OpenDocumentFile(const std::optional<std::string>& path) {
   const bool created = !m_document;
   if (created) {
-    m_document = std::make_unique<CTambloDoc>(m_recentFiles);
+    m_document = std::make_unique<CTambloDoc>(m_recentFiles, m_owner.Ui());
     m_frame = std::make_unique<CMainFrame>(m_owner);
     if (!m_frame->LoadFrame()) {
       CloseAll();

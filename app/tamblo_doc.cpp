@@ -13,8 +13,9 @@ QString LocalPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-void ReportFileError(const char* what, const std::string& path, const QFile& file) {
-  ShowMessage(std::string(what) + "\n" + path + ": " + file.errorString().toStdString());
+void ReportFileError(UserInterface& ui, const char* what, const std::string& path,
+                     const QFile& file) {
+  ui.ShowMessage(std::string(what) + "\n" + path + ": " + file.errorString().toStdString());
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ bool CTambloDoc::OnOpenDocument(const std::string& path) {
   // The document has no data: the file must open, and nothing of it is read.
   QFile file(LocalPath(path));
   if (!file.open(QIODevice::ReadOnly)) {
-    ReportFileError("Failed to open document.", path, file);
+    ReportFileError(m_ui, "Failed to open document.", path, file);
     return false;
   }
   file.close();
@@ -41,7 +42,7 @@ bool CTambloDoc::OnSaveDocument(const std::string& path) {
   // Nor is anything of it written: the file is made or emptied.
   QFile file(LocalPath(path));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.flush()) {
-    ReportFileError("Failed to save document.", path, file);
+    ReportFileError(m_ui, "Failed to save document.", path, file);
     return false;
   }
   file.close();

@@ -6,10 +6,13 @@
 
 class RecentFileList;
 class QWidget;
+class UserInterface;
 
 class CTambloDoc {
  public:
-  explicit CTambloDoc(RecentFileList& recentFiles) : m_recentFiles(recentFiles) {}
+  // Its messages go through `ui`; both outlive the document.
+  CTambloDoc(RecentFileList& recentFiles, UserInterface& ui)
+      : m_recentFiles(recentFiles), m_ui(ui) {}
 
   // A new, empty document; its title is the empty text.
   bool OnNewDocument();
@@ -31,6 +34,7 @@ class CTambloDoc {
 
  private:
   RecentFileList& m_recentFiles;
+  UserInterface& m_ui;
   std::string m_title;
   std::string m_pathName;
 };

@@ -6,16 +6,22 @@
 #include "app/audio_send_question.h"
 #include "app/document_file_dialog.h"
 #include "app/gui_simulator.h"
+#include "app/long_send_check.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
+#include "app/opened_file.h"
 #include "app/single_doc_template.h"
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
-#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
 #include "session/preset_file_choice.h"
+#include "session/send_time_note.h"
+#include "session/suggested_file_choice.h"
+#include "session/transfer_commands.h"
 #include "session/view_content.h"
+#include "settings/device_choice.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 
@@ -25,9 +31,10 @@ CTambloApp::CTambloApp() = default;
 CTambloApp::~CTambloApp() = default;
 
 bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
-  // The front end installs the profile before start-up; without one there is nothing to keep
-  // the device choice and the recent files in.
-  Profile* profile = CurrentProfile();
+  // The front end gives the profile before start-up; without one there is nothing to keep the
+  // device choice and the recent files in.
+  m_startupError.clear();
+  Profile* profile = m_profile;
   if (!profile)
     return false;
   m_recentFiles.ReadList(*profile);
@@ -35,13 +42,17 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
     return false;
   ConnectCommands(*MainFrame());
-  ChooseMidiDevicesAtStartup();
+  ChooseMidiDevicesAtStartup(m_simulator ? &m_simulator->Services() : m_midiServices, m_profile);
+  if (!ChooseDevicesForRun(m_runMidiIn, m_runMidiOut, m_startupError))
+    return false;
+  if (cmdInfo.fileName)
+    ShowOpenedFile(*cmdInfo.fileName);
   return true;
 }
 
 int CTambloApp::ExitInstance() {
   if (m_docTemplate) {
-    if (Profile* profile = CurrentProfile())
+    if (Profile* profile = m_profile)
       m_recentFiles.WriteList(*profile);
     m_docTemplate.reset();
   }
@@ -81,23 +92,53 @@ void CTambloApp::OnTransferGet() {
 }
 
 void CTambloApp::RunTransfer(int16_t direction) {
+  RunTransferThrough(direction, Ui());
+}
+
+TransferContext CTambloApp::MakeTransferContext() {
+  TransferContext context(Ui(), DefaultSteadyClock(), m_cancel);
+  context.midi = m_simulator ? &m_simulator->Services() : m_midiServices;
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
+}
+
+void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
-  ClearCancel();
+  m_cancel.Clear();
+  std::string offPitch;
   {
-    TransferScope scope(m_transferRunning, MainFrame());
-    // A Send asks about an audio file that would not play as it sounds.
-    AudioSendQuestion audioQuestion;
-    std::optional<ScopedSourcePreparer> questionInstalled;
-    if (direction == kDirectionSend)
-      questionInstalled.emplace(audioQuestion);
+    TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
+    // The file opened last starts the Send's open dialog, once.
+    std::optional<SuggestedFileChoice> suggestion;
+    if (direction == kDirectionSend && !m_sendSuggestion.empty()) {
+      suggestion.emplace(ui, std::move(m_sendSuggestion));
+      m_sendSuggestion.clear();
+    }
+    UserInterface& shown = suggestion ? static_cast<UserInterface&>(*suggestion) : ui;
     if (m_simulator)
-      m_simulator->BeforeTransfer(direction);
-    m_transfer.StartTransfer(direction);
+      m_simulator->BeforeTransfer();
+    // A Send asks about an audio file that would not play as it sounds, and one that takes more
+    // than ten minutes on the wire is confirmed first.
+    AudioSendQuestion audioQuestion(shown, MainWindow());
+    LongSendCheck longSendCheck(audioQuestion, shown);
+    // The sampler's prompt of a Send says how long the dump takes on the wire.
+    SendTimeNote timeNote(shown, longSendCheck.WireNote());
+    UserInterface& prompted =
+        direction == kDirectionSend ? static_cast<UserInterface&>(timeNote) : shown;
+    TransferContext context(MakeTransferContext(), prompted);
+    if (direction == kDirectionSend)
+      context.preparer = &longSendCheck;
+    if (direction == kDirectionSend)
+      RunSendCommand(m_transfer, context);
+    else
+      RunGetCommand(m_transfer, context, m_simulator ? &m_simulator->Session().Sampler() : nullptr);
     if (m_simulator)
       m_simulator->AfterTransfer(direction, m_transfer.LastResult());
+    offPitch = audioQuestion.OffPitch();
   }
-  ClearCancel();
-  ShowTransferOutcome();
+  m_cancel.Clear();
+  ShowTransferOutcome(offPitch);
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
     if (CMainFrame* frame = MainFrame())
@@ -105,7 +146,7 @@ void CTambloApp::RunTransfer(int16_t direction) {
   }
 }
 
-void CTambloApp::ShowTransferOutcome() {
+void CTambloApp::ShowTransferOutcome(const std::string& offPitch) {
   CMainFrame* frame = MainFrame();
   if (!frame)
     return;
@@ -113,31 +154,43 @@ void CTambloApp::ShowTransferOutcome() {
       ViewAfterTransfer(m_transfer.LastOutcome(), m_transfer.LastFilePath());
   if (!shown)
     return;  // nothing was transferred (a file dialog was cancelled): the view stays as it was
+  if (m_transfer.LastOutcome().result == DUMP_OK && !m_transfer.LastOutcome().cancelled)
+    AddOffPitchNote(*shown, offPitch);
   frame->SetStatusText(shown->statusText);
   frame->View()->Show(std::move(shown->view));
 }
 
+void CTambloApp::ShowOpenedFile(const std::string& path) {
+  m_sendSuggestion = path;
+  CMainFrame* frame = MainFrame();
+  if (!frame)
+    return;
+  TransferView shown = ReadOpenedFile(path);
+  frame->SetStatusText(shown.statusText);
+  frame->View()->Show(std::move(shown.view));
+}
+
 void CTambloApp::SendFile(const std::string& path) {
-  PresetFileChoice dropped(CurrentUserInterface(), path);
-  ScopedUserInterface installed(dropped);
-  RunTransfer(kDirectionSend);
+  PresetFileChoice dropped(Ui(), path);
+  RunTransferThrough(kDirectionSend, dropped);
 }
 
 void CTambloApp::OnTransferMidi() {
   CMidiSettingsDlg dlg(MainWindow());
   if (RunModal(dlg) == QDialog::Accepted)
-    ApplyMidiSettings(dlg.m_strMidiIn, dlg.m_strMidiOut);
+    ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
 }
 
 void CTambloApp::OnFileNew() {
-  if (m_docTemplate)
-    m_docTemplate->OpenDocumentFile(std::nullopt);
+  if (m_docTemplate && m_docTemplate->OpenDocumentFile(std::nullopt))
+    m_sendSuggestion.clear();
 }
 
 void CTambloApp::OnFileOpen() {
   std::string path;
-  if (m_docTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path))
-    m_docTemplate->OpenDocumentFile(path);
+  if (m_docTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path) &&
+      m_docTemplate->OpenDocumentFile(path))
+    ShowOpenedFile(path);
 }
 
 void CTambloApp::OnAppExit() {

@@ -8,11 +8,16 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "app/qt_user_interface.h"
 #include "app/recent_file_list.h"
+#include "platform/clock/cancel_request.h"
 #include "transfer/dump_transfer.h"
+#include "transfer/transfer_context.h"
 
 class SingleDocTemplate;
 class GuiSimulator;
+class MidiServices;
+class Profile;
 class QWidget;
 
 // The command line as the GUI understands it: nothing, or a file to open as the document.
@@ -25,10 +30,34 @@ class CTambloApp : public FrameOwner {
   CTambloApp();
   ~CTambloApp();
 
-  // Start-up. False when the application must end at once (no profile is installed, or the main
+  // What the application works with, given by the front end before start-up and not owned: the
+  // user interface (a Qt one of its own until then), the profile and the system's MIDI services
+  // (none: every transfer fails to open its devices).
+  void SetUserInterface(UserInterface* ui) { m_ui = ui; }
+  void SetProfile(Profile* profile) { m_profile = profile; }
+  void SetMidiServices(MidiServices* services) { m_midiServices = services; }
+  UserInterface& Ui() override { return m_ui ? *m_ui : m_ownUi; }
+  Profile* StoredProfile() const { return m_profile; }
+  MidiServices* GivenMidiServices() const { return m_midiServices; }
+  // The running transfer's cancel request: the progress window's Cancel, Esc, closing the window.
+  CancelRequest& Cancel() override { return m_cancel; }
+  // What a transfer started now uses: the user interface, the program's clock, the cancel
+  // request, the simulator's or the system's MIDI services and the chosen devices.
+  TransferContext MakeTransferContext();
+
+  // Start-up. False when the application must end at once (no profile was given, or the main
   // window or the document named on the command line could not be made); the MIDI devices are
   // then not listed.
   bool InitInstance(const CommandLineInfo& cmdInfo);
+  // The devices for the run (--in, --out), by index or by part of the name, taken at start-up
+  // over the stored choice and never stored; empty: the stored choice.
+  void SetDevicesForRun(std::string midiIn, std::string midiOut) {
+    m_runMidiIn = std::move(midiIn);
+    m_runMidiOut = std::move(midiOut);
+  }
+  // Why the last InitInstance failed when the command line was at fault (a device given names
+  // none); empty otherwise.
+  const std::string& StartupError() const { return m_startupError; }
   // Keeps the recent files in the profile and removes the windows. Returns the exit status.
   int ExitInstance();
 
@@ -59,14 +88,31 @@ class CTambloApp : public FrameOwner {
   void ConnectCommands(CMainFrame& frame);
   void RunTransfer(int16_t direction);
   // The view and the status bar say what the transfer that has just ended did.
-  void ShowTransferOutcome();
+  // `offPitch`: what a file sent as it is plays like, when it plays off pitch.
+  void ShowTransferOutcome(const std::string& offPitch = "");
+  // A file opened as the document: the view shows it as after a transfer, the status bar names
+  // it, and the next Send's open dialog starts with it chosen.
+  void ShowOpenedFile(const std::string& path);
 
+  // Runs one transfer shown through `ui` (the application's, or one standing in front of it).
+  void RunTransferThrough(int16_t direction, UserInterface& ui);
+
+  UserInterface* m_ui = nullptr;
+  QtUserInterface m_ownUi;
+  Profile* m_profile = nullptr;
+  MidiServices* m_midiServices = nullptr;
+  CancelRequest m_cancel;
   CDumpTransfer m_transfer;
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
   RecentFileList m_recentFiles{4};
   GuiSimulator* m_simulator = nullptr;
   bool m_transferRunning = false;
   bool m_quitAfterTransfer = false;
+  // The file opened last, offered to the next Send; empty when none is.
+  std::string m_sendSuggestion;
+  std::string m_startupError;
+  std::string m_runMidiIn;
+  std::string m_runMidiOut;
 };
 
 extern CTambloApp theApp;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kNoInputProperty = "tamblo_takesNoInputDuringTransfer";
-
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -65,40 +63,37 @@ QWidget* OwningWindow(QObject* receiver) {
 
 }  // namespace
 
-void SetTakesNoInputDuringTransfer(QWidget* window) {
-  window->setProperty(kNoInputProperty, true);
-}
-
 class TransferScope::InputBlocker : public QObject {
  public:
-  explicit InputBlocker(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
+  InputBlocker(QWidget* mainWindow, CancelRequest& cancel)
+      : m_mainWindow(mainWindow), m_cancel(cancel) {}
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (!IsUserInput(event->type()))
       return false;
     QWidget* window = OwningWindow(receiver);
-    const bool blocked =
-        window && (window == m_mainWindow || window->property(kNoInputProperty).toBool());
+    const bool blocked = window && window == m_mainWindow;
     // Esc in the main window stops the transfer as the progress window's Cancel does, also while
     // the sampler is awaited, before that window is up.
-    if (blocked && window == m_mainWindow && event->type() == QEvent::KeyPress &&
+    if (blocked && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-      RequestCancel();
+      m_cancel.Request();
     return blocked;
   }
 
  private:
   QWidget* m_mainWindow;
+  CancelRequest& m_cancel;
 };
 
-TransferScope::TransferScope(bool& running, CMainFrame* frame)
+TransferScope::TransferScope(bool& running, CMainFrame* frame, CancelRequest& cancel)
     : m_running(running), m_frame(frame), m_blocker(nullptr) {
   m_running = true;
   if (frame)
     frame->UpdateActions();
   if (QCoreApplication* qtApp = QCoreApplication::instance()) {
-    m_blocker = new InputBlocker(frame);
+    m_blocker = new InputBlocker(frame, cancel);
     qtApp->installEventFilter(m_blocker);
   }
   // The MIDI waits sleep in the steady clock; from there the windows repaint and the progress

@@ -4,12 +4,13 @@
 #pragma once
 
 class CMainFrame;
+class CancelRequest;
 
 class TransferScope {
  public:
   // `running` is the application's flag that says a transfer runs; `frame`, the main window, may
-  // be null.
-  TransferScope(bool& running, CMainFrame* frame);
+  // be null; Esc in it asks `cancel`, the transfer's, to stop.
+  TransferScope(bool& running, CMainFrame* frame, CancelRequest& cancel);
   ~TransferScope();
   TransferScope(const TransferScope&) = delete;
   TransferScope& operator=(const TransferScope&) = delete;
@@ -23,7 +24,3 @@ class TransferScope {
   class InputBlocker;
   InputBlocker* m_blocker;
 };
-
-// Marks a window as one that takes no input while a transfer runs (the main window does
-// without being marked).
-void SetTakesNoInputDuringTransfer(class QWidget* window);

@@ -80,7 +80,7 @@ bool RunChain(const std::string& path, const PrepareOptions& options,
   std::vector<float> mono(kFramesPerRead);
   for (;;) {
     // A long file takes seconds: a cancel (Ctrl+C on the command line) is looked at between reads.
-    if (CancelRequested()) {
+    if (options.cancel && options.cancel->Requested()) {
       error.clear();
       return false;
     }
@@ -127,7 +127,7 @@ bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceS
     };
     ChainCounts counts;
     if (!RunChain(path, options, measure, report.input, counts, error)) {
-      report.cancelled = CancelRequested();
+      report.cancelled = options.cancel && options.cancel->Requested();
       return false;
     }
     if (peak > 0.0f)
@@ -161,7 +161,7 @@ bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceS
   if (quantizer)
     report.clipped = quantizer->Clipped();
   if (!ran) {
-    report.cancelled = CancelRequested();
+    report.cancelled = options.cancel && options.cancel->Requested();
     return false;
   }
   if (stopped) {

@@ -30,6 +30,6 @@ struct PrepareReport {
 
 // Reads `path` and hands its prepared samples to `sink`. False with the reason in `error` (the
 // file cannot be read, or the sink stopped: then `error` is empty and the sink knows why), or
-// with report.cancelled when the cancel request (platform/clock) was made on the way.
+// with report.cancelled when options.cancel was requested on the way.
 bool PrepareVoice(const std::string& path, const PrepareOptions& options, VoiceSink& sink,
                   PrepareReport& report, std::string& error);

@@ -12,10 +12,10 @@
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
 #include "files/channels_text.h"
+#include "files/file_kind.h"
 #include "files/file_messages.h"
-#include "files/file_naming.h"
 #include "files/file_problem.h"
-#include "files/partial_file.h"
+#include "files/open_partial_file.h"
 #include "files/path_checks.h"
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"
@@ -127,9 +127,10 @@ void AddAudioOptions(CLI::App* command, AudioOptions& options) {
       ->needs(resample);
 }
 
-int PrepareImage(const std::string& file, const AudioOptions& options,
-                 std::vector<uint8_t>& image) {
-  const PrepareOptions prepare = options.ToPrepare();
+int PrepareImage(const std::string& file, const AudioOptions& options, std::vector<uint8_t>& image,
+                 const CancelRequest* cancel) {
+  PrepareOptions prepare = options.ToPrepare();
+  prepare.cancel = cancel;
   PrepareReport report;
   std::string error;
   AudioInfo info;
@@ -147,10 +148,9 @@ int PrepareImage(const std::string& file, const AudioOptions& options,
 }
 
 std::string RateHintFor(const std::string& file) {
-  const NameForReading name = NameToRead(file);
-  if (name.extension != "wav")
+  if (FileKindOf(file) != FileKind::kWavFile)
     return "";
-  std::FILE* stream = OpenFileStream(name.path, "rb");
+  std::FILE* stream = OpenFileStream(file, "rb");
   if (!stream)
     return "";
   FileByteReader reader(stream);
@@ -161,7 +161,7 @@ std::string RateHintFor(const std::string& file) {
     return "";
   const WavFormatFacts facts{parse.format.formatTag, parse.format.channels, parse.format.sampleRate,
                              parse.format.bitsPerSample};
-  return RateHint(name.path, facts);
+  return RateHint(file, facts);
 }
 
 bool PrintAudioDescription(const std::string& file, bool withFileLines, std::string* whyNot) {
@@ -207,7 +207,7 @@ bool PrintAudioDescription(const std::string& file, bool withFileLines, std::str
 }
 
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
-                     bool force) {
+                     bool force, const CancelRequest* cancel) {
   if (NamesAFolder(out)) {
     PrintCliError(FolderRefusalText(out));
     return kExitFailed;
@@ -226,22 +226,18 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   if (!ui.ChooseFile(FileDialogKind::kSave, path))
     return kExitFailed;  // an existing file that was not to be replaced: nothing written
 
-  auto partial = std::make_unique<PartialFile>();
-  switch (partial->Open(path)) {
-    case PartialFile::OpenResult::kOpened:
-      break;
-    case PartialFile::OpenResult::kBusy:
-      PrintCliError("another transfer is writing \"" + partial->Path() + "\"");
-      return kExitFailed;
-    case PartialFile::OpenResult::kFailed:
-      PrintCliError(FileProblemNote(path, partial->Error()));
-      return kExitFailed;
+  PartialFileOpening opening = OpenPartialFile(path, PartialFileUse::kReceiving);
+  if (!opening.file) {
+    PrintCliError(opening.problem);
+    return kExitFailed;
   }
-  for (const std::string& note : PassedOverNotes(*partial))
+  for (const std::string& note : opening.passedOverNotes)
     PrintCliError(note);
+  std::unique_ptr<PartialFile> partial = std::move(opening.file);
   // Nothing waits on the way: the samples may go out in large pieces.
   partial->SetWriteBehind(true);
-  const PrepareOptions prepare = options.ToPrepare();
+  PrepareOptions prepare = options.ToPrepare();
+  prepare.cancel = cancel;
   PrepareReport report;
   if (!PrepareWavFile(in, prepare, *partial, report, error)) {
     // Half a preparation is of no use to anyone: the partial file goes once it is closed.

@@ -2,6 +2,8 @@
 // (--resample, --channel, --normalize), and what the command line does with them.
 #pragma once
 
+class CancelRequest;
+
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
@@ -22,7 +24,8 @@ void AddAudioOptions(CLI::App* command, AudioOptions& options);
 
 // With --resample, before anything is opened: reads and prepares `file` into `image`, and says on
 // stderr what it became. kExitOk, or kExitFailed once the reason has been printed.
-int PrepareImage(const std::string& file, const AudioOptions& options, std::vector<uint8_t>& image);
+int PrepareImage(const std::string& file, const AudioOptions& options, std::vector<uint8_t>& image,
+                 const CancelRequest* cancel = nullptr);
 
 // Without --resample: the line that says a WAV file the transfer takes will not play as it sounds
 // (a refused one is told about by the refusal itself). Empty when there is nothing to say.
@@ -36,7 +39,7 @@ bool PrintAudioDescription(const std::string& file, bool withFileLines,
 
 // The whole preparation streamed into a 16-bit mono WAV file at `out` (put in place when done).
 int PrepareToWavFile(const std::string& in, const std::string& out, const AudioOptions& options,
-                     bool force);
+                     bool force, const CancelRequest* cancel = nullptr);
 
 // The line after a convert that a signal stopped: which partial file went ("" when nothing had
 // been written yet), and that the input is as it was.

@@ -12,6 +12,7 @@
 #include "files/path_checks.h"
 #include "files/prepared_source.h"
 #include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/console/signal_cancel.h"
 #include "platform/files/system_file.h"
 #include "transfer/dump_transfer.h"
@@ -19,11 +20,13 @@
 namespace {
 
 int RunConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
-               int cancelledFd) {
+               CancelRequest& cancel, int cancelledFd, SourcePreparer* preparer = nullptr) {
   ConsoleOptions console{in, out, /*waitForEnter=*/!options.yes, options.force};
   console.cancelledFd = cancelledFd;
   ConsoleUserInterface ui(console);
-  ScopedUserInterface uiInstalled(ui);
+  ui.SetCancelRequest(&cancel);
+  TransferContext context(ui, DefaultSteadyClock(), cancel);
+  context.preparer = preparer;
 
   // A folder of the name written is refused by the destination, once the kind is known.
   if (HasTheFormOfAFolder(out)) {
@@ -33,12 +36,12 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   bool done = false;
   std::string kept;
   {
-    CFileEndpoint source(0);
-    CFileEndpoint destination(1);
+    CFileEndpoint source(0, context);
+    CFileEndpoint destination(1, context);
     // Nothing waits between blocks here: no need for each to be in the file before the next.
     destination.SetWriteBehind(true);
     CDumpTransfer transfer;
-    const DumpStatus status = transfer.DoTransfer(&source, &destination);
+    const DumpStatus status = transfer.DoTransfer(&source, &destination, context);
     // A replacement that was not allowed leaves the transfer cancelled, which is not what was
     // asked.
     done = status == DUMP_OK && !ui.Refused();
@@ -48,7 +51,7 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
     kept = destination.KeptPartialPath();
   }
   // Stopped by a signal: the input is still there to convert again, so the part written goes.
-  if (!done && CancelRequested()) {
+  if (!done && cancel.Requested()) {
     if (!kept.empty())
       RemoveFile(kept);
     PrintConvertStopped(in, kept);
@@ -59,23 +62,22 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
 // With --resample: a WAV file out is the prepared samples themselves, streamed; any other name
 // gets the voice dump that a Send of them would give.
 int RunPreparedConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
-                       const AudioOptions& audio, int cancelledFd) {
+                       const AudioOptions& audio, CancelRequest& cancel, int cancelledFd) {
   if (NameToWrite(out, kDataTypeVoice).wav)
-    return PrepareToWavFile(in, out, audio, options.force);
+    return PrepareToWavFile(in, out, audio, options.force, &cancel);
   std::vector<uint8_t> image;
-  if (const int status = PrepareImage(in, audio, image); status != kExitOk)
+  if (const int status = PrepareImage(in, audio, image, &cancel); status != kExitOk)
     return status;
   ReadyWavImage ready(in, std::move(image));
-  ScopedSourcePreparer installed(ready);
-  return RunConvert(in, out, options, cancelledFd);
+  return RunConvert(in, out, options, cancel, cancelledFd, &ready);
 }
 
 int RunPlainConvert(const std::string& in, const std::string& out, const GlobalOptions& options,
-                    int cancelledFd) {
+                    CancelRequest& cancel, int cancelledFd) {
   if (const std::string hint = RateHintFor(in); !hint.empty()) {
     PrintCliError(hint);
   }
-  return RunConvert(in, out, options, cancelledFd);
+  return RunConvert(in, out, options, cancel, cancelledFd);
 }
 
 }  // namespace
@@ -97,10 +99,11 @@ void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   sub->callback([&exitStatus, &options, in, out, audio] {
     // Ctrl+C and kill stop the convert between two pieces, as they stop a Get, and the run ends
     // with the shell's status once the part written is gone.
-    SignalCancel signals;
+    CancelRequest cancel;
+    SignalCancel signals(cancel);
     const int fd = signals.CancelledFd();
-    exitStatus = audio->Requested() ? RunPreparedConvert(*in, *out, options, *audio, fd)
-                                    : RunPlainConvert(*in, *out, options, fd);
+    exitStatus = audio->Requested() ? RunPreparedConvert(*in, *out, options, *audio, cancel, fd)
+                                    : RunPlainConvert(*in, *out, options, cancel, fd);
     if (const int signal = signals.Signal())
       exitStatus = SignalCancel::ExitStatusFor(signal);
   });

@@ -6,9 +6,9 @@
 #include "cli/command_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
-#include "cli/device_choice.h"
 #include "cli/device_listing.h"
 #include "platform/system/system_services.h"
+#include "settings/device_choice.h"
 #include "settings/device_selection.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct StoredChoice {
   std::string out;  // --choose-out DEV
 };
 
-int StoreChoice(const StoredChoice& choice) {
+int StoreChoice(const StoredChoice& choice, Profile* profile) {
   std::string error;
   int16_t in = g_nMidiInDev;
   int16_t out = g_nMidiOutDev;
@@ -29,7 +29,7 @@ int StoreChoice(const StoredChoice& choice) {
   }
   g_nMidiInDev = in;
   g_nMidiOutDev = out;
-  if (!StoreMidiChoice()) {
+  if (!StoreMidiChoice(profile)) {
     PrintCliError(
         "the choice could not be stored in the profile (is $XDG_CONFIG_HOME/tamblo "
         "writable?)");
@@ -50,7 +50,7 @@ int RunDevices(const GlobalOptions& options, const StoredChoice& choice) {
   if (const int status = session.Begin(); status != kExitOk)
     return status;
   if (storing) {
-    if (const int status = StoreChoice(choice); status != kExitOk)
+    if (const int status = StoreChoice(choice, session.StoredProfile()); status != kExitOk)
       return status;
   }
   // Begin has loaded the system's services unless the simulator stands in for them.

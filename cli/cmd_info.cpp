@@ -9,43 +9,37 @@
 #include "cli/console_ui.h"
 #include "cli/picture_file.h"
 #include "files/file_endpoint.h"
-#include "files/file_naming.h"
+#include "files/file_kind.h"
 #include "files/file_summary.h"
 #include "files/voice_params.h"
-#include "transfer/le_bytes.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 
 namespace {
 
-void PrintVoice(const DumpBlock& params) {
-  const uint8_t* p = params.bytes.data();
-  const uint8_t rateCode = p[voice_offset::kRateCode];
-  std::string name;
-  for (size_t i = 0; i < kVoiceNameSize && p[voice_offset::kName + i] != 0; ++i)
-    name += static_cast<char>(p[voice_offset::kName + i]);
-  std::printf("voice frames:  %u\n", static_cast<unsigned>(LoadU32(p + voice_offset::kFrames)));
+void PrintVoice(const DumpBlock& block) {
+  const VoiceParams params = ReadVoiceParams(block);
+  std::printf("voice frames:  %u\n", static_cast<unsigned>(params.frames));
   std::printf("voice end:     %u (the frames a WAV file of this voice declares)\n",
-              static_cast<unsigned>(LoadU32(p + voice_offset::kEnd)));
-  std::printf("rate code:     %u (%d Hz)\n", static_cast<unsigned>(rateCode),
-              static_cast<int>(SampleRateOfCode(rateCode)));
-  std::printf("voice name:    \"%s\"\n", name.c_str());
-}
-
-bool IsDumpOrWav(const std::string& extension) {
-  return extension == "fzf" || extension == "fzb" || extension == "fzv" || extension == "fze" ||
-         extension == "fzp" || extension == "wav";
+              static_cast<unsigned>(params.end));
+  std::printf("rate code:     %u (%d Hz)\n", static_cast<unsigned>(params.rateCode),
+              static_cast<int>(params.sampleRate));
+  std::printf("voice name:    \"%s\"\n", params.name.c_str());
 }
 
 int RunInfo(const std::string& path) {
   // Any other file libsndfile reads is described as audio, with what --resample makes of it.
-  const std::string extension = NameToRead(path).extension;
+  const FileKind kind = FileKindOf(path);
   std::string notAudio;
-  if (!IsDumpOrWav(extension) && PrintAudioDescription(path, /*withFileLines=*/true, &notAudio))
+  if (kind == FileKind::kUnsupported &&
+      PrintAudioDescription(path, /*withFileLines=*/true, &notAudio))
     return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
-  ScopedUserInterface uiInstalled(ui);
+  CancelRequest cancel;
+  const TransferContext context(ui, DefaultSteadyClock(), cancel);
 
   int status = kExitFailed;
-  CFileEndpoint file(0);
+  CFileEndpoint file(0, context);
   DumpHeader header{};
   if (file.Open() == DUMP_OK && file.ReadHeader(&header) == DUMP_OK) {
     std::printf("file:          %s\n", file.Path().c_str());
@@ -80,7 +74,7 @@ int RunInfo(const std::string& path) {
   if (status != kExitOk && !notAudio.empty())
     PrintCliError(UnreadableAudioText(path, notAudio));
   // A WAV file, taken as it is or refused, is described as audio too.
-  if (extension == "wav")
+  if (kind == FileKind::kWavFile)
     PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk);
   return status;
 }

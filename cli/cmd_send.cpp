@@ -22,8 +22,7 @@ int RunSend(const GlobalOptions& options, const AudioOptions& audio, const std::
   if (const int status = PrepareImage(file, audio, image); status != kExitOk)
     return status;
   ReadyWavImage ready(file, std::move(image));
-  ScopedSourcePreparer installed(ready);
-  return RunTransferCommand(options, kDirectionSend, file);
+  return RunTransferCommand(options, kDirectionSend, file, &ready);
 }
 
 }  // namespace

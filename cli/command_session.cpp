@@ -3,60 +3,60 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/device_choice.h"
-#include "cli/midi_log.h"
 #include "files/path_checks.h"
 #include "platform/files/system_file.h"
-#include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
+#include "session/midi_log.h"
+#include "settings/device_choice.h"
+#include "settings/device_notes.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
+#ifdef _WIN32
+#include "platform/midi/winmm_backend.h"
+#endif
 
 void PrintCliError(const std::string& text) {
   std::fprintf(stderr, "tamblo: %s\n", text.c_str());
   std::fflush(stderr);
 }
 
-CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions console)
-    : m_options(options), m_ui(std::move(console)) {}
+CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions console,
+                               CancelRequest* cancel)
+    : m_options(options), m_cancel(cancel ? *cancel : m_ownCancel), m_ui(std::move(console)) {
+  m_ui.SetCancelRequest(&m_cancel);
+}
 
 CommandSession::~CommandSession() {
-  m_servicesInstalled.reset();
-  m_profileInstalled.reset();
-  m_uiInstalled.reset();
   m_services.reset();
-  m_loggingBackend.reset();
   m_log.reset();
   if (m_logStream)
     std::fclose(m_logStream);
 }
 
 int CommandSession::Begin() {
-  MidiBackend* backend = nullptr;
-  if (m_options.simulator) {
-    m_simulator = std::make_unique<SimulatorSession>(SimulatorOptions{m_options.simPaced});
-    backend = &m_simulator->Loopback().Backend();
-    // The stored choice names the system's devices, not the simulator's: a simulated run neither
-    // reads nor changes it.
-    m_profile = std::make_unique<MemoryProfile>();
-  } else {
+  MidiStackOptions stackOptions;
+  stackOptions.simulator = m_options.simulator;
+  stackOptions.simulatorOptions.paced = m_options.simPaced;
+  // The command line says only what kind of dump arrived: a long voice is not kept in memory.
+  stackOptions.simulatorOptions.keepsReceivedBlocks = false;
+  SystemServices* system = nullptr;
+  if (!m_options.simulator) {
     std::string error;
-    SystemServices* system = GetSystemServices(error);
+    system = GetSystemServices(error);
     if (!system) {
       PrintCliError(error);
       return kExitFailed;
     }
-    m_systemBackend = system->CreateMidiBackend();
-    backend = m_systemBackend.get();
-    if (!backend) {
-      PrintCliError("this build has no MIDI backend; use --simulator.");
-      return kExitFailed;
-    }
-    m_profile = system->CreateUserProfile();
+    stackOptions.systemBackend = system->CreateMidiBackend();
+#ifdef _WIN32
+    // WinMM's devices, with WinMM's own texts for its error codes.
+    stackOptions.services = [](MidiBackend& backend) {
+      return std::make_unique<WinmmTextMidiServices>(backend, SystemWinmmApi());
+    };
+#endif
   }
-
   if (!m_options.log.empty()) {
     // Before any device opens: the log is written like every other output, an existing file (or
     // link, never followed) replaced only with --force.
@@ -76,67 +76,44 @@ int CommandSession::Begin() {
       return kExitFailed;
     }
     m_log = std::make_unique<MidiLogFile>(m_logStream);
-    m_loggingBackend = std::make_unique<LoggingMidiBackend>(*backend, *m_log);
-    backend = m_loggingBackend.get();
+    stackOptions.layer = [this](MidiBackend& backend) {
+      return std::make_unique<LoggingMidiBackend>(backend, *m_log);
+    };
   }
-  m_services = std::make_unique<BufferedMidiServices>(*backend);
+  m_services = MidiStack::Build(std::move(stackOptions));
+  if (!m_services) {
+    PrintCliError("this build has no MIDI backend; use --simulator.");
+    return kExitFailed;
+  }
+  // The stored choice names the system's devices, not the simulator's: a simulated run neither
+  // reads nor changes it.
+  if (m_options.simulator)
+    m_profile = std::make_unique<MemoryProfile>();
+  else
+    m_profile = system->CreateUserProfile();
 
-  m_ui.SetNoteMaker([](const std::string& text) { return NoteFor(text); });
-  m_uiInstalled.emplace(m_ui);
-  m_profileInstalled.emplace(m_profile.get());
-  m_servicesInstalled.emplace(m_services.get());
-
-  ChooseMidiDevicesAtStartup();
+  m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });
+  ChooseMidiDevicesAtStartup(m_services.get(), m_profile.get());
   return ChooseDevices();
 }
 
-namespace {
-
-std::string DeviceList(const std::vector<std::string>& names) {
-  std::string list;
-  for (size_t i = 0; i < names.size(); ++i)
-    list += (i ? ", " : "") + std::to_string(i) + " \"" + names[i] + "\"";
-  return list;
+TransferContext CommandSession::Context() {
+  TransferContext context(m_ui, DefaultSteadyClock(), m_cancel);
+  context.midi = m_services.get();
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
 }
 
-// The line after "The MIDI device identifier is out of range.": which device was asked for, the
-// ones there are and how to choose one. The output device is opened first.
-std::string OutOfRangeNote() {
-  struct Kind {
-    const char* name;
-    const char* option;
-    const std::vector<std::string>& names;
-    int16_t index;
-  };
-  for (const Kind& kind : {Kind{"output", "out", g_midiOutNames, g_nMidiOutDev},
-                           Kind{"input", "in", g_midiInNames, g_nMidiInDev}}) {
-    if (kind.names.empty() || DeviceNameAt(kind.names, kind.index))
-      continue;
-    return std::string("there is no MIDI ") + kind.name + " device " + std::to_string(kind.index) +
-           "; the " + kind.name + " devices are " + DeviceList(kind.names) + ": give --" +
-           kind.option + " DEV, or store a choice with " + "tamblo devices --choose-" +
-           kind.option + " DEV";
-  }
-  return "";
-}
-
-}  // namespace
-
-std::string CommandSession::NoteFor(const std::string& text) {
-  if (text == MidiResultText(MIDI_ERR_BADDEVICEID))
-    return OutOfRangeNote();
+std::string CommandSession::NoteFor(const UserMessage& message) {
+  if (message.kind == MessageKind::kMidiError)
+    return DeviceErrorNote(message.midiCode, kCommandLineDeviceWords);
   return "";
 }
 
 int CommandSession::ChooseDevices() {
   std::string error;
-  if (!m_options.in.empty() &&
-      !ChooseDevice(g_midiInNames, m_options.in, "input", g_nMidiInDev, error)) {
-    PrintCliError(error);
-    return kExitUsage;
-  }
-  if (!m_options.out.empty() &&
-      !ChooseDevice(g_midiOutNames, m_options.out, "output", g_nMidiOutDev, error)) {
+  if (!ChooseDevicesForRun(m_options.in, m_options.out, error)) {
     PrintCliError(error);
     return kExitUsage;
   }

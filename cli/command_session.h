@@ -1,55 +1,57 @@
 // What a MIDI command of the command line runs in: the console user interface, the profile, the
 // MIDI services (the system's, or the built-in simulated sampler) with the optional log, and the
-// devices chosen for this run.
+// devices chosen for this run; and the transfer context made of them.
 #pragma once
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
-#include "platform/midi/midi_backend.h"
+#include "platform/clock/cancel_request.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
+#include "session/midi_stack.h"
+#include "transfer/transfer_context.h"
 
-class SimulatorSession;
 class MidiLogFile;
 
 class CommandSession {
  public:
-  CommandSession(const GlobalOptions& options, ConsoleOptions console);
-  // Puts back what was installed before.
+  // A signal's cancel request may be given (it must outlive the session); otherwise the session
+  // has one of its own.
+  CommandSession(const GlobalOptions& options, ConsoleOptions console,
+                 CancelRequest* cancel = nullptr);
   ~CommandSession();
   CommandSession(const CommandSession&) = delete;
   CommandSession& operator=(const CommandSession&) = delete;
 
-  // Installs everything, lists the devices and applies --in and --out. kExitOk, or the status to
-  // end with once the reason has been printed.
+  // Builds the MIDI stack, opens the profile, lists the devices and applies --in and --out.
+  // kExitOk, or the status to end with once the reason has been printed.
   int Begin();
 
   // Null unless the run uses the simulated sampler.
-  SimulatorSession* Simulator() { return m_simulator.get(); }
+  SimulatorSession* Simulator() { return m_services ? m_services->Simulator() : nullptr; }
   ConsoleUserInterface& Ui() { return m_ui; }
+  Profile* StoredProfile() { return m_profile.get(); }
+  // What a transfer of this run uses: the console, the program's clock, the cancel request, the
+  // MIDI services and the devices chosen now.
+  TransferContext Context();
 
  private:
   int ChooseDevices();
-  static std::string NoteFor(const std::string& text);
+  static std::string NoteFor(const UserMessage& message);
 
   const GlobalOptions& m_options;
+  CancelRequest m_ownCancel;
+  CancelRequest& m_cancel;
   ConsoleUserInterface m_ui;
   std::unique_ptr<Profile> m_profile;
-  std::unique_ptr<SimulatorSession> m_simulator;
-  std::unique_ptr<MidiBackend> m_systemBackend;
   FILE* m_logStream = nullptr;
   std::unique_ptr<MidiLogFile> m_log;
-  std::unique_ptr<MidiBackend> m_loggingBackend;
-  // The buffer layer over the backend (logged, with --log).
-  std::unique_ptr<MidiServices> m_services;
-  std::optional<ScopedUserInterface> m_uiInstalled;
-  std::optional<ScopedProfile> m_profileInstalled;
-  std::optional<ScopedMidiServices> m_servicesInstalled;
+  // The system's devices or the simulated sampler, logged with --log.
+  std::unique_ptr<MidiStack> m_services;
 };
 
 // Prints "tamblo: TEXT" on stderr: the command line's own messages, apart from the program's.

@@ -5,17 +5,18 @@
 #include <chrono>
 
 #include "files/path_checks.h"
-#include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console_input.h"
+#include "session/wire_time.h"
 #include "transfer/dump_header.h"
+#include "transfer/progress_figures.h"
 
 namespace {
 
 // The prompts to set the sampler before a transfer; Enter there says the sampler is ready.
-bool IsSamplerPrompt(const std::string& text) {
-  return text == kGetPromptText || text == kSendPromptText;
+bool IsSamplerPrompt(MessageKind kind) {
+  return kind == MessageKind::kGetPrompt || kind == MessageKind::kSendPrompt;
 }
 
 // Below this the time taken says nothing of the cable's rate (an unpaced cable is done in less).
@@ -26,7 +27,7 @@ constexpr uint64_t kShortestMeasuredMs = 50;
 // something to measure: never a rate of 0.0 for a transfer that was simply quick.
 class ConsoleProgressWindow : public ProgressWindow {
  public:
-  explicit ConsoleProgressWindow(FILE* err) : m_err(err) {}
+  ConsoleProgressWindow(FILE* err, Clock& clock) : m_err(err), m_clock(clock) {}
   ~ConsoleProgressWindow() override {
     if (m_shown)
       std::fprintf(m_err, "\n");
@@ -34,7 +35,7 @@ class ConsoleProgressWindow : public ProgressWindow {
   void SetRange(uint16_t upper) override { m_upper = upper; }
   void Show() override {
     m_shown = true;
-    m_startMs = CurrentClock().NowMs();
+    m_startMs = m_clock.NowMs();
     Draw(0);
   }
   void SetPos(int pos) override { Draw(pos + 1); }  // after block i, i + 1 blocks are done
@@ -49,17 +50,15 @@ class ConsoleProgressWindow : public ProgressWindow {
     for (int i = 0; i < kWidth; ++i)
       bar[i] = i < filled ? '#' : '.';
     bar[kWidth] = '\0';
-    const uint64_t elapsedMs = CurrentClock().NowMs() - m_startMs;
+    const uint64_t elapsedMs = m_clock.NowMs() - m_startMs;
     const double bytes = static_cast<double>(done) * kDumpBlockSize;
     int length = std::fprintf(m_err, "\r[%s] %d/%u blocks  %.1f KiB", bar, done,
                               static_cast<unsigned>(m_upper), bytes / 1024.0);
-    if (done > 0 && elapsedMs >= kShortestMeasuredMs) {
-      const double rate = bytes * 1000.0 / static_cast<double>(elapsedMs);
-      length += std::fprintf(m_err, "  %.1f KiB/s", rate / 1024.0);
-      if (done < m_upper) {
-        const long left = static_cast<long>((m_upper - done) * kDumpBlockSize / rate);
-        length += std::fprintf(m_err, "  %ld:%02ld left", left / 60, left % 60);
-      }
+    ProgressFigures figures;
+    if (elapsedMs >= kShortestMeasuredMs && MeasureProgress(done, m_upper, elapsedMs, figures)) {
+      length += std::fprintf(m_err, "  %.1f KiB/s", figures.kbPerSecond);
+      if (done < m_upper)
+        length += std::fprintf(m_err, "  %s left", DurationText(figures.secondsLeft).c_str());
     }
     // Spaces over what a longer line before left behind.
     if (length < m_longest)
@@ -69,6 +68,7 @@ class ConsoleProgressWindow : public ProgressWindow {
   }
 
   FILE* m_err;
+  Clock& m_clock;
   uint16_t m_upper = 0;
   bool m_shown = false;
   uint64_t m_startMs = 0;
@@ -79,6 +79,7 @@ class ConsoleProgressWindow : public ProgressWindow {
 
 ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FILE* in)
     : m_options(std::move(options)),
+      m_clock(&DefaultSteadyClock()),
       m_err(err),
       m_in(in),
       m_interactive(m_options.waitForEnter && IsTerminal(in)),
@@ -89,6 +90,10 @@ ConsoleUserInterface::ConsoleUserInterface(ConsoleOptions options, FILE* err, FI
 
 ConsoleUserInterface::~ConsoleUserInterface() {
   StopWaitingNotice();
+}
+
+bool ConsoleUserInterface::Cancelled() const {
+  return m_cancel && m_cancel->Requested();
 }
 
 void ConsoleUserInterface::StartWaitingNotice() {
@@ -115,17 +120,22 @@ void ConsoleUserInterface::StopWaitingNotice() {
   m_noticeThread.join();
 }
 
-void ConsoleUserInterface::ShowMessage(const std::string& text) {
-  ShowMessageAndNote(text, m_noteMaker ? m_noteMaker(text) : std::string());
-}
-
-void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
+void ConsoleUserInterface::Show(const UserMessage& message) {
+  const std::string& text = message.text;
+  const std::string note =
+      !message.note.empty() || !m_noteMaker ? message.note : m_noteMaker(message);
   StopWaitingNotice();
   ++m_messageCount;
+  // How long the Send will take, before the user is asked to set the sampler for it: said to a
+  // person at the console, who can still stop it at the prompt. What a script reads of a run
+  // with no terminal stays as it was.
+  if (message.kind == MessageKind::kSendPrompt && message.blocks > 0 &&
+      (m_interactive || m_errIsTerminal))
+    std::fprintf(m_err, "tamblo: %s\n", SendTimeLine(message.blocks).c_str());
   std::fprintf(m_err, "%s\n", text.c_str());
   if (!note.empty())
     std::fprintf(m_err, "tamblo: %s\n", note.c_str());
-  const bool prompt = IsSamplerPrompt(text);
+  const bool prompt = IsSamplerPrompt(message.kind);
   if (m_interactive) {
     std::fprintf(m_err, prompt ? "[press Enter here when the FZ-1 is ready] " : "[press Enter] ");
     std::fflush(m_err);
@@ -134,14 +144,15 @@ void ConsoleUserInterface::ShowMessageAndNote(const std::string& text, const std
     }
     // Ctrl+D at the prompt: the user does not want to go on. The transfer stops as at Cancel;
     // at any other message the input's end only dismisses it, as before.
-    if (c == EOF && prompt && !CancelRequested()) {
+    if (c == EOF && prompt && !Cancelled()) {
       m_endedAtPrompt = true;
       std::fprintf(m_err, "\n");
-      RequestCancel();
+      if (m_cancel)
+        m_cancel->Request();
     }
   }
   std::fflush(m_err);
-  if (text == kGetPromptText && !CancelRequested())
+  if (message.kind == MessageKind::kGetPrompt && !Cancelled())
     StartWaitingNotice();
 }
 
@@ -184,5 +195,5 @@ std::unique_ptr<ProgressWindow> ConsoleUserInterface::CreateProgressWindow() {
   StopWaitingNotice();
   if (!m_errIsTerminal)
     return nullptr;
-  return std::make_unique<ConsoleProgressWindow>(m_err);
+  return std::make_unique<ConsoleProgressWindow>(m_err, *m_clock);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 
 struct ConsoleOptions {
@@ -34,9 +36,9 @@ class ConsoleUserInterface : public UserInterface {
   ConsoleUserInterface(const ConsoleUserInterface&) = delete;
   ConsoleUserInterface& operator=(const ConsoleUserInterface&) = delete;
 
-  void ShowMessage(const std::string& text) override;
-  // The note follows the text as "tamblo: NOTE", before the wait for Enter.
-  void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  // The note follows the text as "tamblo: NOTE", before the wait for Enter. After a prompt to set
+  // the sampler, Enter says it is ready.
+  void Show(const UserMessage& message) override;
   // "tamblo: NOTE" on its own line; never waits for Enter.
   void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
@@ -45,9 +47,14 @@ class ConsoleUserInterface : public UserInterface {
 
   // How many messages have been shown, for callers that add a summary of their own.
   int MessageCount() const { return m_messageCount; }
+  // The transfer's cancel request: Ctrl+D at a prompt to set the sampler makes it, and once it is
+  // made a Get's prompt starts no waiting notice. None until set; it outlives the interface.
+  void SetCancelRequest(CancelRequest* cancel) { m_cancel = cancel; }
+  // The clock the progress bar measures the rate on; the program's steady clock until set.
+  void SetClock(Clock* clock) { m_clock = clock; }
   // Gives the note that follows a message shown without one ("" for none): the command line
   // knows more than the core about some messages, such as which devices there are.
-  void SetNoteMaker(std::function<std::string(const std::string& text)> noteMaker) {
+  void SetNoteMaker(std::function<std::string(const UserMessage& message)> noteMaker) {
     m_noteMaker = std::move(noteMaker);
   }
   // A question was answered no for want of --force: what was asked was not done, although the
@@ -65,7 +72,11 @@ class ConsoleUserInterface : public UserInterface {
   void StartWaitingNotice();
   void StopWaitingNotice();
 
+  bool Cancelled() const;
+
   ConsoleOptions m_options;
+  CancelRequest* m_cancel = nullptr;
+  Clock* m_clock;
   FILE* m_err;
   FILE* m_in;
   bool m_interactive;
@@ -73,7 +84,7 @@ class ConsoleUserInterface : public UserInterface {
   int m_messageCount = 0;
   bool m_refused = false;
   bool m_endedAtPrompt = false;
-  std::function<std::string(const std::string&)> m_noteMaker;
+  std::function<std::string(const UserMessage&)> m_noteMaker;
   std::mutex m_noticeMutex;
   std::condition_variable m_noticeCv;
   bool m_noticeStopped = false;

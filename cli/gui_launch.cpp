@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/system/program_folder.h"
@@ -27,6 +28,14 @@ int StartGuiProgram(const GlobalOptions& options, const std::string& documentFil
     words.push_back("--simulator");
   if (options.simPaced)
     words.push_back("--sim-paced");
+  // The devices and the log of this run, as the commands take them.
+  for (const auto& [option, value] :
+       {std::pair{"--in", &options.in}, {"--out", &options.out}, {"--log", &options.log}}) {
+    if (value->empty())
+      continue;
+    words.push_back(option);
+    words.push_back(*value);
+  }
   words.push_back("--");
   if (!documentFile.empty())
     words.push_back(documentFile);

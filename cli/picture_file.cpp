@@ -9,7 +9,7 @@
 #include "files/file_naming.h"
 #include "files/file_problem.h"
 #include "files/file_summary.h"
-#include "files/partial_file.h"
+#include "files/open_partial_file.h"
 #include "files/path_checks.h"
 #include "files/png_encoder.h"
 #include "files/waveform_picture.h"
@@ -63,25 +63,14 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
   if (!ui.ChooseFile(FileDialogKind::kSave, path))
     return kExitFailed;  // an existing file that was not to be replaced: nothing written
 
-  auto partial = std::make_unique<PartialFile>();
-  switch (partial->Open(path)) {
-    case PartialFile::OpenResult::kOpened:
-      break;
-    case PartialFile::OpenResult::kBusy:
-      PrintCliError("another transfer is writing \"" + partial->Path() + "\"");
-      return kExitFailed;
-    case PartialFile::OpenResult::kFailed:
-      PrintCliError(FileProblemNote(path, partial->Error()));
-      return kExitFailed;
+  PartialFileOpening opening = OpenPartialFile(path, PartialFileUse::kWriting);
+  if (!opening.file) {
+    PrintCliError(opening.problem);
+    return kExitFailed;
   }
-  if (!partial->PassedOver().empty())
-    PrintCliError("\"" + partial->PassedOver() +
-                  "\" is not a plain file of its own: writing into \"" + partial->Path() +
-                  "\" instead");
-  if (!partial->KeptOver().empty())
-    PrintCliError("\"" + partial->KeptOver() +
-                  "\" holds what an earlier run left and stays as it is: writing into \"" +
-                  partial->Path() + "\" instead");
+  for (const std::string& note : opening.passedOverNotes)
+    PrintCliError(note);
+  std::unique_ptr<PartialFile> partial = std::move(opening.file);
   const std::vector<uint8_t> png =
       EncodePng(WaveformPicture(summary.samples, kPictureWidth, kPictureHeight));
   if (!partial->Write(png.data(), png.size()) || !partial->PutInPlace(path)) {

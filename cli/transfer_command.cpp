@@ -1,17 +1,16 @@
 #include "cli/transfer_command.h"
 
 #include <cstdio>
-#include <optional>
 
 #include "cli/command_session.h"
 #include "cli/sim_dump_choice.h"
 #include "files/path_checks.h"
 #include "platform/console/signal_cancel.h"
+#include "session/transfer_commands.h"
+#include "session/transfer_outcome.h"
 #include "settings/device_selection.h"
-#include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
 #include "transfer/dump_transfer.h"
-#include "transfer/transfer_outcome.h"
 
 namespace {
 
@@ -20,10 +19,12 @@ constexpr uint64_t kSimulatorSettleMs = 5000;
 
 }  // namespace
 
-int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file) {
+int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file,
+                       SourcePreparer* preparer) {
   // First in, last out: Ctrl+C and kill cancel the transfer from before the devices open until
   // everything has been released.
-  SignalCancel signals;
+  CancelRequest cancel;
+  SignalCancel signals(cancel);
   const bool get = direction != kDirectionSend;
   ConsoleOptions console;
   console.cancelledFd = signals.CancelledFd();
@@ -47,18 +48,24 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
     }
   }
 
-  CommandSession session(options, console);
+  CommandSession session(options, console, &cancel);
   if (const int status = session.Begin(); status != kExitOk)
     return status;
   // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
-  std::optional<SimulatedPanelUser> panel;
-  if (SimulatorSession* sim = session.Simulator(); sim && get) {
-    sim->Sampler().SetDumpToSend(std::move(simDump));
-    panel.emplace(sim->Sampler());
+  TransferContext context = session.Context();
+  context.preparer = preparer;
+  SimulatedSampler* simulated = nullptr;
+  if (SimulatorSession* sim = session.Simulator()) {
+    if (get)
+      sim->Sampler().SetDumpToSend(std::move(simDump));
+    simulated = &sim->Sampler();
   }
 
   CDumpTransfer transfer;
-  transfer.StartTransfer(direction);
+  if (get)
+    RunGetCommand(transfer, context, simulated);
+  else
+    RunSendCommand(transfer, context);
   if (const int signal = signals.Signal()) {
     // Whatever the transfer came to, the user stopped it: say how far it got and where what
     // arrived is.
@@ -80,11 +87,6 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   if (transfer.LastResult() != DUMP_OK) {
     if (const std::string kept = KeptPartialText(transfer.LastOutcome()); !kept.empty())
       PrintCliError(kept);
-    // The device error alone does not say why there was nothing to open.
-    if (g_midiInNames.empty() || g_midiOutNames.empty())
-      PrintCliError(
-          "no MIDI input or output device was found (see tamblo devices); --simulator runs "
-          "against the built-in simulated sampler.");
     return kExitFailed;
   }
 
@@ -96,8 +98,8 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
     std::printf("%s %s\n", get ? "Received into" : "Sent", transfer.LastFilePath().c_str());
   if (SimulatorSession* sim = session.Simulator(); sim && !get) {
     sim->Sampler().WaitUntilIdle(kSimulatorSettleMs);
-    for (const SimDump& dump : sim->Sampler().ReceivedDumps())
-      std::printf("The simulated sampler received %s\n", DescribeDump(dump.header).c_str());
+    for (const DumpHeader& header : sim->Sampler().ReceivedHeaders())
+      std::printf("The simulated sampler received %s\n", DescribeDump(header).c_str());
   }
   std::fflush(stdout);
   return kExitOk;

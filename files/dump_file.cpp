@@ -7,6 +7,8 @@
 #include "files/dump_file_parser.h"
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
+#include "files/file_problem.h"
+#include "files/open_partial_file.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
@@ -15,26 +17,26 @@ DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
   const DumpFileParse parse = ParseDumpFileHeader(reader);
   m_bOldStyle = parse.oldStyle;
   if (parse.problem == DumpFileProblem::kCantReadHeader) {
-    ShowUnreadable(kCantReadFileHeaderText);
+    ShowUnreadableFile(m_context.Ui(), kCantReadFileHeaderText, m_pFile, m_szName, "a dump file");
     return DUMP_FAILED;
   }
   if (parse.oldStyle)
-    ShowMessage(kReadingOldStyleText);
+    m_context.Ui().ShowMessage(kReadingOldStyleText);
   if (parse.problem == DumpFileProblem::kCantReadOldStyle) {
-    ShowUnreadable(kCantReadOldStyleText);
+    ShowUnreadableFile(m_context.Ui(), kCantReadOldStyleText, m_pFile, m_szName, "a dump file");
     return DUMP_FAILED;
   }
   *header = parse.header;
   if (parse.problem == DumpFileProblem::kBadDataType) {
     char text[64];
     std::snprintf(text, sizeof text, kBadHeaderFormat, header->dataType, header->nb, header->nv);
-    ShowMessage(text);
+    ShowFileProblem(m_context.Ui(), text);
     return DUMP_FAILED;
   }
   if (parse.problem == DumpFileProblem::kShorterThanHeader) {
-    ShowMessage(kCantReadFileHeaderText, "\"" + m_szName + "\" ends after " +
-                                             std::to_string(parse.blocksInFile) + " of " +
-                                             std::to_string(header->totalBlocks) + " blocks");
+    ShowFileProblem(m_context.Ui(), kCantReadFileHeaderText,
+                    "\"" + m_szName + "\" ends after " + std::to_string(parse.blocksInFile) +
+                        " of " + std::to_string(header->totalBlocks) + " blocks");
     return DUMP_FAILED;
   }
   return DUMP_OK;
@@ -58,5 +60,7 @@ DumpStatus CFileEndpoint::WriteDumpBlock(DumpBlock* block) {
     StoreU16(t + trailer_offset::kWaveBlocks, m_header.waveBlocks);
     StoreU16(t + trailer_offset::kZero14, 0);
   }
-  return WriteOut(block->bytes.data(), kDumpBlockSize);
+  return WriteToPartialFile(m_context.Ui(), m_partial.get(), block->bytes.data(), kDumpBlockSize)
+             ? DUMP_OK
+             : DUMP_FAILED;
 }

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "files/file_kind.h"
 #include "files/file_messages.h"
 #include "files/file_naming.h"
 #include "files/file_problem.h"
+#include "files/open_partial_file.h"
 #include "files/path_checks.h"
 #include "files/prepared_source.h"
 #include "platform/files/system_file.h"
@@ -39,7 +41,8 @@ std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<cha
 }
 }  // namespace
 
-CFileEndpoint::CFileEndpoint(int32_t bDestination) : CDumpEndpoint(bDestination) {}
+CFileEndpoint::CFileEndpoint(int32_t bDestination, const TransferContext& context)
+    : CDumpEndpoint(bDestination), m_context(context) {}
 
 // A destination that was not closed did not end well: the file of that name stays as it was,
 // and what did arrive stays beside it in the partial file (PartialFile's destructor).
@@ -52,29 +55,25 @@ std::string CFileEndpoint::KeptPartialPath() const {
   return m_partial ? m_partial->KeptPath() : std::string();
 }
 
-std::string CFileEndpoint::PartialPath() const {
-  return m_partial && m_partial->IsWriting() ? m_partial->Path() : std::string();
-}
-
-DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) {
+DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) const {
   const FileDialogKind kind = bOpen ? FileDialogKind::kOpen : FileDialogKind::kSave;
-  return CurrentUserInterface().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
-}
-
-void CFileEndpoint::ShowUnreadable(const char* text) {
-  const std::string what = DescribeUnreadableFile(m_pFile, m_bWav ? "a WAV file" : "a dump file");
-  if (what.empty())
-    ShowMessage(text);
-  else
-    ShowMessage(text, FileProblemNote(m_szName, what));
+  return m_context.Ui().ChooseFile(kind, path) ? DUMP_OK : DUMP_FAILED;
 }
 
 DumpStatus CFileEndpoint::Open() {
   m_nBlock = 0;
   if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
     return DUMP_CANCELLED;
+  // A folder that cannot take the file is said before the sampler is asked to send anything,
+  // not once it has sent it.
+  if (m_bDestination == 1 && m_context.checkDestinationFolder) {
+    if (const int problem = FolderWriteProblem(m_szName); problem != 0) {
+      ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, problem));
+      return DUMP_FAILED;
+    }
+  }
   m_bPrepared = false;
-  SourcePreparer* preparer = CurrentSourcePreparer();
+  SourcePreparer* preparer = m_context.preparer;
   if (m_bDestination != 1 && preparer) {
     switch (preparer->Prepare(m_szName, m_preparedImage)) {
       case SourcePreparer::Outcome::kAsItIs:
@@ -97,7 +96,7 @@ DumpStatus CFileEndpoint::Close() {
   if (m_bDestination != 1 || !m_partial)
     return DUMP_OK;
   if (!m_partial->PutInPlace(m_szName)) {
-    ShowMessage(kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
+    ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
     return DUMP_FAILED;
   }
   return DUMP_OK;
@@ -108,7 +107,7 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   if (m_bPrepared) {
     m_pFile = OpenMemoryStream(m_preparedImage.data(), m_preparedImage.size());
     if (!m_pFile) {
-      ShowMessage(kCantOpenFileText);
+      ShowFileProblem(m_context.Ui(), kCantOpenFileText);
       return DUMP_FAILED;
     }
     m_bWav = 0;
@@ -118,16 +117,28 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
   m_szName = name.path;
   m_pFile = OpenStream(m_szName, "rb", m_streamBuffer);
   if (!m_pFile) {
-    ShowMessage(kCantOpenFileText, FileProblemNote(m_szName, errno));
+    ShowFileProblem(m_context.Ui(), kCantOpenFileText, FileProblemNote(m_szName, errno));
     return DUMP_FAILED;
   }
   m_bWav = 0;
-  const std::string& ext = name.extension;
-  if (ext == "fzf" || ext == "fzb" || ext == "fzv" || ext == "fze")
-    return ReadDumpHeader(header);
-  if (ext == "wav")
-    return ReadWavHeader(header);
-  ShowMessage(ext == "fzp" ? kFzpNotSupportedText : kTypeNotSupportedText);
+  switch (FileKindOf(m_szName)) {
+    case FileKind::kDumpFile:
+      return ReadDumpHeader(header);
+    case FileKind::kWavFile:
+      return ReadWavHeader(header);
+    case FileKind::kFzpFile:
+      ShowFileProblem(m_context.Ui(), kFzpNotSupportedText);
+      return DUMP_FAILED;
+    case FileKind::kUnsupported:
+      break;
+  }
+  // An audio file of another format (a FLAC or an MP3 file chosen as it is) is named as such:
+  // made into a voice it can be sent.
+  const std::string what = DescribeUnreadableFile(m_pFile, "a dump file or a WAV file");
+  ShowFileProblem(m_context.Ui(), kTypeNotSupportedText,
+                  what.empty() ? std::string()
+                               : FileProblemNote(m_szName, what + "; made into a voice first, "
+                                                                  "it can be sent"));
   return DUMP_FAILED;
 }
 
@@ -135,7 +146,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   const NameForWriting name = NameToWrite(m_szName, header.dataType);
   m_bWav = 0;
   if (name.refused) {
-    ShowMessage(kOnlyVoiceToWavText);
+    ShowFileProblem(m_context.Ui(), kOnlyVoiceToWavText);
     return DUMP_FAILED;
   }
   // "adir/" would be written as "adir/.fzv", and a folder of the final name cannot be replaced.
@@ -143,34 +154,32 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   // voice is written as "piano.fzv").
   for (const std::string& path : {m_szName, name.path}) {
     if (path == name.path ? NamesAFolder(path) : HasTheFormOfAFolder(path)) {
-      ShowNote(FolderRefusalText(path));
+      m_context.Ui().ShowNote(FolderRefusalText(path));
       return DUMP_FAILED;
     }
   }
   // The file dialog asked about replacing the name the user confirmed; a file of the name
   // actually written has not been asked about yet.
   if (name.path != m_szName && PathExists(name.path)) {
-    if (!CurrentUserInterface().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
-      ShowMessage("Not saved: \"" + name.path + "\" already exists and was left as it was.");
+    if (!m_context.Ui().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
+      ShowFileProblem(m_context.Ui(),
+                      "Not saved: \"" + name.path + "\" already exists and was left as it was.");
       return DUMP_FAILED;
     }
   }
   m_szName = name.path;
-  auto partial = std::make_unique<PartialFile>();
-  switch (partial->Open(m_szName)) {
-    case PartialFile::OpenResult::kOpened:
-      break;
-    case PartialFile::OpenResult::kBusy:
-      ShowNote("another transfer is writing \"" + partial->Path() + "\"");
-      return DUMP_FAILED;
-    case PartialFile::OpenResult::kFailed:
-      ShowMessage(kFileErrorText, FileProblemNote(m_szName, partial->Error()));
-      return DUMP_FAILED;
+  PartialFileOpening opening = OpenPartialFile(m_szName, PartialFileUse::kReceiving);
+  if (!opening.file) {
+    if (opening.busy)
+      m_context.Ui().ShowNote(opening.problem);
+    else
+      ShowFileProblem(m_context.Ui(), kFileErrorText, opening.problem);
+    return DUMP_FAILED;
   }
-  for (const std::string& note : PassedOverNotes(*partial))
-    ShowNote(note);
-  partial->SetWriteBehind(m_bWriteBehind);
-  m_partial = std::move(partial);
+  for (const std::string& note : opening.passedOverNotes)
+    m_context.Ui().ShowNote(note);
+  opening.file->SetWriteBehind(m_bWriteBehind);
+  m_partial = std::move(opening.file);
   m_bWav = name.wav ? 1 : 0;
   if (!m_bWav)
     m_header = header;
@@ -187,14 +196,4 @@ DumpStatus CFileEndpoint::ReadBlock(DumpBlock* block) {
 
 DumpStatus CFileEndpoint::WriteBlock(DumpBlock* block) {
   return m_bWav ? WriteWavBlock(block) : WriteDumpBlock(block);
-}
-
-DumpStatus CFileEndpoint::WriteOut(const uint8_t* data, size_t size) {
-  if (m_partial && m_partial->Write(data, size))
-    return DUMP_OK;
-  if (m_partial)
-    ShowMessage(kFileErrorText, FileProblemNote(m_partial->Path(), m_partial->Error()));
-  else
-    ShowMessage(kFileErrorText);
-  return DUMP_FAILED;
 }

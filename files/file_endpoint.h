@@ -10,13 +10,16 @@
 
 #include "files/partial_file.h"
 #include "transfer/dump_endpoint.h"
+#include "transfer/transfer_context.h"
 
 struct WavParse;
 
 class CFileEndpoint : public CDumpEndpoint {
  public:
   // bDestination 1: the file receives the dump (save dialog); 0: it supplies it (open dialog).
-  explicit CFileEndpoint(int32_t bDestination);
+  // The dialogs and messages go through the context's user interface; a source is read as the
+  // context's preparer makes it. The context outlives the endpoint.
+  CFileEndpoint(int32_t bDestination, const TransferContext& context);
   ~CFileEndpoint() override;
 
   DumpStatus Open() override;
@@ -38,9 +41,6 @@ class CFileEndpoint : public CDumpEndpoint {
 
   // The path as ReadHeader or WriteHeader settled it (".fzb" appended, the kind's extension).
   const std::string& Path() const { return m_szName; }
-  // The file a destination is writing until Close puts it in place; empty when it is writing
-  // none (not opened yet, a source, or closed well).
-  std::string PartialPath() const;
   bool IsWav() const { return m_bWav != 0; }
   // The dump file read had the 16-byte header in front instead of the trailer in block 0.
   bool IsOldStyle() const { return m_bOldStyle; }
@@ -54,12 +54,9 @@ class CFileEndpoint : public CDumpEndpoint {
   int32_t Frames() const { return m_nFrames; }
 
  private:
-  // The common file dialog through the installed user interface: 0 with the chosen path in
+  // The common file dialog through the context's user interface: 0 with the chosen path in
   // `path`, 1 when the user did not choose one (and `path` is left as it was).
-  static DumpStatus ChooseFileName(std::string& path, bool bOpen);
-  // Shows a refusal of the open file, with a note when the file can be told to be something
-  // else (empty, a FLAC file named .wav).
-  void ShowUnreadable(const char* text);
+  DumpStatus ChooseFileName(std::string& path, bool bOpen) const;
 
   // dump_file.cpp
   DumpStatus ReadDumpHeader(DumpHeader* header);
@@ -72,9 +69,8 @@ class CFileEndpoint : public CDumpEndpoint {
   void ReadWavBlock(DumpBlock* block);
   // wav_writer.cpp
   DumpStatus WriteWavBlock(DumpBlock* block);
-  // Writes to the partial file; a failure ends the transfer at once, said with the reason.
-  DumpStatus WriteOut(const uint8_t* data, size_t size);
 
+  const TransferContext& m_context;
   // The file a source reads.
   std::FILE* m_pFile = nullptr;
   // The stream's buffer; it outlives the stream, which the destructor closes first.
@@ -97,7 +93,7 @@ class CFileEndpoint : public CDumpEndpoint {
   int32_t m_nFrames = 0;
   DumpHeader m_header;
   bool m_bOldStyle = false;
-  // A source the installed preparer made ready: read from m_preparedImage under m_szName.
+  // A source the context's preparer made ready: read from m_preparedImage under m_szName.
   bool m_bPrepared = false;
   std::vector<uint8_t> m_preparedImage;
 };

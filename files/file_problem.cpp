@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/files/system_file.h"
+#include "platform/ui/user_interface.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ std::string FileProblemNote(const std::string& path, const std::string& reason) 
   return "\"" + path + "\": " + reason;
 }
 
+void ShowFileProblem(UserInterface& ui, const std::string& text, const std::string& note) {
+  ui.Show(UserMessage(MessageKind::kFileProblem, text, note));
+}
+
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
   if (!file)
     return "";
@@ -50,4 +55,13 @@ std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
       return std::string("this is ") + format.name + ", not " + wanted;
   }
   return "";
+}
+
+void ShowUnreadableFile(UserInterface& ui, const char* text, std::FILE* file,
+                        const std::string& path, const char* wanted) {
+  const std::string what = DescribeUnreadableFile(file, wanted);
+  if (what.empty())
+    ShowFileProblem(ui, text);
+  else
+    ShowFileProblem(ui, text, FileProblemNote(path, what));
 }

@@ -3,19 +3,21 @@
 #include <algorithm>
 
 #include "files/file_endpoint.h"
-#include "files/file_naming.h"
 #include "files/voice_params.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
 namespace {
 
-// Answers the endpoint's open dialog with the path and keeps its messages from the user.
+// Answers the endpoint's open dialog with the path and keeps its messages from the user: the
+// reader's own user interface, handed to it in its context.
 class SummaryReaderUi : public UserInterface {
  public:
   explicit SummaryReaderUi(std::string path) : m_path(std::move(path)) {}
-  void ShowMessage(const std::string& text) override {
-    m_messages += (m_messages.empty() ? "" : "\n") + text;
+  void Show(const UserMessage& message) override {
+    m_messages += (m_messages.empty() ? "" : "\n") + message.text;
   }
   bool ChooseFile(FileDialogKind kind, std::string& path) override {
     if (kind != FileDialogKind::kOpen)
@@ -49,12 +51,17 @@ const char* DumpKindName(uint8_t dataType) {
   }
 }
 
-bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error) {
+bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error,
+                     SourcePreparer* preparer) {
   summary = FileSummary{};
   SummaryReaderUi ui(path);
-  ScopedUserInterface installed(ui);
+  // Reading a file waits for nothing: the clock and the cancel request are never asked.
+  SteadyClock clock;
+  CancelRequest cancel;
+  TransferContext context(ui, clock, cancel);
+  context.preparer = preparer;
 
-  CFileEndpoint file(0);
+  CFileEndpoint file(0, context);
   DumpHeader header{};
   if (file.Open() != DUMP_OK || file.ReadHeader(&header) != DUMP_OK) {
     error = ui.Messages().empty() ? "The file could not be read." : ui.Messages();
@@ -71,12 +78,11 @@ bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string&
   // of 16-bit little-endian samples.
   DumpBlock block{};
   file.ReadBlock(&block);
-  const uint8_t* p = block.bytes.data();
+  const VoiceParams params = ReadVoiceParams(block);
   summary.voice = true;
-  summary.frames = LoadU32(p + voice_offset::kFrames);
-  summary.sampleRate = SampleRateOfCode(p[voice_offset::kRateCode]);
-  for (size_t i = 0; i < kVoiceNameSize && p[voice_offset::kName + i] != 0; ++i)
-    summary.voiceName += static_cast<char>(p[voice_offset::kName + i]);
+  summary.frames = params.frames;
+  summary.sampleRate = params.sampleRate;
+  summary.voiceName = params.name;
 
   const size_t held = static_cast<size_t>(header.totalBlocks - 1) * kSamplesPerBlock;
   const size_t wanted = std::min<size_t>(summary.frames, held);
@@ -86,7 +92,7 @@ bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string&
     block = DumpBlock{};
     file.ReadBlock(&block);
     for (size_t k = 0; k < kSamplesPerBlock && summary.samples.size() < wanted; ++k)
-      summary.samples.push_back(static_cast<int16_t>(LoadU16(p + 2 * k)));
+      summary.samples.push_back(static_cast<int16_t>(LoadU16(block.bytes.data() + 2 * k)));
   }
   return true;
 }

@@ -24,9 +24,12 @@ struct FileSummary {
   double Seconds() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
 };
 
+class SourcePreparer;
+
 // False with the reader's message (what a Send of the file would have shown) in `error`. Shows
-// nothing to the user.
-bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error);
+// nothing to the user. With a preparer, what it makes of the file is read, as a Send reads it.
+bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error,
+                     SourcePreparer* preparer = nullptr);
 
 // "voice", "bank", "full dump", "effect".
 const char* DumpKindName(uint8_t dataType);

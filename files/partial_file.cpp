@@ -174,17 +174,3 @@ bool PartialFile::Fail(int error) {
   m_error = error;
   return false;
 }
-
-std::vector<std::string> PassedOverNotes(const PartialFile& partial) {
-  std::vector<std::string> notes;
-  if (!partial.PassedOver().empty())
-    notes.push_back("\"" + partial.PassedOver() +
-                    "\" is not a plain file of its own: receiving into \"" + partial.Path() +
-                    "\" instead");
-  if (!partial.KeptOver().empty())
-    notes.push_back("\"" + partial.KeptOver() +
-                    "\" holds what an earlier transfer received and stays as it is: receiving "
-                    "into \"" +
-                    partial.Path() + "\" instead");
-  return notes;
-}

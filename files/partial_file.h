@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/files/system_file.h"
 
@@ -34,8 +33,6 @@ class PartialFile {
   // free or an empty plain file. Nothing in it changes before the first Write.
   OpenResult Open(const std::string& finalPath);
 
-  // Open, and not yet put in place.
-  bool IsWriting() const { return m_file != kNoSystemFile && !m_placed; }
   // The partial file opened (or found busy).
   const std::string& Path() const { return m_path; }
   // The name passed over because something other than a plain file is there; empty when none.
@@ -86,6 +83,3 @@ class PartialFile {
   size_t m_collectedSize = 0;
   int m_error = 0;
 };
-
-// One line for each name passed over on the way to Path(), saying why; none when none was.
-std::vector<std::string> PassedOverNotes(const PartialFile& partial);

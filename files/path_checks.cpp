@@ -26,3 +26,8 @@ std::string FolderRefusalText(const std::string& path) {
   return "\"" + path + "\" is a folder: give the name of a file to write, such as \"" +
          (path.back() == '/' ? path : path + "/") + "voice.fzv\"";
 }
+
+int FolderWriteProblem(const std::string& path) {
+  const size_t start = FileNameStart(path);
+  return FileCreationProblemIn(start == 0 ? std::string(".") : path.substr(0, start));
+}

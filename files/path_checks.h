@@ -17,3 +17,9 @@ bool HasTheFormOfAFolder(const std::string& path);
 
 // The line that refuses such a destination.
 std::string FolderRefusalText(const std::string& path);
+
+// Why no file could be made at `path`: an errno value for its folder (ENOENT when the folder is
+// missing, ENOTDIR when it is not a folder, EACCES or EROFS when it cannot be written), or 0 when
+// one could. Asked of the folder, not by making a file there, so that nothing is left behind
+// and nothing watching the folder sees a file come and go.
+int FolderWriteProblem(const std::string& path);

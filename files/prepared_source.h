@@ -1,14 +1,12 @@
-// A file read in place of the one the user chose: a front end may hand the file endpoint a 16-bit
-// mono WAV image made from the chosen file (an audio file prepared for the sampler). The endpoint
-// reads the image as it would such a WAV file, under the chosen file's name, so the voice is
-// named after the original file.
+// A file read in place of the one the user chose: a front end may hand the file endpoint, in the
+// transfer's context, a 16-bit mono WAV image made from the chosen file (an audio file prepared
+// for the sampler). The endpoint reads the image as it would such a WAV file, under the chosen
+// file's name, so the voice is named after the original file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/install_guard.h"
 
 class SourcePreparer {
  public:
@@ -23,10 +21,6 @@ class SourcePreparer {
   virtual Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) = 0;
 };
 
-// The installed preparer is not owned; null (the default) reads every file as it is.
-void InstallSourcePreparer(SourcePreparer* preparer);
-SourcePreparer* CurrentSourcePreparer();
-
 // Hands over an image made before the transfer, for the one path it was made from, once (it is
 // moved, not copied: a voice may be many megabytes).
 class ReadyWavImage : public SourcePreparer {
@@ -39,11 +33,3 @@ class ReadyWavImage : public SourcePreparer {
   std::string m_path;
   std::vector<uint8_t> m_image;
 };
-
-struct SourcePreparerSlot {
-  using Value = SourcePreparer*;
-  static Value Installed() { return CurrentSourcePreparer(); }
-  static void Install(Value preparer) { InstallSourcePreparer(preparer); }
-};
-// Installs a preparer for the life of the object and puts back the one before.
-using ScopedSourcePreparer = InstallGuard<SourcePreparerSlot>;

@@ -24,6 +24,19 @@ int32_t SampleRateOfCode(uint8_t rateCode) {
   }
 }
 
+VoiceParams ReadVoiceParams(const DumpBlock& block) {
+  using namespace voice_offset;
+  const uint8_t* p = block.bytes.data();
+  VoiceParams params;
+  params.frames = LoadU32(p + kFrames);
+  params.end = LoadU32(p + kEnd);
+  params.rateCode = p[kRateCode];
+  params.sampleRate = SampleRateOfCode(params.rateCode);
+  for (size_t i = 0; i < kVoiceNameSize && p[kName + i] != 0; ++i)
+    params.name += static_cast<char>(p[kName + i]);
+  return params;
+}
+
 void MakeVoiceParams(DumpBlock* block, int32_t nFrames, int32_t nSampleRate,
                      const std::string& path) {
   using namespace voice_offset;

@@ -30,6 +30,16 @@ uint8_t RateCodeOf(int32_t sampleRate);
 // The rate a stored WAV file declares for a rate code (9000 for any code above 1).
 int32_t SampleRateOfCode(uint8_t rateCode);
 
+// What the program reads back from a parameter block, each field at its offset.
+struct VoiceParams {
+  uint32_t frames = 0;
+  uint32_t end = 0;  // the frame count a WAV file of the voice declares
+  uint8_t rateCode = 0;
+  int32_t sampleRate = 0;  // of the rate code, as a stored WAV file declares it
+  std::string name;        // the name field up to its first zero byte
+};
+VoiceParams ReadVoiceParams(const DumpBlock& block);
+
 // Writes the made-up parameter block of a WAV file into bytes 0-299 of `block`.
 void MakeVoiceParams(DumpBlock* block, int32_t nFrames, int32_t nSampleRate,
                      const std::string& path);

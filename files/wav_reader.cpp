@@ -6,6 +6,7 @@
 
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
+#include "files/file_problem.h"
 #include "files/rate_hint.h"
 #include "files/voice_params.h"
 #include "files/wav_format_damage.h"
@@ -35,9 +36,9 @@ DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
   const DumpStatus status = ShowWavProblem(parse);
   // As sound programs do with such a file: what is there goes, and the user is told.
   if (status == DUMP_OK && parse.cut)
-    ShowNote("\"" + m_szName + "\" ends after " + std::to_string(parse.frames) + " of " +
-             std::to_string(parse.declaredFrames) + " frames: sending the " +
-             std::to_string(parse.frames) + " it holds");
+    m_context.Ui().ShowNote("\"" + m_szName + "\" ends after " + std::to_string(parse.frames) +
+                            " of " + std::to_string(parse.declaredFrames) +
+                            " frames: sending the " + std::to_string(parse.frames) + " it holds");
   return status;
 }
 
@@ -48,38 +49,39 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
     case WavProblem::kShortFmt: {
       char text[128];
       std::snprintf(text, sizeof text, kWaveShortFmtFormat, static_cast<unsigned>(parse.fmtSize));
-      ShowMessage(text);
+      ShowFileProblem(m_context.Ui(), text);
       break;
     }
     case WavProblem::kDataBeforeFmt:
-      ShowUnreadable(kWaveDataBeforeFmtText);
+      ShowUnreadableFile(m_context.Ui(), kWaveDataBeforeFmtText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kNoFmt:
-      ShowUnreadable(kWaveNoFmtText);
+      ShowUnreadableFile(m_context.Ui(), kWaveNoFmtText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kNoData:
-      ShowUnreadable(kWaveNoDataText);
+      ShowUnreadableFile(m_context.Ui(), kWaveNoDataText, m_pFile, m_szName, "a WAV file");
       break;
     case WavProblem::kBadBlockAlign: {
       char text[128];
       std::snprintf(text, sizeof text, kWaveBadBlockAlignFormat, parse.format.blockAlign);
       // On the console, one more line says it in words.
       const std::string damage = WavFormatDamage(parse.format);
-      ShowMessage(text, damage.empty() ? "" : "\"" + m_szName + "\": " + damage);
+      ShowFileProblem(m_context.Ui(), text,
+                      damage.empty() ? "" : "\"" + m_szName + "\": " + damage);
       break;
     }
     case WavProblem::kNotSupported: {
       // On the console, one more line says what the file is and what --resample does.
       const WavFormatFacts facts{parse.format.formatTag, parse.format.channels,
                                  parse.format.sampleRate, parse.format.bitsPerSample};
-      ShowMessage(kWaveNotSupportedText, RateHint(m_szName, facts));
+      ShowFileProblem(m_context.Ui(), kWaveNotSupportedText, RateHint(m_szName, facts));
       break;
     }
     case WavProblem::kTooLong: {
       char text[160];
       std::snprintf(text, sizeof text, kWaveTooLongFormat, static_cast<long long>(parse.waveBlocks),
                     static_cast<int>(kMaxWaveBlocks));
-      ShowMessage(text);
+      ShowFileProblem(m_context.Ui(), text);
       break;
     }
   }

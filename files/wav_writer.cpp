@@ -2,18 +2,20 @@
 #include <cstdio>
 
 #include "files/file_endpoint.h"
+#include "files/open_partial_file.h"
 #include "files/voice_params.h"
 #include "files/wav_header.h"
 #include "files/wav_layout.h"
-#include "transfer/le_bytes.h"
 
 DumpStatus CFileEndpoint::WriteWavBlock(DumpBlock* block) {
   if (m_nBlock++ != 0)
-    return WriteOut(block->bytes.data(), kDumpBlockSize);
+    return WriteToPartialFile(m_context.Ui(), m_partial.get(), block->bytes.data(), kDumpBlockSize)
+               ? DUMP_OK
+               : DUMP_FAILED;
   // The parameter block is not stored: it becomes the header.
-  const uint8_t* params = block->bytes.data();
-  m_nFrames = static_cast<int32_t>(LoadU32(params + voice_offset::kEnd));
-  const int32_t sampleRate = SampleRateOfCode(params[voice_offset::kRateCode]);
+  const VoiceParams params = ReadVoiceParams(*block);
+  m_nFrames = static_cast<int32_t>(params.end);
+  const int32_t sampleRate = params.sampleRate;
   // In 32-bit two's complement, as the sizes were always declared; never corrected afterwards.
   // A voice of fewer than 2 frames counts -2 or -1 (a voice made from a WAV file declares its
   // frames less 2): that would declare almost 4 GB of samples, and a RIFF size below the header's
@@ -21,5 +23,7 @@ DumpStatus CFileEndpoint::WriteWavBlock(DumpBlock* block) {
   const uint32_t frames = m_nFrames < 0 ? 0 : static_cast<uint32_t>(m_nFrames);
   uint8_t h[wav_header_offset::kSize];
   MakeWav16Header(h, frames, sampleRate);
-  return WriteOut(h, wav_header_offset::kSize);
+  return WriteToPartialFile(m_context.Ui(), m_partial.get(), h, wav_header_offset::kSize)
+             ? DUMP_OK
+             : DUMP_FAILED;
 }

@@ -1,6 +1,5 @@
 #include "midi/midi_endpoint.h"
 
-#include "midi/midi_timing.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
@@ -36,9 +35,9 @@ constexpr uint16_t kDataPrefix[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandData, 
 
 // An error of the exchange. A transfer the user cancelled ends in one (the reads fail), but the
 // user, who stopped it, is told what happened once, by whoever started the transfer.
-void ShowExchangeError(const char* text) {
-  if (!CancelRequested())
-    ShowMessage(text);
+void ShowExchangeError(const TransferContext& context, const char* text) {
+  if (!context.cancel.Requested())
+    context.Ui().Show(UserMessage(MessageKind::kExchangeError, text));
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ uint16_t CMidiEndpoint::WaitForMessage() {
           break;
       return command;
     default:
-      ShowExchangeError(kUnexpectedMessageText);
+      ShowExchangeError(m_context, kUnexpectedMessageText);
       return kUnexpectedMessage;
   }
 }
@@ -99,9 +98,9 @@ void CMidiEndpoint::SendAcknowledgement() {
 }
 
 DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
-  if (CancelRequested())
+  if (m_context.cancel.Requested())
     return DUMP_FAILED;
-  ShowMessage(kGetPromptText);
+  m_context.Ui().Show(UserMessage(MessageKind::kGetPrompt, kGetPromptText));
   if (WaitForMessage() != kCommandHeader)
     return DUMP_FAILED;
 
@@ -140,9 +139,11 @@ DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
 }
 
 DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
-  if (CancelRequested())
+  if (m_context.cancel.Requested())
     return DUMP_FAILED;
-  ShowMessage(kSendPromptText);
+  UserMessage prompt(MessageKind::kSendPrompt, kSendPromptText);
+  prompt.blocks = header.totalBlocks;
+  m_context.Ui().Show(prompt);
   const uint16_t announcement[] = {
       0xF0, 0x44, 0x02,        0x00, 0x70, kCommandAnnounce, 0x7F, 0x7F, header.dataType,
       0x01, 0xF7, kTemplateEnd};
@@ -151,8 +152,8 @@ DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
     return DUMP_FAILED;
 
   // The sampler needs a moment after acknowledging the announcement before it takes the header.
-  Clock& clock = CurrentClock();
-  clock.SleepUntil(clock.NowMs() + CurrentMidiTiming().headerPauseMs);
+  Clock& clock = m_context.clock;
+  clock.SleepUntil(clock.NowMs() + m_context.timing.headerPauseMs, &m_context.cancel);
 
   const uint16_t waveBlocks = header.waveBlocks;
   // nb and nv always go out as 127: the sampler's own values are not ours to send back.
@@ -176,7 +177,7 @@ DumpStatus CMidiEndpoint::ReadBlock(DumpBlock* block) {
   uint8_t* out = block->bytes.data();
   for (int message = 0; message < kDataMessagesPerBlock; ++message) {
     if (WaitForMessage() != kCommandData) {
-      ShowExchangeError(kTransferProblemText);
+      ShowExchangeError(m_context, kTransferProblemText);
       return DUMP_FAILED;
     }
     // A failed read counts as 0xFFFF (-1) in the sum and in the byte; the end-byte test below
@@ -190,11 +191,11 @@ DumpStatus CMidiEndpoint::ReadBlock(DumpBlock* block) {
     }
     sum = static_cast<uint16_t>((sum + ReadMessageByte()) & 0x7F);
     if (ReadMessageByte() != kSysExEnd) {
-      ShowExchangeError(kDataErrorText);
+      ShowExchangeError(m_context, kDataErrorText);
       return DUMP_FAILED;
     }
     if (sum != 0) {
-      ShowExchangeError(kChecksumErrorText);
+      ShowExchangeError(m_context, kChecksumErrorText);
       return DUMP_FAILED;
     }
     SendAcknowledgement();

@@ -33,7 +33,9 @@ inline constexpr const char* kChecksumErrorText = "checksum error, try again!";
 
 class CMidiEndpoint : public CDumpEndpoint {
  public:
-  explicit CMidiEndpoint(int32_t bDestination) : CDumpEndpoint(bDestination) {}
+  // The context outlives the endpoint.
+  CMidiEndpoint(int32_t bDestination, const TransferContext& context)
+      : CDumpEndpoint(bDestination), m_context(context), m_port(context) {}
 
   DumpStatus Open() override;
   DumpStatus Close() override;
@@ -52,6 +54,7 @@ class CMidiEndpoint : public CDumpEndpoint {
   uint16_t ReadMessageByte();
   void SendAcknowledgement();
 
+  const TransferContext& m_context;
   CMidiPort m_port;
   bool m_messageReadFailed = false;
 };

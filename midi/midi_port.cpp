@@ -4,12 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "midi/midi_timing.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
-#include "platform/midi/chosen_devices.h"
 #include "platform/midi/midi_error_text.h"
 #include "platform/ui/user_interface.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -34,14 +33,20 @@ std::unique_ptr<T> AllocateObject() {
   return std::unique_ptr<T>(new (std::nothrow) T());
 }
 
+// A device's error text, with the code it is the text of.
+UserMessage MidiError(MidiResult code, const char* note = "") {
+  return UserMessage(MessageKind::kMidiError, g_errorText, note, code);
+}
+
 std::unique_ptr<uint8_t[]> AllocateBuffer() {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[kMidiBufferSize]());
 }
 
 }  // namespace
 
-CMidiPort::CMidiPort()
-    : m_pOutHdr(AllocateObject<MidiHdr>()),
+CMidiPort::CMidiPort(const TransferContext& context)
+    : m_context(context),
+      m_pOutHdr(AllocateObject<MidiHdr>()),
       m_pInHdrA(AllocateObject<MidiHdr>()),
       m_pInHdrB(AllocateObject<MidiHdr>()),
       m_pInBufA(AllocateBuffer()),
@@ -54,26 +59,20 @@ bool CMidiPort::BuffersAllocated() const {
 
 void CMidiPort::ShowInError(MidiResult code) {
   m_services->InGetErrorText(code, g_errorText, kErrorTextSize);
-  if (m_hMidiIn && m_hMidiIn->Lost())
-    ShowMessage(g_errorText, kLostNote);
-  else
-    ShowMessage(g_errorText);
+  m_context.Ui().Show(MidiError(code, m_hMidiIn && m_hMidiIn->Lost() ? kLostNote : ""));
 }
 
 void CMidiPort::ShowOutError(MidiResult code) {
   m_services->OutGetErrorText(code, g_errorText, kErrorTextSize);
-  if (m_hMidiOut && m_hMidiOut->Lost())
-    ShowMessage(g_errorText, kLostNote);
-  else
-    ShowMessage(g_errorText);
+  m_context.Ui().Show(MidiError(code, m_hMidiOut && m_hMidiOut->Lost() ? kLostNote : ""));
 }
 
 uint16_t CMidiPort::OpenDevices() {
-  m_services = CurrentMidiServices();
+  m_services = m_context.midi;
   if (!m_services) {
     std::strncpy(g_errorText, MidiResultText(MIDI_ERR_NODRIVER), kErrorTextSize - 1);
     g_errorText[kErrorTextSize - 1] = '\0';
-    ShowMessage(g_errorText);
+    m_context.Ui().Show(MidiError(MIDI_ERR_NODRIVER));
     return 1;
   }
   // A block the constructor could not get is never used: the port stays closed.
@@ -82,13 +81,13 @@ uint16_t CMidiPort::OpenDevices() {
     return 1;
   }
 
-  MidiResult result = m_services->OutOpen(static_cast<int32_t>(g_nMidiOutDev), m_hMidiOut);
+  MidiResult result = m_services->OutOpen(static_cast<int32_t>(m_context.midiOutDev), m_hMidiOut);
   if (result != MIDI_NOERROR) {
     m_hMidiOut.reset();
     ShowOutError(result);
     return 1;
   }
-  result = m_services->InOpen(static_cast<int32_t>(g_nMidiInDev), m_hMidiIn);
+  result = m_services->InOpen(static_cast<int32_t>(m_context.midiInDev), m_hMidiIn);
   if (result != MIDI_NOERROR) {
     m_hMidiIn.reset();
     ShowInError(result);
@@ -135,21 +134,23 @@ uint16_t CMidiPort::OpenDevices() {
 
 uint16_t CMidiPort::GetByte() {
   // A cancelled transfer reads nothing more, and the user, who asked for it, is told nothing here.
-  if (CancelRequested())
+  if (m_context.cancel.Requested())
     return kMidiReadFailed;
   MidiHdr* hdr = m_pCurrentInHdr;
   if (!hdr->Done()) {
-    Clock& clock = CurrentClock();
-    const uint64_t deadline = clock.NowMs() + CurrentMidiTiming().receiveTimeoutMs;
+    Clock& clock = m_context.clock;
+    const uint64_t deadline = clock.NowMs() + m_context.timing.receiveTimeoutMs;
     const MidiInDevice* in = m_hMidiIn.get();
     if (!clock.WaitUntil(
-            m_services->DoneSignal(), [hdr, in] { return hdr->Done() || in->Lost(); }, deadline)) {
-      if (CancelRequested())
+            m_services->DoneSignal(), [hdr, in] { return hdr->Done() || in->Lost(); }, deadline,
+            &m_context.cancel)) {
+      if (m_context.cancel.Requested())
         return kMidiReadFailed;
       if (const uint64_t dropped = in->DroppedCycles(); dropped > 0)
-        ShowMessage(kTimeOutText, DroppedCyclesNote(dropped));
+        m_context.Ui().Show(
+            UserMessage(MessageKind::kExchangeError, kTimeOutText, DroppedCyclesNote(dropped)));
       else
-        ShowMessage(kTimeOutText);
+        m_context.Ui().Show(UserMessage(MessageKind::kExchangeError, kTimeOutText));
       return kMidiReadFailed;
     }
     // The device went away: nothing more will come, so the wait ends now, not at the time limit.
@@ -177,7 +178,7 @@ uint16_t CMidiPort::GetByte() {
 
 uint16_t CMidiPort::PutByte(uint16_t value) {
   // A cancelled Send stops sending.
-  if (CancelRequested())
+  if (m_context.cancel.Requested())
     return 1;
   // Only bytes left over from failed sends can fill the buffer; they are refused, not written
   // past its end.
@@ -202,8 +203,8 @@ uint16_t CMidiPort::PutByte(uint16_t value) {
     return 1;
   }
   m_outLen = 0;
-  if (!CurrentClock().WaitUntil(
-          m_services->DoneSignal(), [hdr] { return hdr->Done(); }, kNoDeadline))
+  if (!m_context.clock.WaitUntil(
+          m_services->DoneSignal(), [hdr] { return hdr->Done(); }, kNoDeadline, &m_context.cancel))
     return 1;  // only a cancel ends this wait before the message has gone
   return 0;
 }
@@ -217,9 +218,11 @@ uint16_t CMidiPort::PutMessage(const uint16_t* values) {
 CMidiPort::~CMidiPort() {
   if (m_hMidiIn) {
     // After a cancel the sampler was stopped in the middle of its dump: bytes left over are
-    // expected, and not worth a message.
-    if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !CancelRequested())
-      ShowMessage(kDataWaitingText);
+    // expected, and not worth a message. A device gone was said already; the buffer it would
+    // not take back is no data waiting.
+    if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !m_context.cancel.Requested() &&
+        !m_hMidiIn->Lost())
+      m_context.Ui().Show(UserMessage(MessageKind::kExchangeError, kDataWaitingText));
     MidiResult result = m_hMidiIn->Stop();
     if (result != MIDI_NOERROR)
       ShowInError(result);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/midi/midi_services.h"
+#include "transfer/transfer_context.h"
 
 // Receive and send buffers hold this many bytes each.
 constexpr uint16_t kMidiBufferSize = 300;
@@ -16,14 +17,16 @@ constexpr uint16_t kTemplateEnd = 0xFFFF;
 
 class CMidiPort {
  public:
-  // Allocates the three headers and three buffers; opens nothing and reports nothing.
-  CMidiPort();
+  // Allocates the three headers and three buffers; opens nothing and reports nothing. Everything
+  // else it uses (the services and devices, the clock and its limits, the user interface, the
+  // cancel request) comes from the transfer's context, which outlives the port.
+  explicit CMidiPort(const TransferContext& context);
   // Releases the devices (telling the user about received bytes nobody read) and the memory.
   ~CMidiPort();
   CMidiPort(const CMidiPort&) = delete;
   CMidiPort& operator=(const CMidiPort&) = delete;
 
-  // Opens the chosen output and input devices, queues both receive buffers and starts input.
+  // Opens the context's output and input devices, queues both receive buffers and starts input.
   // 0, or 1 after the user has seen the error text. Called at most once.
   uint16_t OpenDevices();
   // The next received byte (0..255), waiting at most the receive time limit for a buffer;
@@ -40,6 +43,7 @@ class CMidiPort {
   void ShowOutError(MidiResult code);
   bool BuffersAllocated() const;
 
+  const TransferContext& m_context;
   uint16_t m_inPos = 0;
   uint16_t m_outLen = 0;
   std::unique_ptr<MidiHdr> m_pOutHdr;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. --sanitize builds into build-asan/ with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Either way a warning in our code fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -10,10 +10,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
-  ./scripts/build.sh -DTAMBLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  ./scripts/build.sh -DTAMBLO_WERROR=ON -DTAMBLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 else
   export BUILD_DIR=build
-  ./scripts/build.sh
+  ./scripts/build.sh -DTAMBLO_WERROR=ON
 fi
 
 # Tests that need a display use Qt's offscreen platform.

@@ -13,10 +13,7 @@ class PresetFileChoice : public UserInterface {
   PresetFileChoice(UserInterface& shown, std::string path)
       : m_shown(shown), m_path(std::move(path)) {}
 
-  void ShowMessage(const std::string& text) override { m_shown.ShowMessage(text); }
-  void ShowMessageAndNote(const std::string& text, const std::string& note) override {
-    m_shown.ShowMessageAndNote(text, note);
-  }
+  void Show(const UserMessage& message) override { m_shown.Show(message); }
   void ShowNote(const std::string& note) override { m_shown.ShowNote(note); }
   // The first open form answers the preset file; any later one is shown.
   bool ChooseFile(FileDialogKind kind, std::string& path) override;

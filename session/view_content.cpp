@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "files/file_naming.h"
-#include "transfer/transfer_outcome.h"
+#include "session/transfer_outcome.h"
 
 namespace {
 
@@ -39,6 +39,17 @@ std::string TwoDecimals(double value) {
   return std::string(text, result.ptr);
 }
 
+const char* WavKindLine(ShownFile shown) {
+  switch (shown) {
+    case ShownFile::kReceived:
+      return "WAV file, received as a voice";
+    case ShownFile::kOpened:
+      return "WAV file, to be sent as a voice";
+    default:
+      return "WAV file, sent as a voice";
+  }
+}
+
 }  // namespace
 
 ViewContent EmptyViewContent() {
@@ -49,11 +60,11 @@ ViewContent ProblemViewContent(const std::string& text) {
   return ViewContent{{text}, false, {}};
 }
 
-ViewContent FileViewContent(const FileSummary& f) {
+ViewContent FileViewContent(const FileSummary& f, ShownFile shown) {
   ViewContent content;
   content.lines.push_back(FileName(f.path));
   if (f.wav)
-    content.lines.push_back("WAV file, sent as a voice");
+    content.lines.push_back(WavKindLine(shown));
   else
     content.lines.push_back(std::string(DumpKindName(f.header.dataType)) + " dump file, " +
                             (f.oldStyle ? "old" : "new") + " style");
@@ -85,5 +96,25 @@ std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& finished,
   std::string error;
   if (!ReadFileSummary(lastFilePath, summary, error))
     return TransferView{text, ProblemViewContent(text)};
-  return TransferView{text, FileViewContent(summary)};
+  return TransferView{
+      text, FileViewContent(summary, outcome.get ? ShownFile::kReceived : ShownFile::kSent)};
+}
+
+void AddOffPitchNote(TransferView& shown, const std::string& offPitch) {
+  if (offPitch.empty())
+    return;
+  shown.statusText += " - " + offPitch;
+  shown.view.lines.push_back("Sent as it is: " + offPitch);
+}
+
+TransferView OpenedFileView(const std::string& path, const FileSummary* summary,
+                            const std::string& error, bool fromAudio) {
+  const std::string name = FileName(path);
+  const std::string status = "Opened " + name;
+  if (!summary)
+    return TransferView{status, ViewContent{{name, error}, false, {}}};
+  TransferView shown{status, FileViewContent(*summary, ShownFile::kOpened)};
+  if (fromAudio && shown.view.lines.size() > 1)
+    shown.view.lines[1] = "Audio file, to be sent as the voice made of it";
+  return shown;
 }

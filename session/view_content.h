@@ -27,9 +27,16 @@ struct ViewContent {
 ViewContent EmptyViewContent();
 // A transfer that failed or was cancelled: the line that says how far it came.
 ViewContent ProblemViewContent(const std::string& text);
+// How the file shown came to be there: a WAV file's kind line says what became of the voice.
+enum class ShownFile {
+  kSent,      // a Send read it
+  kReceived,  // a Get wrote it
+  kOpened,    // the user opened it; the next Send offers it
+};
+
 // The file a transfer read or wrote: its name, kind and counts, and for a voice its name, rate,
 // length and samples.
-ViewContent FileViewContent(const FileSummary& summary);
+ViewContent FileViewContent(const FileSummary& summary, ShownFile shown = ShownFile::kSent);
 
 // What a GUI shows once a transfer has ended.
 struct TransferView {
@@ -42,3 +49,14 @@ struct TransferView {
 // here, as a Send reads it, to show what it holds.
 std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& outcome,
                                               const std::string& lastFilePath);
+
+// A file sent as it is at a rate the sampler does not play: the status bar and the view say how
+// it plays ("plays 3.5 semitones low"); nothing changes when `offPitch` is empty.
+void AddOffPitchNote(TransferView& shown, const std::string& offPitch);
+
+// What a GUI shows for a file the user opened (on the command line, with Open, from the file
+// manager): the file as after a transfer, and the status bar names it. `summary` is what the file
+// was read as; null when it could not be read, and then the view says why (`error`). An audio
+// file other than a WAV is read as the voice a Send would make of it (`fromAudio`).
+TransferView OpenedFileView(const std::string& path, const FileSummary* summary,
+                            const std::string& error, bool fromAudio = false);

@@ -5,10 +5,14 @@
 
 #include <cstdint>
 
+class MidiServices;
+class Profile;
+
 // EnumerateMidiDevices, then UseLoneDevices once the lists have been filled. Returns what
 // EnumerateMidiDevices returned.
-int16_t ChooseMidiDevicesAtStartup();
+int16_t ChooseMidiDevicesAtStartup(MidiServices* services, Profile* profile);
 
-// With no choice stored, a kind of device of which there is just one uses that one (the index
-// would otherwise stay at 1, past the end of the list, and the first transfer would fail).
-void UseLoneDevices();
+// With no choice stored in `profile`, a kind of device of which there is just one uses that one
+// (the index would otherwise stay at 1, past the end of the list, and the first transfer would
+// fail).
+void UseLoneDevices(Profile* profile);

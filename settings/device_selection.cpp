@@ -77,8 +77,7 @@ const std::string* DeviceNameAt(const std::vector<std::string>& names, int16_t i
   return &names[static_cast<size_t>(index)];
 }
 
-int16_t EnumerateMidiDevices() {
-  MidiServices* services = CurrentMidiServices();
+int16_t EnumerateMidiDevices(MidiServices* services, Profile* stored) {
   if (!services)
     return 1;
   const uint32_t nIn = services->InGetNumDevs();
@@ -86,7 +85,6 @@ int16_t EnumerateMidiDevices() {
   if (nIn == 0 || nOut == 0)
     return 1;
 
-  Profile* stored = CurrentProfile();
   if (!stored)
     return 1;
   Profile& profile = *stored;
@@ -106,14 +104,14 @@ int16_t EnumerateMidiDevices() {
   return 0;
 }
 
-bool ApplyMidiSettings(const std::string& strMidiIn, const std::string& strMidiOut) {
+bool ApplyMidiSettings(Profile* profile, const std::string& strMidiIn,
+                       const std::string& strMidiOut) {
   MatchChosenName(g_midiInNames, strMidiIn, g_nMidiInDev);
   MatchChosenName(g_midiOutNames, strMidiOut, g_nMidiOutDev);
-  return StoreMidiChoice();
+  return StoreMidiChoice(profile);
 }
 
-bool StoreMidiChoice() {
-  Profile* profile = CurrentProfile();
+bool StoreMidiChoice(Profile* profile) {
   if (!profile)
     return false;
   bool written = profile->WriteProfileInt(kProfileSection, kProfileMidiInDev, g_nMidiInDev);
@@ -130,17 +128,16 @@ namespace {
 // Outside the 16 bits an index is kept in, so never a stored value.
 constexpr int kNoStoredIndex = -100000;
 
-bool HasStoredIndex(const char* entry) {
-  Profile* profile = CurrentProfile();
+bool HasStoredIndex(Profile* profile, const char* entry) {
   return profile &&
          profile->GetProfileInt(kProfileSection, entry, kNoStoredIndex) != kNoStoredIndex;
 }
 }  // namespace
 
-bool HasStoredMidiInChoice() {
-  return HasStoredIndex(kProfileMidiInDev);
+bool HasStoredMidiInChoice(Profile* profile) {
+  return HasStoredIndex(profile, kProfileMidiInDev);
 }
 
-bool HasStoredMidiOutChoice() {
-  return HasStoredIndex(kProfileMidiOutDev);
+bool HasStoredMidiOutChoice(Profile* profile) {
+  return HasStoredIndex(profile, kProfileMidiOutDev);
 }

@@ -142,10 +142,8 @@ void JackLink::SendToHost(const uint8_t* data, size_t size) {
     m_wireFreeUs = std::max<uint64_t>(m_wireFreeUs, jack_get_time()) + size * kWireUsPerByte;
     record.dueUs = m_wireFreeUs;
   }
-  if (jack_ringbuffer_write_space(m_toHost) < sizeof record + size) {
-    m_dropped += size;
-    return;
-  }
+  if (jack_ringbuffer_write_space(m_toHost) < sizeof record + size)
+    return;  // the ring is full: the bytes are lost, as on a cable that is not read
   // The record goes in with its bytes; the reader takes neither until both are there.
   jack_ringbuffer_write(m_toHost, reinterpret_cast<const char*>(&record), sizeof record);
   jack_ringbuffer_write(m_toHost, reinterpret_cast<const char*>(data), size);
@@ -169,10 +167,8 @@ void JackLink::ProcessInput(jack_nframes_t frames, bool& wake) {
     jack_midi_event_t event;
     if (jack_midi_event_get(&event, buffer, i) != 0)
       continue;
-    if (jack_ringbuffer_write_space(m_fromHost) < event.size) {
-      m_dropped += event.size;
-      continue;
-    }
+    if (jack_ringbuffer_write_space(m_fromHost) < event.size)
+      continue;  // the ring is full: the event is lost
     jack_ringbuffer_write(m_fromHost, reinterpret_cast<const char*>(event.buffer), event.size);
     wake = true;
   }
@@ -199,7 +195,6 @@ void JackLink::ProcessOutput(jack_nframes_t frames, bool& wake) {
     } else {
       // Larger than a whole period's MIDI buffer: it would never go out.
       jack_ringbuffer_read_advance(m_toHost, record.size);
-      m_dropped += record.size;
     }
   }
   if (sent && jack_ringbuffer_read_space(m_toHost) == 0)

@@ -43,8 +43,6 @@ class JackLink : public SamplerLink {
   bool TakeOutputConnected() { return m_outputConnected.exchange(false); }
   bool ServerGone() const { return m_serverGone.load(); }
   bool OutputIdle() const;
-  // Bytes lost because a ring was full or a message could never fit a JACK period's buffer.
-  uint64_t DroppedBytes() const { return m_dropped.load(); }
 
   // One call, one MIDI event. Called on the waiting thread only.
   void SendToHost(const uint8_t* data, size_t size) override;
@@ -67,6 +65,5 @@ class JackLink : public SamplerLink {
   uint64_t m_wireFreeUs = 0;  // when the simulated cable has carried everything sent so far
   std::atomic<bool> m_outputConnected{false};
   std::atomic<bool> m_serverGone{false};
-  std::atomic<uint64_t> m_dropped{0};
   std::atomic<uint64_t> m_cycles{0};
 };

@@ -1,23 +1,16 @@
 #include "sim/simulated_panel_user.h"
 
-#include "midi/midi_endpoint.h"
-
-SimulatedPanelUser::SimulatedPanelUser(SimulatedSampler& sampler)
-    : m_sampler(sampler), m_inner(&CurrentUserInterface()), m_installed(this) {}
+SimulatedPanelUser::SimulatedPanelUser(SimulatedSampler& sampler, UserInterface& inner)
+    : m_sampler(sampler), m_inner(&inner) {}
 
 SimulatedPanelUser::~SimulatedPanelUser() = default;
 
-void SimulatedPanelUser::ShowMessage(const std::string& text) {
-  m_inner->ShowMessage(text);
-  if (!m_started && text == kGetPromptText) {
+void SimulatedPanelUser::Show(const UserMessage& message) {
+  m_inner->Show(message);
+  if (!m_started && message.kind == MessageKind::kGetPrompt) {
     m_started = true;
     m_sampler.StartGet();
   }
-}
-
-// Forwarded whole: the default would drop the note.
-void SimulatedPanelUser::ShowMessageAndNote(const std::string& text, const std::string& note) {
-  m_inner->ShowMessageAndNote(text, note);
 }
 
 void SimulatedPanelUser::ShowNote(const std::string& note) {

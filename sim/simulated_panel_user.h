@@ -1,7 +1,8 @@
 // Plays the user at the simulated sampler's front panel during one Get: once the program's prompt
-// to start the dump on the sampler has been dismissed, it starts the sampler's side of the Get,
-// as a user pressing SAVE EXEC would. Until then the sampler sends nothing, so a Get that ends
-// before the prompt (its save dialog cancelled, say) leaves nothing unread behind.
+// to start the dump on the sampler (a message of the Get prompt's kind) has been dismissed, it
+// starts the sampler's side of the Get, as a user pressing SAVE EXEC would. Until then the sampler
+// sends nothing, so a Get that ends before the prompt (its save dialog cancelled, say) leaves
+// nothing unread behind.
 #pragma once
 
 #include "platform/ui/user_interface.h"
@@ -9,14 +10,13 @@
 
 class SimulatedPanelUser : public UserInterface {
  public:
-  // Stands in front of the user interface installed now, for the life of the object.
-  explicit SimulatedPanelUser(SimulatedSampler& sampler);
+  // Stands in front of `inner`, which sees every call; the Get's context shows this one instead.
+  SimulatedPanelUser(SimulatedSampler& sampler, UserInterface& inner);
   ~SimulatedPanelUser() override;
   SimulatedPanelUser(const SimulatedPanelUser&) = delete;
   SimulatedPanelUser& operator=(const SimulatedPanelUser&) = delete;
 
-  void ShowMessage(const std::string& text) override;
-  void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  void Show(const UserMessage& message) override;
   void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
@@ -26,5 +26,4 @@ class SimulatedPanelUser : public UserInterface {
   SimulatedSampler& m_sampler;
   UserInterface* m_inner;
   bool m_started = false;
-  ScopedUserInterface m_installed;
 };

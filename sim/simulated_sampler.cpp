@@ -44,9 +44,9 @@ uint16_t TotalBlocksOf(const DumpHeader& h) {
 
 SimulatedSampler::SimulatedSampler(SamplerLink* link) : m_link(link) {}
 
-void SimulatedSampler::SetLink(SamplerLink* link) {
+void SimulatedSampler::SetKeepsReceivedBlocks(bool keeps) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_link = link;
+  m_keepsReceivedBlocks = keeps;
 }
 
 void SimulatedSampler::SetDumpToSend(SimDump dump) {
@@ -87,15 +87,17 @@ std::vector<SimDump> SimulatedSampler::ReceivedDumps() const {
   return m_received;
 }
 
-std::vector<std::vector<uint8_t>> SimulatedSampler::MessagesFromHost() const {
+std::vector<DumpHeader> SimulatedSampler::ReceivedHeaders() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_messagesFromHost;
+  std::vector<DumpHeader> headers;
+  for (const SimDump& dump : m_received)
+    headers.push_back(dump.header);
+  return headers;
 }
 
 void SimulatedSampler::ClearReceived() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_received.clear();
-  m_messagesFromHost.clear();
 }
 
 void SimulatedSampler::SetState(SimState state) {
@@ -223,7 +225,6 @@ void SimulatedSampler::OnBytesFromHost(const uint8_t* data, size_t size) {
 }
 
 void SimulatedSampler::HandleMessage(const std::vector<uint8_t>& message) {
-  m_messagesFromHost.push_back(message);
   if (m_silenced)
     return;
   if (message.size() < kShortestMessage) {
@@ -250,6 +251,7 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
   if (command == kCmdAnnounce) {
     // An announcement starts a new dump whatever came before.
     m_receiving = SimDump{};
+    m_blocksReceived = 0;
     m_receiving.header.dataType = message.size() > 8 ? message[8] : 0;
     m_haveHeader = false;
     m_blockBytes.clear();
@@ -286,6 +288,10 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       h.totalBlocksHi = static_cast<uint8_t>(h.totalBlocks >> 8);
       h.waveBlocksLo = static_cast<uint8_t>(h.waveBlocks);
       h.waveBlocksHi = static_cast<uint8_t>(h.waveBlocks >> 8);
+      // Room for the whole dump at once: growing a long voice block by block would hold it
+      // twice over for a moment.
+      if (m_keepsReceivedBlocks)
+        m_receiving.blocks.reserve(h.totalBlocks);
       m_haveHeader = true;
       SendMessage(ShortMessage(kCmdAck), false);
       return;
@@ -304,7 +310,7 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
         sum += message[i];
       if ((sum & 0x7F) != 0) {
         Fail("checksum error in data message " +
-             std::to_string(m_receiving.blocks.size() * kMessagesPerBlock +
+             std::to_string(m_blocksReceived * kMessagesPerBlock +
                             m_blockBytes.size() / kDataBytesPerMessage));
         return;
       }
@@ -314,7 +320,9 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       if (m_blockBytes.size() == kDumpBlockSize) {
         DumpBlock block;
         std::copy(m_blockBytes.begin(), m_blockBytes.end(), block.bytes.begin());
-        m_receiving.blocks.push_back(block);
+        if (m_keepsReceivedBlocks)
+          m_receiving.blocks.push_back(block);
+        ++m_blocksReceived;
         m_blockBytes.clear();
       }
       SendMessage(ShortMessage(kCmdAck), false);
@@ -325,8 +333,8 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
         Fail("end before the header");
         return;
       }
-      if (!m_blockBytes.empty() || m_receiving.blocks.size() != m_receiving.header.totalBlocks) {
-        Fail("end after " + std::to_string(m_receiving.blocks.size()) + " of " +
+      if (!m_blockBytes.empty() || m_blocksReceived != m_receiving.header.totalBlocks) {
+        Fail("end after " + std::to_string(m_blocksReceived) + " of " +
              std::to_string(m_receiving.header.totalBlocks) + " blocks");
         return;
       }

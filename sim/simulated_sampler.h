@@ -86,8 +86,10 @@ enum class SimState {
 class SimulatedSampler {
  public:
   explicit SimulatedSampler(SamplerLink* link = nullptr);
-  // The link is not owned.
-  void SetLink(SamplerLink* link);
+
+  // Whether a Send's blocks are kept in ReceivedDumps (true, the default) or only counted, for a
+  // run that needs no more than the headers (the command line says what arrived).
+  void SetKeepsReceivedBlocks(bool keeps);
 
   // The dump a Get sends. Its blocks go out as held (blocks.size() of them), whatever the
   // header's counts say, so that a test can make them disagree.
@@ -115,8 +117,8 @@ class SimulatedSampler {
 
   // Every dump received by a completed Send, in order; the blocks as they travelled.
   std::vector<SimDump> ReceivedDumps() const;
-  // Every message received from the host, whole, including those of a running exchange.
-  std::vector<std::vector<uint8_t>> MessagesFromHost() const;
+  // Just their headers: no copy of the blocks.
+  std::vector<DumpHeader> ReceivedHeaders() const;
   void ClearReceived();
 
  private:
@@ -140,7 +142,8 @@ class SimulatedSampler {
   // Reassembly of the host's messages.
   bool m_inMessage = false;
   std::vector<uint8_t> m_message;
-  std::vector<std::vector<uint8_t>> m_messagesFromHost;
+  bool m_keepsReceivedBlocks = true;
+  size_t m_blocksReceived = 0;  // of the dump being received
 
   // Get.
   SimDump m_dumpToSend;

@@ -7,6 +7,7 @@ class SimulatorSession::Wiring : public LoopbackPeer, public SamplerLink {
   explicit Wiring(SimulatorOptions options)
       : sampler(this), loopback(LoopbackOptions{options.paced}) {
     loopback.SetPeer(this);
+    sampler.SetKeepsReceivedBlocks(options.keepsReceivedBlocks);
   }
 
   void OnBytesFromHost(const uint8_t* data, size_t size) override {
@@ -25,9 +26,17 @@ class SimulatorSession::Wiring : public LoopbackPeer, public SamplerLink {
 };
 
 SimulatorSession::SimulatorSession(SimulatorOptions options)
-    : m_wiring(std::make_unique<Wiring>(options)), m_devicesChosen(ChosenMidiDevices{0, 0}) {}
+    : m_wiring(std::make_unique<Wiring>(options)),
+      m_inBefore(g_nMidiInDev),
+      m_outBefore(g_nMidiOutDev) {
+  g_nMidiInDev = 0;
+  g_nMidiOutDev = 0;
+}
 
-SimulatorSession::~SimulatorSession() = default;
+SimulatorSession::~SimulatorSession() {
+  g_nMidiInDev = m_inBefore;
+  g_nMidiOutDev = m_outBefore;
+}
 
 MidiServices& SimulatorSession::Services() {
   return m_wiring->loopback;

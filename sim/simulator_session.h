@@ -1,5 +1,5 @@
 // The simulated sampler on the far end of an in-process loopback cable, ready for a front end or
-// a test to install as its MIDI services.
+// a test to hand to its transfers as their MIDI services.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,13 @@
 
 struct SimulatorOptions {
   bool paced = false;  // at the MIDI wire rate, on a delivery thread and the real clock
+  // The sampler keeps the blocks a Send gives it (false: only their headers and count).
+  bool keepsReceivedBlocks = true;
 };
 
 // While a session lives, g_nMidiInDev and g_nMidiOutDev point at its devices (0 and 0); the
-// values before are put back when it ends. Install its services before a transfer opens and
-// uninstall them before the session ends.
+// values before are put back when it ends. A transfer over it has its services in its context
+// and ends before the session does.
 class SimulatorSession {
  public:
   explicit SimulatorSession(SimulatorOptions options = {});
@@ -34,5 +36,6 @@ class SimulatorSession {
  private:
   class Wiring;
   std::unique_ptr<Wiring> m_wiring;
-  ScopedChosenMidiDevices m_devicesChosen;
+  int16_t m_inBefore;
+  int16_t m_outBefore;
 };

@@ -1,7 +1,7 @@
 #include "transfer/dump_progress_dlg.h"
 
 int CDumpProgressDlg::StartProgress(uint16_t nUpper) {
-  m_progress = CurrentUserInterface().CreateProgressWindow();
+  m_progress = m_ui.CreateProgressWindow();
   if (m_progress) {
     m_progress->SetRange(nUpper);
     m_progress->Show();

@@ -8,15 +8,16 @@
 
 class CDumpProgressDlg {
  public:
-  // Makes no window yet.
-  CDumpProgressDlg() = default;
-  // Creates the window through the installed user interface, sets the range 0 .. nUpper and
-  // shows it. A window that cannot be created is not an error: the transfer runs without one.
+  // Makes no window yet; the window will be one of `ui`'s.
+  explicit CDumpProgressDlg(UserInterface& ui) : m_ui(ui) {}
+  // Creates the window, sets the range 0 .. nUpper and shows it. A window that cannot be created is
+  // not an error: the transfer runs without one.
   int StartProgress(uint16_t nUpper);
   int SetProgress(int nPos);
   // Destroys the window if StartProgress made one.
   ~CDumpProgressDlg() = default;
 
  private:
+  UserInterface& m_ui;
   std::unique_ptr<ProgressWindow> m_progress;
 };

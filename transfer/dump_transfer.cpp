@@ -7,31 +7,33 @@
 namespace {
 
 // The driver's own message; a transfer the user cancelled is summed up by its caller instead.
-void ShowSendDataError() {
-  if (!CancelRequested())
-    ShowMessage(kSendDataErrorText);
+void ShowSendDataError(const TransferContext& context) {
+  if (!context.cancel.Requested())
+    context.Ui().ShowMessage(kSendDataErrorText);
 }
 
 }  // namespace
 
-DumpStatus CDumpTransfer::DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination) {
-  const DumpStatus result = CopyDump(source, destination);
+DumpStatus CDumpTransfer::DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination,
+                                     const TransferContext& context) {
+  const DumpStatus result = CopyDump(source, destination, context);
   m_outcome.result = result;
-  m_outcome.cancelled = result != DUMP_OK && CancelRequested();
+  m_outcome.cancelled = result != DUMP_OK && context.cancel.Requested();
   return result;
 }
 
-DumpStatus CDumpTransfer::CopyDump(CDumpEndpoint* source, CDumpEndpoint* destination) {
+DumpStatus CDumpTransfer::CopyDump(CDumpEndpoint* source, CDumpEndpoint* destination,
+                                   const TransferContext& context) {
   m_outcome.headerDone = false;
   m_outcome.totalBlocks = 0;
   m_outcome.blocksDone = 0;
-  CDumpProgressDlg progress;
+  CDumpProgressDlg progress(context.Ui());
 
   DumpStatus status = source->Open();
   if (status == DUMP_CANCELLED)
     return DUMP_OK;
   if (status != DUMP_OK) {
-    ShowSendDataError();
+    ShowSendDataError(context);
     return DUMP_FAILED;
   }
   status = destination->Open();
@@ -56,7 +58,7 @@ DumpStatus CDumpTransfer::CopyDump(CDumpEndpoint* source, CDumpEndpoint* destina
   for (int32_t i = 0; i < totalBlocks; ++i) {
     // Between blocks nothing waits, so a cancel is looked at here too: a Send from a file that
     // never waits for the sampler still stops.
-    if (CancelRequested())
+    if (context.cancel.Requested())
       return DUMP_FAILED;
     if (source->ReadBlock(&g_transferBlock) != DUMP_OK)
       return DUMP_FAILED;
@@ -70,7 +72,7 @@ DumpStatus CDumpTransfer::CopyDump(CDumpEndpoint* source, CDumpEndpoint* destina
   if (status == DUMP_CANCELLED)
     return DUMP_OK;
   if (status != DUMP_OK) {
-    ShowSendDataError();
+    ShowSendDataError(context);
     return DUMP_FAILED;
   }
   status = destination->Close();

@@ -1,11 +1,13 @@
-// Runs transfers: StartTransfer puts one together from a direction, DoTransfer copies a dump
-// from any source endpoint to any destination endpoint.
+// Runs transfers: StartTransfer puts one together from a direction (defined in the application
+// layer, session/start_transfer.cpp, which alone names the endpoints), DoTransfer copies a dump
+// from any source endpoint to any destination endpoint. Both take the transfer's context.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "transfer/dump_endpoint.h"
+#include "transfer/transfer_context.h"
 
 // Directions given to StartTransfer.
 constexpr int16_t kDirectionSend = 1;  // a file to the sampler
@@ -15,7 +17,7 @@ constexpr int16_t kDirectionGet = 2;   // the sampler to a file (any value but 1
 struct TransferOutcome {
   bool get = false;  // the sampler to a file (StartTransfer only; DoTransfer alone: false)
   DumpStatus result = DUMP_OK;
-  bool cancelled = false;   // the user asked to stop it (cancel_request.h) before it ended well
+  bool cancelled = false;   // the user asked to stop it (the context's cancel request) first
   bool headerDone = false;  // both ends took the header: totalBlocks is known
   uint16_t totalBlocks = 0;
   int32_t blocksDone = 0;   // blocks read and written in full
@@ -27,11 +29,15 @@ class CDumpTransfer {
  public:
   // One whole transfer in the given direction: creates both endpoints (the MIDI one first),
   // runs DoTransfer and deletes both, whatever happened.
-  void StartTransfer(int16_t direction);
+  void StartTransfer(int16_t direction, const TransferContext& context);
 
-  // Copies one dump. DUMP_OK when it was copied or the user cancelled, DUMP_FAILED otherwise;
-  // never DUMP_CANCELLED. Borrows both endpoints.
-  DumpStatus DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination);
+  // Copies one dump. DUMP_OK when it was copied, or when an endpoint answered DUMP_CANCELLED (the
+  // user dismissed a file dialog: the transfer ends there, quietly); DUMP_FAILED otherwise, a
+  // Cancel pressed during the transfer included (LastOutcome says it was cancelled); never
+  // DUMP_CANCELLED. Borrows both endpoints; shows its messages and the progress window through
+  // the context's user interface.
+  DumpStatus DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination,
+                        const TransferContext& context);
 
   // What the last StartTransfer came to, for callers that report it (the command line's exit
   // status): DoTransfer's result, or DUMP_FAILED when an endpoint could not be created.
@@ -43,7 +49,8 @@ class CDumpTransfer {
 
  private:
   // DoTransfer's steps, without the outcome's result.
-  DumpStatus CopyDump(CDumpEndpoint* source, CDumpEndpoint* destination);
+  DumpStatus CopyDump(CDumpEndpoint* source, CDumpEndpoint* destination,
+                      const TransferContext& context);
 
   DumpStatus m_lastResult = DUMP_OK;
   std::string m_lastFilePath;

@@ -9,6 +9,6 @@
 // Blocks that must have gone before the rate and the time left are shown.
 constexpr int32_t kBlocksBeforeRate = 3;
 
-// `blocksDone` of `totalBlocks` have gone in `elapsedMs` since the first block was asked for.
-// A KB is a block's 1024 bytes; the time left is rounded up to the second.
+// `blocksDone` of `totalBlocks` have gone in `elapsedMs` since the first block was asked for; the
+// rate and the time left are MeasureProgress's.
 std::string ProgressText(int32_t blocksDone, uint16_t totalBlocks, uint64_t elapsedMs);

@@ -11,6 +11,8 @@
 namespace {
 
 HWND g_progressDialog = nullptr;
+// The request of the transfer whose progress window is up.
+CancelRequest* g_progressCancel = nullptr;
 
 void SetLine(HWND dialog, const std::string& text) {
   SetDlgItemTextW(dialog, IDC_PROGRESS_TEXT, WidePath(text).c_str());
@@ -22,8 +24,8 @@ INT_PTR CALLBACK ProgressProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
       return TRUE;
     case WM_COMMAND:
       // Cancel and Esc ask the transfer to stop; the window goes when the transfer has ended.
-      if (LOWORD(wParam) == IDCANCEL && !CancelRequested()) {
-        RequestCancel();
+      if (LOWORD(wParam) == IDCANCEL && g_progressCancel && !g_progressCancel->Requested()) {
+        g_progressCancel->Request();
         EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
         SetLine(dialog, "Stopping the transfer...");
       }
@@ -41,17 +43,22 @@ HWND CurrentProgressDialog() {
   return g_progressDialog;
 }
 
-Win32ProgressWindow::Win32ProgressWindow()
-    : m_dialog(CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_DUMP_PROGRESS),
+Win32ProgressWindow::Win32ProgressWindow(CancelRequest& cancel)
+    : m_cancel(cancel),
+      m_dialog(CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_DUMP_PROGRESS),
                                   nullptr, ProgressProc, 0)) {
-  if (m_dialog)
+  if (m_dialog) {
     g_progressDialog = m_dialog;
+    g_progressCancel = &m_cancel;
+  }
 }
 
 Win32ProgressWindow::~Win32ProgressWindow() {
   if (m_dialog) {
-    if (g_progressDialog == m_dialog)
+    if (g_progressDialog == m_dialog) {
       g_progressDialog = nullptr;
+      g_progressCancel = nullptr;
+    }
     DestroyWindow(m_dialog);
   }
 }
@@ -65,7 +72,7 @@ void Win32ProgressWindow::SetRange(uint16_t upper) {
 }
 
 void Win32ProgressWindow::Show() {
-  m_startMs = CurrentClock().NowMs();
+  m_startMs = DefaultSteadyClock().NowMs();
   ShowWindow(m_dialog, SW_SHOW);
   // The transfer keeps the thread from here on; the window is drawn at once.
   UpdateWindow(m_dialog);
@@ -75,8 +82,8 @@ void Win32ProgressWindow::SetPos(int pos) {
   SendDlgItemMessageW(m_dialog, IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
   // After block `pos` (counted from 0), pos + 1 have gone. Once the user has asked to stop, the
   // line says so until the window goes.
-  if (CancelRequested())
+  if (m_cancel.Requested())
     return;
-  const uint64_t now = CurrentClock().NowMs();
+  const uint64_t now = DefaultSteadyClock().NowMs();
   SetLine(m_dialog, ProgressText(pos + 1, m_upper, now > m_startMs ? now - m_startMs : 0));
 }

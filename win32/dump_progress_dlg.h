@@ -8,9 +8,12 @@
 
 #include "platform/ui/user_interface.h"
 
+class CancelRequest;
+
 class Win32ProgressWindow : public ProgressWindow {
  public:
-  Win32ProgressWindow();
+  // Its Cancel asks `cancel`, the running transfer's, to stop.
+  explicit Win32ProgressWindow(CancelRequest& cancel);
   ~Win32ProgressWindow() override;
   Win32ProgressWindow(const Win32ProgressWindow&) = delete;
   Win32ProgressWindow& operator=(const Win32ProgressWindow&) = delete;
@@ -20,6 +23,7 @@ class Win32ProgressWindow : public ProgressWindow {
   void SetPos(int pos) override;
 
  private:
+  CancelRequest& m_cancel;
   HWND m_dialog;
   uint16_t m_upper = 0;
   uint64_t m_startMs = 0;

@@ -11,6 +11,9 @@
 
 #include "win32/tamblo_view.h"
 
+class CancelRequest;
+class UserInterface;
+
 // What the frame asks of the application it belongs to.
 class FrameOwner {
  public:
@@ -19,6 +22,9 @@ class FrameOwner {
   virtual bool IsTransferRunning() const = 0;
   // Closed while a transfer runs, the window goes once the transfer has ended.
   virtual void QuitAfterTransfer() = 0;
+  // What shows the frame's questions, and the request that stops the running transfer.
+  virtual UserInterface& Ui() = 0;
+  virtual CancelRequest& Cancel() = 0;
 
  protected:
   ~FrameOwner() = default;

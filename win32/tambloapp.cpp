@@ -6,6 +6,7 @@
 #include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 #include "session/preset_file_choice.h"
+#include "session/transfer_commands.h"
 #include "session/view_content.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
@@ -84,7 +85,7 @@ bool CTambloApp::InitInstance(const std::optional<std::string>& fileName, int sh
   }
   if (fileName)
     ShowFile(*fileName);
-  ChooseMidiDevicesAtStartup();
+  ChooseMidiDevicesAtStartup(Services(), m_profile);
   return true;
 }
 
@@ -127,17 +128,37 @@ void CTambloApp::OnAppAbout() {
 }
 
 void CTambloApp::RunTransfer(int16_t direction) {
+  RunTransferThrough(direction, *m_ui);
+}
+
+MidiServices* CTambloApp::Services() const {
+  return m_simulator ? &m_simulator->Services() : m_midiServices;
+}
+
+TransferContext CTambloApp::MakeTransferContext(UserInterface& ui) {
+  TransferContext context(ui, DefaultSteadyClock(), m_cancel);
+  context.midi = Services();
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
+}
+
+void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
-  ClearCancel();
+  m_cancel.Clear();
   {
     TransferScope scope(m_transferRunning, MainFrame());
     if (m_simulator)
-      m_simulator->BeforeTransfer(direction);
-    m_transfer.StartTransfer(direction);
+      m_simulator->BeforeTransfer();
+    const TransferContext context = MakeTransferContext(ui);
+    if (direction == kDirectionSend)
+      RunSendCommand(m_transfer, context);
+    else
+      RunGetCommand(m_transfer, context, m_simulator ? &m_simulator->Session().Sampler() : nullptr);
     if (m_simulator)
       m_simulator->AfterTransfer(direction, m_transfer.LastResult());
   }
-  ClearCancel();
+  m_cancel.Clear();
   ShowTransferOutcome();
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
@@ -158,15 +179,14 @@ void CTambloApp::ShowTransferOutcome() {
 }
 
 void CTambloApp::SendFile(const std::string& path) {
-  PresetFileChoice dropped(CurrentUserInterface(), path);
-  ScopedUserInterface installed(dropped);
-  RunTransfer(kDirectionSend);
+  PresetFileChoice dropped(*m_ui, path);
+  RunTransferThrough(kDirectionSend, dropped);
 }
 
 void CTambloApp::OnTransferMidi() {
   CMidiSettingsDlg dlg;
   if (dlg.DoModal(m_frame ? m_frame->Window() : nullptr) == IDOK)
-    ApplyMidiSettings(dlg.m_strMidiIn, dlg.m_strMidiOut);
+    ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
 }
 
 void CTambloApp::OnFileNew() {
@@ -176,7 +196,7 @@ void CTambloApp::OnFileNew() {
 
 void CTambloApp::OnFileOpen() {
   std::string path;
-  if (CurrentUserInterface().ChooseFile(FileDialogKind::kOpen, path))
+  if (m_ui->ChooseFile(FileDialogKind::kOpen, path))
     ShowFile(path);
 }
 

@@ -7,10 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/clock/cancel_request.h"
 #include "transfer/dump_transfer.h"
+#include "transfer/transfer_context.h"
 #include "win32/main_frame.h"
 
 class GuiSimulator;
+class MidiServices;
+class Profile;
+class UserInterface;
 
 class CTambloApp : public FrameOwner {
  public:
@@ -23,6 +28,14 @@ class CTambloApp : public FrameOwner {
   void SendFile(const std::string& path) override;
   bool IsTransferRunning() const override { return m_transferRunning; }
   void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
+  UserInterface& Ui() override { return *m_ui; }
+  CancelRequest& Cancel() override { return m_cancel; }
+
+  // What the application works with, given before InitInstance; none is owned. The user
+  // interface must be given; a null profile keeps nothing, null services: no MIDI.
+  void SetUserInterface(UserInterface* ui) { m_ui = ui; }
+  void SetProfile(Profile* profile) { m_profile = profile; }
+  void SetMidiServices(MidiServices* services) { m_midiServices = services; }
 
   void OnAppAbout();
   void OnTransferSend() { RunTransfer(kDirectionSend); }
@@ -37,6 +50,12 @@ class CTambloApp : public FrameOwner {
 
  private:
   void RunTransfer(int16_t direction);
+  // A transfer whose questions and messages go through `ui`.
+  void RunTransferThrough(int16_t direction, UserInterface& ui);
+  // The transfer's context: the user interface, the clock, the cancel, the MIDI services and the
+  // chosen devices.
+  TransferContext MakeTransferContext(UserInterface& ui);
+  MidiServices* Services() const;
   void ShowTransferOutcome();
   // The view shows what the file holds (a file opened as the document).
   void ShowFile(const std::string& path);
@@ -44,6 +63,10 @@ class CTambloApp : public FrameOwner {
   CDumpTransfer m_transfer;
   std::optional<CMainFrame> m_frame;
   GuiSimulator* m_simulator = nullptr;
+  UserInterface* m_ui = nullptr;
+  Profile* m_profile = nullptr;
+  MidiServices* m_midiServices = nullptr;
+  CancelRequest m_cancel;
   bool m_transferRunning = false;
   bool m_quitAfterTransfer = false;
 };

@@ -45,12 +45,10 @@ std::string ResourceString(UINT id) {
   return length > 0 ? Utf8Text(std::wstring(text, static_cast<size_t>(length))) : std::string();
 }
 
-void Win32UserInterface::ShowMessage(const std::string& text) {
-  Box(m_owner, text, MB_OK | MB_ICONEXCLAMATION);
-}
-
-void Win32UserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
-  Box(m_owner, note.empty() ? text : text + "\n\n" + note, MB_OK | MB_ICONEXCLAMATION);
+void Win32UserInterface::Show(const UserMessage& message) {
+  const std::string& text = message.text;
+  Box(m_owner, message.note.empty() ? text : text + "\n\n" + message.note,
+      MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool Win32UserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
@@ -80,5 +78,5 @@ bool Win32UserInterface::AskYesNo(const std::string& question) {
 }
 
 std::unique_ptr<ProgressWindow> Win32UserInterface::CreateProgressWindow() {
-  return std::make_unique<Win32ProgressWindow>();
+  return std::make_unique<Win32ProgressWindow>(m_cancel);
 }

@@ -74,8 +74,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
                                       ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  Win32UserInterface ui;
-  ScopedUserInterface uiInstalled(ui);
+  Win32UserInterface ui(theApp.Cancel());
+  theApp.SetUserInterface(&ui);
 
   std::unique_ptr<Profile> profile;
   std::unique_ptr<MidiBackend> systemBackend;
@@ -94,9 +94,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
       profile = std::make_unique<MemoryProfile>();
     }
   }
-  ScopedProfile profileInstalled(profile.get());
-  ScopedMidiServices servicesInstalled(systemServices.get());
-  // The simulator installs its own services over these while it lives.
+  theApp.SetProfile(profile.get());
+  theApp.SetMidiServices(systemServices.get());
+  // With the simulator, the transfers run on its services instead.
   std::unique_ptr<GuiSimulator> simulator;
   if (arguments.simulator)
     simulator = std::make_unique<GuiSimulator>(SimulatorOptions{arguments.simPaced});
@@ -110,6 +110,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   }
   ui.SetOwnerWindow(nullptr);
   theApp.SetSimulator(nullptr);
+  theApp.SetMidiServices(nullptr);
+  theApp.SetProfile(nullptr);
+  theApp.SetUserInterface(nullptr);
   simulator.reset();
   return status;
 }

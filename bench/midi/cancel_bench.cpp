@@ -14,8 +14,9 @@
 #include "bench/support/memory_endpoint.h"
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
-#include "platform/ui/scripted_ui.h"
+#include "platform/clock/clock.h"
 #include "sim/simulator_session.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -28,10 +29,15 @@ struct Result {
   bool cancelled;
 };
 
+ScriptedUserInterface g_ui;  // the prompts are answered at once
+
 Result CancelAfter(bool send, int afterMs) {
-  ClearCancel();
+  CancelRequest cancel;
   SimulatorSession session(SimulatorOptions{true});
-  ScopedMidiServices installed(&session.Services());
+  TransferContext context(g_ui, DefaultSteadyClock(), cancel);
+  context.midi = &session.Services();
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
   const SimDump dump = MakeVoiceDump(15);
   if (!send) {
     session.Sampler().SetDumpToSend(dump);
@@ -41,19 +47,18 @@ Result CancelAfter(bool send, int afterMs) {
   std::thread canceller([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
     requestedAt = WallSeconds();
-    RequestCancel();
+    cancel.Request();
   });
   const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
   CDumpTransfer transfer;
   {
     MemoryEndpoint file(send ? 0 : 1, dump);
-    CMidiEndpoint midi(send ? 1 : 0);
-    send ? transfer.DoTransfer(&file, &midi) : transfer.DoTransfer(&midi, &file);
+    CMidiEndpoint midi(send ? 1 : 0, context);
+    send ? transfer.DoTransfer(&file, &midi, context) : transfer.DoTransfer(&midi, &file, context);
   }
   const double returnedAt = WallSeconds();
   const double cpu = CpuSeconds() - cpu0;
   canceller.join();
-  ClearCancel();
   return {returnedAt - requestedAt, cpu / (returnedAt - wall0), transfer.LastOutcome().cancelled};
 }
 
@@ -80,7 +85,6 @@ void Report(const char* kind, bool send, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ScopedScriptedUi ui;  // the prompts are answered at once
   long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 12;
   if (runs < 1 || runs > 1000)
     runs = 12;

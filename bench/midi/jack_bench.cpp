@@ -1,7 +1,7 @@
 // The round trip of one data message over JACK: a 136-byte data message and its 7-byte
-// acknowledgement between CMidiEndpoint on the RtMidi backend and fz1-sim, a separate process,
-// through a private jackd on the dummy driver. Both directions; the time per data message is
-// set against the wire time of the 143 bytes at 31250 baud, and the program's CPU time against
+// acknowledgement between CMidiEndpoint on the system MIDI backends and fz1-sim, a separate
+// process, through a private jackd on the dummy driver. Both directions; the time per data message
+// is set against the wire time of the 143 bytes at 31250 baud, and the program's CPU time against
 // the wall time (its waits sleep), and against that of the same client open and idle.
 // Usage: midi_jack_bench [blocks, 16 data messages each] [JACK period in frames at 48 kHz]
 #include <algorithm>
@@ -15,12 +15,14 @@
 #include "bench/support/bench_times.h"
 #include "midi/midi_endpoint.h"
 #include "midi/midi_port.h"
-#include "midi/midi_timing.h"
-#include "platform/midi/rtmidi_backend.h"
-#include "platform/ui/scripted_ui.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/midi/system_midi_backends.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "tests/e2e/jack_fixture.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/system_midi_stack.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -58,8 +60,8 @@ void Report(const char* direction, int messages, double wall, double cpu) {
 }
 
 // The host sends: each data message goes out and waits for the sampler's acknowledgement.
-bool TimeSend(const SimDump& voice) {
-  CMidiEndpoint destination(1);
+bool TimeSend(const TransferContext& context, const SimDump& voice) {
+  CMidiEndpoint destination(1, context);
   if (destination.Open() != DUMP_OK || destination.WriteHeader(voice.header) != DUMP_OK)
     return Fail("send: the header did not get through");
   double wall0 = WallSeconds(), cpu0 = CpuSeconds();
@@ -75,8 +77,8 @@ bool TimeSend(const SimDump& voice) {
 }
 
 // The sampler sends: each data message is read, checked and acknowledged.
-bool TimeGet(ChildProcess& sim) {
-  CMidiEndpoint source(0);
+bool TimeGet(const TransferContext& context, ChildProcess& sim) {
+  CMidiEndpoint source(0, context);
   if (source.Open() != DUMP_OK)
     return Fail("get: the devices did not open");
   sim.WriteLine("get");
@@ -97,8 +99,8 @@ bool TimeGet(ChildProcess& sim) {
 
 // The devices open (one JACK client, both ports connected) and nothing sent: what the client
 // costs each process cycle, set against the CPU per second of the transfers.
-bool TimeIdle(double transferCpuPerSecond) {
-  CMidiPort port;
+bool TimeIdle(const TransferContext& context, double transferCpuPerSecond) {
+  CMidiPort port(context);
   if (port.OpenDevices() != 0)
     return Fail("idle: the devices did not open");
   const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
@@ -137,25 +139,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<MidiServices> services = CreateRtMidiServices();
-  ScopedMidiServices installed(services.get());
+  std::unique_ptr<MidiServices> services = SystemMidiStack();
   int32_t in = IndexOf(*services, true, "fz1-sim:out");
   int32_t out = IndexOf(*services, false, "fz1-sim:in");
   if (in < 0 || out < 0) {
     std::fprintf(stderr, "midi_jack_bench: fz1-sim's ports are not listed\n");
     return 1;
   }
-  ScopedChosenMidiDevices chosen(
-      ChosenMidiDevices{static_cast<int16_t>(in), static_cast<int16_t>(out)});
-  ScopedScriptedUi ui;  // the prompts are answered at once
-  ScopedMidiTiming timing(MidiTiming{5000, 0});
+  ScriptedUserInterface ui;  // the prompts are answered at once
+  CancelRequest cancel;
+  TransferContext context(ui, DefaultSteadyClock(), cancel);
+  context.midi = services.get();
+  context.midiInDev = static_cast<int16_t>(in);
+  context.midiOutDev = static_cast<int16_t>(out);
+  context.timing = MidiTiming{5000, 0};
 
   std::printf("JACK dummy driver, period %u frames at 48 kHz (%.2f ms); fz1-sim unpaced\n", period,
               period * 1000.0 / 48000);
-  bool ok = TimeSend(MakeVoiceDump(static_cast<uint16_t>(blocks - 1)));
+  bool ok = TimeSend(context, MakeVoiceDump(static_cast<uint16_t>(blocks - 1)));
   const double sendCpu = g_transferCpuPerSecond;
-  ok = ok && TimeGet(sim);
+  ok = ok && TimeGet(context, sim);
   const double getCpu = g_transferCpuPerSecond;
-  ok = ok && TimeIdle(std::max(sendCpu, getCpu));
+  ok = ok && TimeIdle(context, std::max(sendCpu, getCpu));
   return ok ? 0 : 1;
 }

@@ -10,11 +10,13 @@
 #include "bench/support/bench_times.h"
 #include "bench/support/memory_endpoint.h"
 #include "midi/midi_endpoint.h"
-#include "midi/midi_timing.h"
+#include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_transfer.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -25,8 +27,14 @@ struct Run {
   uint64_t bytes;  // both ways
 };
 
-Run Transfer(SimulatorSession& session, bool send, const SimDump& dump) {
-  std::optional<ScopedMidiServices> installed(std::in_place, &session.Services());
+ScriptedUserInterface g_ui;  // the prompts are answered at once
+
+Run Transfer(SimulatorSession& session, bool send, const SimDump& dump, Clock& clock) {
+  CancelRequest cancel;
+  TransferContext context(g_ui, clock, cancel);
+  context.midi = &session.Services();
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
   const uint64_t bytesBefore =
       session.Loopback().BytesToHostCount() + session.Loopback().BytesFromHostCount();
   if (!send) {
@@ -37,12 +45,11 @@ Run Transfer(SimulatorSession& session, bool send, const SimDump& dump) {
   DumpStatus status;
   {
     MemoryEndpoint file(send ? 0 : 1, dump);
-    CMidiEndpoint midi(send ? 1 : 0);
-    status =
-        send ? CDumpTransfer().DoTransfer(&file, &midi) : CDumpTransfer().DoTransfer(&midi, &file);
+    CMidiEndpoint midi(send ? 1 : 0, context);
+    status = send ? CDumpTransfer().DoTransfer(&file, &midi, context)
+                  : CDumpTransfer().DoTransfer(&midi, &file, context);
   }
   const double wall = WallSeconds() - wall0, cpu = CpuSeconds() - cpu0;
-  installed.reset();
   const uint64_t bytes =
       session.Loopback().BytesToHostCount() + session.Loopback().BytesFromHostCount() - bytesBefore;
   return Run{status, wall, cpu, bytes};
@@ -50,12 +57,11 @@ Run Transfer(SimulatorSession& session, bool send, const SimDump& dump) {
 
 bool Unpaced(const char* direction, bool send) {
   FakeClock clock;  // everything happens at once on this cable, so no wait ever sleeps
-  ScopedClock scoped(clock);
   SimulatorSession session;
   const SimDump dump = MakeVoiceDump(1023);
   const double messages = 16.0 * dump.header.totalBlocks;
   const double roundTrips = messages + (send ? 2 : 1);
-  const Run run = Transfer(session, send, dump);
+  const Run run = Transfer(session, send, dump, clock);
   std::printf(
       "loopback unpaced %-4s %5.0f blocks: %9.0f round trips/s, %6.2f us CPU per data "
       "message\n",
@@ -67,8 +73,8 @@ bool Unpaced(const char* direction, bool send) {
 bool Paced(const char* direction, bool send, uint16_t blocks) {
   SimulatorSession session(SimulatorOptions{true});
   const SimDump dump = MakeVoiceDump(static_cast<uint16_t>(blocks - 1));
-  const Run run = Transfer(session, send, dump);
-  const double pause = send ? CurrentMidiTiming().headerPauseMs / 1000.0 : 0.0;
+  const Run run = Transfer(session, send, dump, DefaultSteadyClock());
+  const double pause = send ? MidiTiming{}.headerPauseMs / 1000.0 : 0.0;
   const double wire = static_cast<double>(run.bytes) / 3125.0;
   std::printf(
       "loopback paced   %-4s %5u blocks: wall/wire %.4f (%.2f s over %.2f s of wire), "
@@ -81,7 +87,6 @@ bool Paced(const char* direction, bool send, uint16_t blocks) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ScopedScriptedUi ui;  // the prompts are answered at once
   long blocks = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 32;
   if (blocks < 1 || blocks > 65535)
     blocks = 32;
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
        Paced("get", false, static_cast<uint16_t>(blocks)) && ok;
   if (!ok) {
     std::fprintf(stderr, "a transfer failed\n");
-    for (const std::string& m : ui.Messages())
+    for (const std::string& m : g_ui.Messages())
       std::fprintf(stderr, "  %s\n", m.c_str());
   }
   return ok ? 0 : 1;

@@ -13,7 +13,9 @@
 #include "files/dump_file_layout.h"
 #include "files/file_endpoint.h"
 #include "files/file_messages.h"
-#include "platform/ui/scripted_ui.h"
+#include "platform/clock/cancel_request.h"
+#include "platform/clock/clock.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/le_bytes.h"
 
 namespace {
@@ -92,9 +94,11 @@ std::string DumpBlockFault(const std::vector<uint8_t>& file, size_t start, int32
 
 std::string ReadFile(const std::string& path, const std::vector<uint8_t>& file,
                      const std::string& extension) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
   ui.AddFileAnswer(path);
-  auto endpoint = std::make_unique<CFileEndpoint>(0);
+  CancelRequest cancel;
+  const TransferContext context(ui, DefaultSteadyClock(), cancel);
+  auto endpoint = std::make_unique<CFileEndpoint>(0, context);
   if (endpoint->Open() != DUMP_OK)
     return "Open did not take the path the dialog gave";
 

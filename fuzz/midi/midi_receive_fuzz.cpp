@@ -8,12 +8,14 @@
 #include <string>
 
 #include "midi/midi_endpoint.h"
-#include "midi/midi_timing.h"
+#include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/midi/loopback_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_header.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -36,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* const end = data + size;
 
   FakeClock clock;
-  ScopedClock scopedClock(clock);
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
   LoopbackMidiServices cable;
-  std::optional<ScopedMidiServices> installed(std::in_place, &cable);
-  ScopedChosenMidiDevices chosen(ChosenMidiDevices{0, 0});
+  TransferContext context(ui, clock, cancel);
+  context.midi = &cable;
+  context.midiInDev = 0;
+  context.midiOutDev = 0;
   clock.onSleep = [&](uint64_t) {
     if (next == end)
       return;
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const uint64_t start = clock.Now();
   {
-    CMidiEndpoint source(0);
+    CMidiEndpoint source(0, context);
     if (source.Open() != DUMP_OK)
       Fault("the loopback did not open");
     DumpHeader header{};
@@ -65,10 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         source.Close();
     }
   }
-  installed.reset();
 
   // The transfer ends at its first failure, so the time limit runs out at most once.
-  if (clock.Now() - start > CurrentMidiTiming().receiveTimeoutMs)
+  if (clock.Now() - start > context.timing.receiveTimeoutMs)
     Fault("waited past the time limit more than once");
   static const std::set<std::string> kTexts = {
       kGetPromptText, "Time out, try again", kUnexpectedMessageText, kTransferProblemText,

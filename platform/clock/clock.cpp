@@ -5,14 +5,10 @@
 
 #include "platform/clock/cancel_request.h"
 
-namespace {
-Clock* g_installedClock = nullptr;
-}
-
-void Clock::SleepUntil(uint64_t deadlineMs) {
+void Clock::SleepUntil(uint64_t deadlineMs, CancelRequest* cancel) {
   WakeSignal nothing;
   WaitUntil(
-      nothing, [] { return false; }, deadlineMs);
+      nothing, [] { return false; }, deadlineMs, cancel);
 }
 
 uint64_t SteadyClock::NowMs() {
@@ -22,13 +18,14 @@ uint64_t SteadyClock::NowMs() {
 }
 
 bool SteadyClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
-                            uint64_t deadlineMs) {
-  const CancellableWait cancellable(signal);
+                            uint64_t deadlineMs, CancelRequest* cancel) {
+  const CancellableWait cancellable(cancel, signal);
+  const auto cancelled = [cancel] { return cancel && cancel->Requested(); };
   std::unique_lock<std::mutex> lock(signal.Mutex());
   if (ready())
     return true;
   // A cancelled transfer waits for nothing more: the wait ends as if its deadline had come.
-  while (!CancelRequested()) {
+  while (!cancelled()) {
     const uint64_t now = NowMs();
     if (now >= deadlineMs)
       break;
@@ -42,7 +39,7 @@ bool SteadyClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& rea
     }
     if (ready())
       return true;
-    if (m_idleHook && m_idleIntervalMs && !CancelRequested()) {
+    if (m_idleHook && m_idleIntervalMs && !cancelled()) {
       lock.unlock();
       m_idleHook();
       lock.lock();
@@ -58,41 +55,7 @@ void SteadyClock::SetIdleHook(std::function<void()> hook, unsigned intervalMs) {
   m_idleIntervalMs = intervalMs;
 }
 
-bool FakeClock::WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
-                          uint64_t deadlineMs) {
-  std::unique_lock<std::mutex> lock(signal.Mutex());
-  if (ready())
-    return true;
-  if (CancelRequested())
-    return false;
-  ++m_waits;
-  if (onSleep) {
-    lock.unlock();
-    onSleep(deadlineMs);
-    lock.lock();
-    if (ready())
-      return true;
-    if (CancelRequested())
-      return false;
-  }
-  if (deadlineMs != kNoDeadline)
-    m_nowMs = std::max(m_nowMs, deadlineMs);
-  return ready();
-}
-
-void InstallClock(Clock* clock) {
-  g_installedClock = clock;
-}
-
-Clock* InstalledClock() {
-  return g_installedClock;
-}
-
 SteadyClock& DefaultSteadyClock() {
   static SteadyClock clock;
   return clock;
-}
-
-Clock& CurrentClock() {
-  return g_installedClock ? *g_installedClock : DefaultSteadyClock();
 }

@@ -8,7 +8,7 @@
 #include <limits>
 #include <mutex>
 
-#include "platform/install_guard.h"
+class CancelRequest;
 
 constexpr uint64_t kNoDeadline = std::numeric_limits<uint64_t>::max();
 
@@ -35,20 +35,25 @@ class Clock {
   // Sleeps until ready() is true or NowMs() has reached deadlineMs, whichever comes first, and
   // returns ready() as tested after the wait (so a condition that comes true exactly at the
   // deadline counts). ready() is tested with the signal's mutex held and must only read state.
-  // Returns at once, without reading the clock, when ready() is already true. Once a cancel is
-  // requested (cancel_request.h) the wait ends at once instead, returning ready().
+  // Returns at once, without reading the clock, when ready() is already true. Once `cancel` is
+  // requested (cancel_request.h) the wait ends at once instead, returning ready(); a null
+  // `cancel` is never requested.
   virtual bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
-                         uint64_t deadlineMs) = 0;
-  // A plain pause: sleeps until deadlineMs.
-  void SleepUntil(uint64_t deadlineMs);
+                         uint64_t deadlineMs, CancelRequest* cancel) = 0;
+  bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready, uint64_t deadlineMs) {
+    return WaitUntil(signal, ready, deadlineMs, nullptr);
+  }
+  // A plain pause: sleeps until deadlineMs, or until `cancel` is requested.
+  void SleepUntil(uint64_t deadlineMs, CancelRequest* cancel = nullptr);
 };
 
 // std::chrono::steady_clock. Never the C library's clock(), which counts processor time here.
 class SteadyClock : public Clock {
  public:
+  using Clock::WaitUntil;
   uint64_t NowMs() override;
-  bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
-                 uint64_t deadlineMs) override;
+  bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready, uint64_t deadlineMs,
+                 CancelRequest* cancel) override;
   // While a wait sleeps, `hook` runs on the waiting thread every `intervalMs` (the GUI lets its
   // windows repaint from here). Pass an empty hook to remove it.
   void SetIdleHook(std::function<void()> hook, unsigned intervalMs);
@@ -58,41 +63,6 @@ class SteadyClock : public Clock {
   unsigned m_idleIntervalMs = 0;
 };
 
-// For tests on one thread: time stands still unless advanced, and a wait whose condition is not
-// ready jumps straight to its deadline (nothing else could make it ready meanwhile).
-class FakeClock : public Clock {
- public:
-  uint64_t NowMs() override {
-    ++m_reads;
-    return m_nowMs;
-  }
-  bool WaitUntil(WakeSignal& signal, const std::function<bool()>& ready,
-                 uint64_t deadlineMs) override;
-  void Advance(uint64_t ms) { m_nowMs += ms; }
-  void Set(uint64_t ms) { m_nowMs = ms; }
-  uint64_t Now() const { return m_nowMs; }  // does not count as a read
-  int Reads() const { return m_reads; }     // how often NowMs() was called
-  int Waits() const { return m_waits; }     // how often a wait had to sleep
-  // Called whenever a wait is about to jump to its deadline; a test may make the condition true
-  // from here, as a backend would have meanwhile.
-  std::function<void(uint64_t deadlineMs)> onSleep;
-
- private:
-  uint64_t m_nowMs = 1000000;
-  int m_reads = 0;
-  int m_waits = 0;
-};
-
-// The installed clock is not owned; a process-wide SteadyClock serves when none is installed.
-void InstallClock(Clock* clock);
-Clock* InstalledClock();
-Clock& CurrentClock();
+// The program's steady clock, which the front ends hand to their transfers (the GUI sets its idle
+// hook while a transfer runs).
 SteadyClock& DefaultSteadyClock();
-
-struct ClockSlot {
-  using Value = Clock*;
-  static Value Installed() { return InstalledClock(); }
-  static void Install(Value clock) { InstallClock(clock); }
-};
-// Installs a clock for the life of the object and puts back the one before.
-using ScopedClock = InstallGuard<ClockSlot>;

@@ -7,10 +7,13 @@
 
 #include <memory>
 
+#include "platform/clock/cancel_request.h"
+
 class SignalCancel {
  public:
   // Installs the handlers for the life of the object (one at a time); the ones before come back.
-  SignalCancel();
+  // A signal asks `cancel` (the transfer's) to stop; it outlives the object.
+  explicit SignalCancel(CancelRequest& cancel);
   ~SignalCancel();
   SignalCancel(const SignalCancel&) = delete;
   SignalCancel& operator=(const SignalCancel&) = delete;

@@ -51,8 +51,10 @@ void ClosePipe(int fds[2]) {
 }  // namespace
 
 struct SignalCancel::Watch {
+  explicit Watch(CancelRequest& c) : cancel(c) {}
   void Run();
 
+  CancelRequest& cancel;
   int wake[2] = {-1, -1};       // the handler's pipe: a signal's number, or 0 to stop watching
   int cancelled[2] = {-1, -1};  // written once, never read: stays readable
   std::atomic<int> signal{0};
@@ -60,7 +62,7 @@ struct SignalCancel::Watch {
   bool installed = false;
 };
 
-SignalCancel::SignalCancel() : m_watch(std::make_unique<Watch>()) {
+SignalCancel::SignalCancel(CancelRequest& cancel) : m_watch(std::make_unique<Watch>(cancel)) {
   Watch& w = *m_watch;
   if (!MakePipe(w.wake) || !MakePipe(w.cancelled)) {
     ClosePipe(w.wake);
@@ -114,7 +116,7 @@ void SignalCancel::Watch::Run() {
     int none = 0;
     if (!signal.compare_exchange_strong(none, number))
       continue;  // the first signal decides; the transfer is already being cleaned up
-    RequestCancel();
+    cancel.Request();
     const unsigned char mark = 1;
     [[maybe_unused]] const ssize_t written = write(cancelled[1], &mark, 1);
   }

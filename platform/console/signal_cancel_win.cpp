@@ -8,6 +8,9 @@
 #include "platform/console/signal_cancel.h"
 
 struct SignalCancel::Watch {
+  explicit Watch(CancelRequest& c) : cancel(c) {}
+
+  CancelRequest& cancel;
   std::atomic<int> signal{0};
   HANDLE cancelled = nullptr;  // a manual-reset event: stays set
   bool installed = false;
@@ -26,7 +29,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   int none = 0;
   // The first signal decides; a second one while the transfer cleans up changes nothing.
   if (watch->signal.compare_exchange_strong(none, SIGINT)) {
-    RequestCancel();
+    watch->cancel.Request();
     SetEvent(watch->cancelled);
   }
   return TRUE;
@@ -34,7 +37,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
-SignalCancel::SignalCancel() : m_watch(std::make_unique<Watch>()) {
+SignalCancel::SignalCancel(CancelRequest& cancel) : m_watch(std::make_unique<Watch>(cancel)) {
   m_watch->cancelled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!m_watch->cancelled)
     return;

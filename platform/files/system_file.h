@@ -60,6 +60,10 @@ bool IsSameFileAs(const std::string& path, const std::string& target);
 int RemoveFile(const std::string& path);
 // True when the path names a folder (through a link too).
 bool IsFolder(const std::string& path);
+// Why no file could be made in `folder` (the error number: ENOENT when it is missing, ENOTDIR
+// when it is not a folder, EACCES or EROFS when it cannot be written), or 0 when one could.
+// Asked of the folder, without making anything in it.
+int FileCreationProblemIn(const std::string& folder);
 
 // fseek() and ftell() with 64-bit offsets, which `long` is not on Windows. -1 when ftell fails.
 bool SeekStream(std::FILE* stream, int64_t offset, int whence);

@@ -164,6 +164,16 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+int FileCreationProblemIn(const std::string& folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0)
+    return errno;
+  if (!S_ISDIR(st.st_mode))
+    return ENOTDIR;
+  // A file is made in a folder that can be written and searched.
+  return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 bool SeekStream(std::FILE* stream, int64_t offset, int whence) {
   return fseeko(stream, static_cast<off_t>(offset), whence) == 0;
 }

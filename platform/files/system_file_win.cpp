@@ -199,6 +199,17 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+int FileCreationProblemIn(const std::string& folder) {
+  const DWORD attributes = GetFileAttributesW(WidePath(folder).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return LastErrno();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return ENOTDIR;
+  // The read-only attribute of a folder does not keep files out of it, and its access rights
+  // are seen only when a file is made: a folder that exists is taken as one that can be written.
+  return 0;
+}
+
 bool SeekStream(std::FILE* stream, int64_t offset, int whence) {
   return _fseeki64(stream, offset, whence) == 0;
 }

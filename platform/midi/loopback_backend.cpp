@@ -85,7 +85,8 @@ class LoopbackBackend::Impl {
     LoopbackPeer* peer = nullptr;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_bytesFromHost.insert(m_bytesFromHost.end(), data, data + size);
+      if (m_recordFromHost)
+        m_bytesFromHost.insert(m_bytesFromHost.end(), data, data + size);
       m_bytesFromHostCount += size;
       if (m_options.paced) {
         Schedule(m_toPeer, m_peerLineFree, std::vector<uint8_t>(data, data + size), true);
@@ -127,6 +128,8 @@ class LoopbackBackend::Impl {
   LoopbackOptions m_options;
   LoopbackPeer* m_peer = nullptr;
   mutable std::mutex m_mutex;
+  // Kept only when asked for: a Send of a long voice carries tens of megabytes.
+  bool m_recordFromHost = false;
   std::vector<uint8_t> m_bytesFromHost;
   uint64_t m_bytesFromHostCount = 0;
   uint64_t m_bytesToHostCount = 0;
@@ -250,6 +253,11 @@ void LoopbackBackend::SendToHost(const uint8_t* data, size_t size) {
 
 void LoopbackBackend::HandBackPartialBuffer() {
   m_impl->HandBackPartial();
+}
+
+void LoopbackBackend::RecordBytesFromHost() {
+  std::lock_guard<std::mutex> lock(m_impl->m_mutex);
+  m_impl->m_recordFromHost = true;
 }
 
 std::vector<uint8_t> LoopbackBackend::BytesFromHost() const {

@@ -51,6 +51,7 @@ class LoopbackBackend : public MidiBackend {
   // what it holds, as when a service gives up on a message that never ends. Unpaced use only.
   void HandBackPartialBuffer();
 
+  void RecordBytesFromHost();
   std::vector<uint8_t> BytesFromHost() const;
   void ClearBytesFromHost();
   uint64_t BytesToHostCount() const;
@@ -81,7 +82,7 @@ struct BackendHolder {
 };
 }  // namespace loopback_detail
 
-// The cable with the buffer layer on top: the MIDI services a test or the simulator installs.
+// The cable with the buffer layer on top: the MIDI services a test hands to its transfers.
 class LoopbackMidiServices : private loopback_detail::BackendHolder, public BufferedMidiServices {
  public:
   static constexpr const char* kDeviceName = LoopbackBackend::kDeviceName;
@@ -100,7 +101,10 @@ class LoopbackMidiServices : private loopback_detail::BackendHolder, public Buff
   // a message that never ends; nothing happens when it holds nothing. Unpaced use only.
   void HandBackPartialBuffer() { backend.HandBackPartialBuffer(); }
 
-  // Everything the program has sent, as one byte string, in order.
+  // From now on the cable keeps every byte the program sends, for BytesFromHost; it keeps none
+  // unless asked (a test that checks the bytes asks).
+  void RecordBytesFromHost() { backend.RecordBytesFromHost(); }
+  // Everything the program has sent since recording began, as one byte string, in order.
   std::vector<uint8_t> BytesFromHost() const { return backend.BytesFromHost(); }
   void ClearBytesFromHost() { backend.ClearBytesFromHost(); }
   // Counts over the cable's life, for wire-time figures.

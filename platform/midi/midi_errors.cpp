@@ -4,8 +4,6 @@
 
 namespace {
 
-MidiServices* g_installedServices = nullptr;
-
 MidiResult CopyText(MidiResult code, char* text, uint32_t size) {
   if (!text || size == 0)
     return MIDI_ERR_INVALPARAM;
@@ -57,12 +55,4 @@ MidiResult MidiServices::InGetErrorText(MidiResult code, char* text, uint32_t si
 
 MidiResult MidiServices::OutGetErrorText(MidiResult code, char* text, uint32_t size) {
   return CopyText(code, text, size);
-}
-
-void InstallMidiServices(MidiServices* services) {
-  g_installedServices = services;
-}
-
-MidiServices* CurrentMidiServices() {
-  return g_installedServices;
 }

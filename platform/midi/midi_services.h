@@ -1,7 +1,9 @@
 // The seam between the program and the system's MIDI services: device counts and names, opening
 // and closing devices, System Exclusive receive buffers with a done flag and a byte count, one
-// long-message send, and an error text for every failure code. Each backend (RtMidi, the
-// in-process loopback to the simulated sampler) is one implementation of these classes.
+// long-message send, and an error text for every failure code. A backend (ALSA, JACK, the
+// in-process loopback to the simulated sampler) does not implement these classes: it implements
+// the smaller MidiBackend (midi_backend.h), and BufferedMidiServices makes these of any backend. A
+// transfer finds them in its context.
 #pragma once
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/install_guard.h"
 
 using MidiResult = uint32_t;
 
@@ -106,15 +107,3 @@ class MidiServices {
 
 // The text of a result code, as the default error-text operations give it.
 const char* MidiResultText(MidiResult code);
-
-// The installed services are not owned; null when none is installed.
-void InstallMidiServices(MidiServices* services);
-MidiServices* CurrentMidiServices();
-
-struct MidiServicesSlot {
-  using Value = MidiServices*;
-  static Value Installed() { return CurrentMidiServices(); }
-  static void Install(Value services) { InstallMidiServices(services); }
-};
-// Installs MIDI services for the life of the object and puts back the ones before.
-using ScopedMidiServices = InstallGuard<MidiServicesSlot>;

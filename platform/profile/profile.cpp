@@ -2,10 +2,6 @@
 
 #include <cstdlib>
 
-namespace {
-Profile* g_installedProfile = nullptr;
-}
-
 int MemoryProfile::GetProfileInt(const std::string& section, const std::string& entry,
                                  int defaultValue) {
   auto it = m_entries.find({section, entry});
@@ -30,12 +26,4 @@ bool MemoryProfile::WriteProfileString(const std::string& section, const std::st
   m_entries[{section, entry}] = value;
   m_writes.push_back(section + "/" + entry + "=" + value);
   return true;
-}
-
-void InstallProfile(Profile* profile) {
-  g_installedProfile = profile;
-}
-
-Profile* CurrentProfile() {
-  return g_installedProfile;
 }

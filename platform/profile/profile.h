@@ -1,13 +1,12 @@
 // The application profile: named sections of integer and string entries that outlive a run.
-// The GUI and the command line install one kept with QSettings; tests use MemoryProfile.
+// The GUI and the command line keep one with QSettings and hand it to whoever reads or writes an
+// entry; tests use MemoryProfile.
 #pragma once
 
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/install_guard.h"
 
 class Profile {
  public:
@@ -41,16 +40,3 @@ class MemoryProfile : public Profile {
   std::map<std::pair<std::string, std::string>, std::string> m_entries;
   std::vector<std::string> m_writes;
 };
-
-// The installed profile is not owned. Null when none is installed: whoever needs the profile
-// then fails (a front end installs one before it reads or writes any entry).
-void InstallProfile(Profile* profile);
-Profile* CurrentProfile();
-
-struct ProfileSlot {
-  using Value = Profile*;
-  static Value Installed() { return CurrentProfile(); }
-  static void Install(Value profile) { InstallProfile(profile); }
-};
-// Installs a profile for the life of the object and puts back the one before.
-using ScopedProfile = InstallGuard<ProfileSlot>;

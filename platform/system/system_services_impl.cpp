@@ -2,9 +2,9 @@
 // a build that links them in.
 #include "platform/qt/qsettings_profile.h"
 #include "platform/system/system_services.h"
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
 #include "platform/midi/midi_system_probe.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #endif
 
 namespace {
@@ -12,14 +12,14 @@ namespace {
 class ThisSystemsServices final : public SystemServices {
  public:
   std::unique_ptr<MidiBackend> CreateMidiBackend() override {
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
     return CreateSystemMidiBackend();
 #else
     return nullptr;
 #endif
   }
   bool IsShortEventBridge(const std::string& deviceName) override {
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
     return ::IsShortEventBridge(deviceName);
 #else
     (void)deviceName;
@@ -27,7 +27,7 @@ class ThisSystemsServices final : public SystemServices {
 #endif
   }
   std::string DescribeMissingMidiSystem() override {
-#ifdef TAMBLO_HAVE_RTMIDI
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
     return ::DescribeMissingMidiSystem();
 #else
     return "";

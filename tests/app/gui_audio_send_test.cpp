@@ -1,10 +1,13 @@
 // Send from the GUI of an audio file that would not play as it sounds: the question, and what
 // reaches the simulated sampler when it is answered yes and when no.
+#include <QComboBox>
+#include <QMessageBox>
 #include <QTest>
 #include <cstdlib>
 
 #include "app/audio_send_question.h"
 #include "app/gui_simulator.h"
+#include "app/tamblo_view.h"
 #include "files/voice_params.h"
 #include "midi/midi_endpoint.h"
 #include "tests/app/gui_fixture.h"
@@ -83,6 +86,117 @@ TEST_F(GuiAudioSendTest, YesSendsTheVoiceAtTheSamplersRateAndNoSendsTheFileAsItI
     EXPECT_EQ(voice.blocks.size(), 1 + (c.frames * 2 + 1023) / 1024);
   }
   EXPECT_EQ(dir.List(), std::vector<std::string>{"Harp.wav"}) << "a file was left behind";
+}
+
+// Sets the box's choices as a user would, then answers it.
+ModalScript::Answer Choose(int rate, const char* channel, int button) {
+  return [rate, channel, button](QDialog& dialog) -> int {
+    if (auto* rates = dialog.findChild<QComboBox*>(QStringLiteral("AudioSendRate")))
+      rates->setCurrentIndex(rates->findData(rate));
+    if (auto* channels = dialog.findChild<QComboBox*>(QStringLiteral("AudioSendChannel")))
+      channels->setCurrentIndex(channels->findText(QString::fromUtf8(channel)));
+    return button;
+  };
+}
+
+int PeakOfVoice(const SimDump& voice) {
+  int peak = 0;
+  for (size_t b = 1; b < voice.blocks.size(); ++b)
+    for (size_t i = 0; i + 1 < kDumpBlockSize; i += 2)
+      peak = std::max(peak, std::abs(static_cast<int16_t>(LoadU16(&voice.blocks[b].bytes[i]))));
+  return peak;
+}
+
+TEST_F(GuiAudioSendTest, TheQuestionOffersTheRatesTheChannelSendingAsItIsAndCancel) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  const std::string harp = dir.File("Harp.wav");
+  Sox("-r 22050 -n -r 22050 -c 1 -b 16 " + harp + " synth 0.5 sine 440 gain -3");
+  // The left channel sounds, the right is silent.
+  const std::string duet = dir.File("Duet.wav");
+  Sox("-r 44100 -n -r 44100 -c 2 -b 16 " + duet + " synth 0.5 sine 440 gain -3 remix 1 0");
+
+  struct Case {
+    const char* name;
+    const std::string& file;
+    ModalScript::Answer answer;
+    bool sent;
+    uint32_t frames;
+    uint8_t rateCode;
+    bool sounds;
+    const char* statusEnd;
+  };
+  const Case cases[] = {
+      {"18000 Hz", harp, Choose(18000, "", QMessageBox::Yes), true, 9000, kRateCode18k, true,
+       "from Harp.wav"},
+      {"as it is", harp, Choose(9000, "", QMessageBox::No), true, 11025, kRateCode18k, true,
+       "from Harp.wav - plays 3.5 semitones low"},
+      {"the left channel at 9000 Hz", duet, Choose(9000, "Left", QMessageBox::Yes), true, 4500,
+       kRateCode9k, true, "from Duet.wav"},
+      {"the right channel", duet, Choose(36000, "Right", QMessageBox::Yes), true, 18000,
+       kRateCode36k, false, "from Duet.wav"},
+      {"cancelled", harp, Choose(36000, "", QMessageBox::Cancel), false, 0, 0, false, ""},
+  };
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModalScript send;
+    send.ThenFile(c.file);
+    send.Then(c.answer);
+    theApp.OnTransferSend();
+    const std::vector<SimDump> received = simulator.Session().Sampler().ReceivedDumps();
+    if (!c.sent) {
+      // Nothing reaches the sampler, and its prompt is not shown.
+      EXPECT_EQ(send.Kinds(), (std::vector<std::string>{"file-open", "question"}));
+      EXPECT_EQ(received.size(), sent);
+      continue;
+    }
+    EXPECT_EQ(send.Kinds(), (std::vector<std::string>{"file-open", "question", "message"}));
+    ASSERT_EQ(received.size(), ++sent);
+    const uint8_t* params = received.back().blocks[0].bytes.data();
+    EXPECT_EQ(LoadU32(params + voice_offset::kFrames), c.frames);
+    EXPECT_EQ(params[voice_offset::kRateCode], c.rateCode);
+    EXPECT_EQ(PeakOfVoice(received.back()) > 1000, c.sounds) << PeakOfVoice(received.back());
+    const std::string status = frame.StatusText().toStdString();
+    EXPECT_TRUE(status.ends_with(c.statusEnd)) << status;
+    const QStringList lines = frame.View()->Lines();
+    EXPECT_EQ(lines.back().contains("semitones"), status.find("semitones") != std::string::npos)
+        << lines.join('|').toStdString();
+  }
+}
+
+TEST_F(GuiAudioSendTest, EachRateSaysHowLongTheVoiceLastsWhatItTakesAndItsTimeOnTheWire) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  Start();
+  const std::string duet = dir.File("Duet.wav");
+  Sox("-r 44100 -n -r 44100 -c 2 -b 16 " + duet + " synth 0.5 sine 440");
+  QStringList rates, channels;
+  QString informative;
+  ModalScript send;
+  send.ThenFile(duet);
+  send.Then([&](QDialog& dialog) -> int {
+    informative = static_cast<QMessageBox&>(dialog).informativeText();
+    const auto items = [&dialog](const char* name) {
+      QStringList texts;
+      if (auto* combo = dialog.findChild<QComboBox*>(QString::fromUtf8(name)))
+        for (int i = 0; i < combo->count(); ++i)
+          texts << combo->itemText(i);
+      return texts;
+    };
+    rates = items("AudioSendRate");
+    channels = items("AudioSendChannel");
+    return QMessageBox::Cancel;
+  });
+  theApp.OnTransferSend();
+  EXPECT_EQ(rates, (QStringList{"36000 Hz: 0.50 s, 36 KB (3.5% of the memory), sent in 0:00:28",
+                                "18000 Hz: 0.50 s, 18 KB (1.8% of the memory), sent in 0:00:14",
+                                "9000 Hz: 0.50 s, 9 KB (0.9% of the memory), sent in 0:00:08"}));
+  EXPECT_EQ(channels, (QStringList{"Both, mixed", "Left", "Right"}));
+  EXPECT_EQ(informative,
+            "Yes makes a voice at the rate chosen below, from the channel chosen. No sends the "
+            "file as it is.");
 }
 
 // The decoder's reason is the one box: the transfer ends there, as a cancelled dialog ends it,

@@ -19,24 +19,25 @@
 class GuiFixture : public testing::Test {
  protected:
   void SetUp() override {
-    m_profileInstalled.emplace(profile);
-    m_uiInstalled.emplace(ui);
+    theApp.SetProfile(&profile);
+    theApp.SetUserInterface(&ui);
+    ui.SetCancelRequest(&theApp.Cancel());
     g_midiInNames.clear();
     g_midiOutNames.clear();
     g_nMidiInDev = 1;
     g_nMidiOutDev = 1;
   }
   void TearDown() override {
-    ClearCancel();
+    theApp.Cancel().Clear();
     theApp.ExitInstance();
     theApp.SetSimulator(nullptr);
-    m_servicesInstalled.reset();
-    m_uiInstalled.reset();
-    m_profileInstalled.reset();
+    theApp.SetMidiServices(nullptr);
+    theApp.SetUserInterface(nullptr);
+    theApp.SetProfile(nullptr);
   }
 
   // The MIDI services the application uses, until the test ends.
-  void UseMidiServices(MidiServices& services) { m_servicesInstalled.emplace(services); }
+  void UseMidiServices(MidiServices& services) { theApp.SetMidiServices(&services); }
 
   // Starts the application; the frame is then up and shown.
   CMainFrame& Start(const CommandLineInfo& cmdInfo = {}) {
@@ -51,9 +52,4 @@ class GuiFixture : public testing::Test {
   MemoryProfile profile;
   QtUserInterface ui;
   ModalScript script;
-
- private:
-  std::optional<ScopedProfile> m_profileInstalled;
-  std::optional<ScopedUserInterface> m_uiInstalled;
-  std::optional<ScopedMidiServices> m_servicesInstalled;
 };

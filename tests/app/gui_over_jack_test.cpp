@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "midi/midi_endpoint.h"
-#include "platform/midi/rtmidi_backend.h"
 #include "sim/simulated_sampler.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/system_midi_stack.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,7 +28,7 @@ class GuiOverJack : public GuiFixture {
         << error;
     ASSERT_TRUE(m_sim.WaitForLine("ready", kLineTimeoutMs)) << SimulatorOutput();
     // Made after the server is up: the services meet this server only.
-    m_services = CreateRtMidiServices();
+    m_services = SystemMidiStack();
     ASSERT_TRUE(m_services);
     UseMidiServices(*m_services);
   }

@@ -156,6 +156,57 @@ TEST_F(GuiTransferTest, WhileATransferRunsWindowsPaintTakeNoInputAndTheMainWindo
   EXPECT_TRUE(frame.close());
 }
 
+TEST_F(GuiTransferTest, ASendOfMoreThanTenMinutesOnTheWireIsConfirmedFirst) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  // 830 wave blocks and the parameters: 831 blocks, 608 s at the wire's speed.
+  const std::string longVoice = dir.File("long.fzv");
+  ASSERT_TRUE(SaveDumpFile(longVoice, MakeVoiceDump(830)));
+  const std::string shortVoice = dir.File("short.fzv");
+  ASSERT_TRUE(SaveDumpFile(shortVoice, MakeVoiceDump(800)));
+  const std::string question =
+      "\"long.fzv\" is 831 blocks, 831 KB: 0:10:09 at the MIDI wire's speed. Send it?";
+  struct Case {
+    const char* name;
+    const std::string& file;
+    std::optional<bool> yes;  // none: no question
+    size_t received;
+  };
+  const Case cases[] = {
+      {"no", longVoice, false, 0},
+      {"yes", longVoice, true, 1},
+      {"under ten minutes", shortVoice, std::nullopt, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModalScript send;
+    send.ThenFile(c.file);
+    if (c.yes)
+      send.ThenYesNo(*c.yes);
+    ClickToolbarButton(frame, frame.Actions().transferSend);
+    std::vector<std::string> kinds = {"file-open"};
+    if (c.yes)
+      kinds.push_back("question");
+    if (c.yes.value_or(true))
+      kinds.push_back("message");  // the sampler's prompt comes after the question
+    EXPECT_EQ(send.Kinds(), kinds);
+    if (c.yes) {
+      ASSERT_GE(send.Seen().size(), 2u);
+      EXPECT_EQ(send.Seen()[1].text, question);
+    }
+    EXPECT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), c.received);
+    // The sampler's prompt says how long the dump takes on the wire.
+    if (c.yes.value_or(true)) {
+      ASSERT_FALSE(send.Seen().empty());
+      EXPECT_EQ(send.Seen().back().text, kSendPromptText);
+      EXPECT_EQ(send.Seen().back().informative,
+                c.yes ? "831 blocks, 831 KB, 0:10:09 at the MIDI wire's speed"
+                      : "801 blocks, 801 KB, 0:09:47 at the MIDI wire's speed");
+    }
+  }
+}
+
 TEST(RunGui, WithTheSimulatorAGetWorksAndClosingTheWindowEndsTheRun) {
   TempDir dir;
   ModalScript script;
@@ -173,7 +224,7 @@ TEST(RunGui, WithTheSimulatorAGetWorksAndClosingTheWindowEndsTheRun) {
   EXPECT_EQ(RunGui(1, argv, options, ""), kGuiExitOk);
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv")), DumpFileBytes(MakeVoiceDump(), dir));
-  EXPECT_EQ(CurrentMidiServices(), nullptr);
+  EXPECT_EQ(theApp.GivenMidiServices(), nullptr);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ int ModalScript::Run(QDialog& dialog) {
   seen.title = dialog.windowTitle().toStdString();
   if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
     seen.text = box->text().toStdString();
+    seen.informative = box->informativeText().toStdString();
     seen.plainText = box->textFormat() == Qt::PlainText;
     for (QAbstractButton* button : box->buttons())
       seen.buttons.push_back(button->text().toStdString());

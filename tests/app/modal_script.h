@@ -14,6 +14,7 @@ struct SeenDialog {
   std::string kind;  // "message", "question", "warning", "file-open", "file-save", or the class
   std::string title;
   std::string text;                  // a message box's text
+  std::string informative;           // and its informative text, under it
   std::vector<std::string> filters;  // a file dialog's filters
   std::vector<std::string> buttons;  // a message box's buttons, as their texts
   bool plainText = false;            // a message box's text is never read as markup

@@ -22,8 +22,9 @@ namespace {
 
 class QtUiTest : public testing::Test {
  protected:
+  QtUiTest() { ui.SetCancelRequest(&cancel); }
+  CancelRequest cancel;
   QtUserInterface ui;
-  ScopedUserInterface uiInstalled{ui};
   ModalScript script;
 };
 
@@ -37,7 +38,7 @@ TEST_F(QtUiTest, MessageShowsAnyTextUnchangedWithOneOkCaptionedTamblo) {
       std::string(3000, 'x'),
   };
   for (const std::string& text : texts)
-    EXPECT_EQ(ShowMessage(text), 0);
+    ui.ShowMessage(text);
   ASSERT_EQ(script.Seen().size(), std::size(texts));
   for (size_t i = 0; i < std::size(texts); ++i) {
     SCOPED_TRACE(texts[i].substr(0, 40));
@@ -86,7 +87,7 @@ TEST_F(QtUiTest, FileDialogOffersTheThreeFiltersInEitherForm) {
       return QDialog::Accepted;
     });
     std::string path = "before";
-    EXPECT_EQ(CurrentUserInterface().ChooseFile(c.kind, path), c.answer.has_value());
+    EXPECT_EQ(ui.ChooseFile(c.kind, path), c.answer.has_value());
     EXPECT_EQ(path, c.answer.value_or("before"));
   }
 }
@@ -101,7 +102,7 @@ TEST_F(QtUiTest, ADanglingLinkChosenToSaveIntoIsAskedAbout) {
     local.ThenFile(chosen);
     local.ThenYesNo(yes);
     std::string path = "before";
-    EXPECT_EQ(CurrentUserInterface().ChooseFile(FileDialogKind::kSave, path), yes);
+    EXPECT_EQ(ui.ChooseFile(FileDialogKind::kSave, path), yes);
     EXPECT_EQ(path, yes ? chosen : "before");
     ASSERT_EQ(local.Kinds(), (std::vector<std::string>{"file-save", "question"}));
     EXPECT_EQ(local.Seen()[1].text, "\"" + chosen + "\" already exists. Replace it?");
@@ -111,8 +112,8 @@ TEST_F(QtUiTest, ADanglingLinkChosenToSaveIntoIsAskedAbout) {
 TEST_F(QtUiTest, QuestionIsAnsweredYesOrNo) {
   script.ThenYesNo(true);
   script.ThenYesNo(false);
-  EXPECT_TRUE(CurrentUserInterface().AskYesNo("\"a.fzv\" already exists. Replace it?"));
-  EXPECT_FALSE(CurrentUserInterface().AskYesNo("again?"));
+  EXPECT_TRUE(ui.AskYesNo("\"a.fzv\" already exists. Replace it?"));
+  EXPECT_FALSE(ui.AskYesNo("again?"));
   ASSERT_EQ(script.Kinds(), (std::vector<std::string>{"question", "question"}));
   EXPECT_EQ(script.Seen()[0].title, "tamblo");
   EXPECT_EQ(script.Seen()[0].text, "\"a.fzv\" already exists. Replace it?");
@@ -120,7 +121,7 @@ TEST_F(QtUiTest, QuestionIsAnsweredYesOrNo) {
 }
 
 TEST_F(QtUiTest, ProgressWindowIsCentredWithNoCloseBoxAndFollowsTheBlocks) {
-  std::unique_ptr<ProgressWindow> progress = CurrentUserInterface().CreateProgressWindow();
+  std::unique_ptr<ProgressWindow> progress = ui.CreateProgressWindow();
   ASSERT_NE(progress, nullptr);
   DumpProgressWindow& window = static_cast<QtProgressWindow&>(*progress).Window();
   EXPECT_FALSE(window.isVisible());  // not before Show
@@ -149,14 +150,14 @@ TEST_F(QtUiTest, ProgressWindowIsCentredWithNoCloseBoxAndFollowsTheBlocks) {
   // of the transfer.
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(CancelRequested());
-  ClearCancel();
+  EXPECT_TRUE(cancel.Requested());
+  cancel.Clear();
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(QtUiTest, ProgressWindowForNoBlocksShowsAnEmptyBarNotABusyOne) {
-  std::unique_ptr<ProgressWindow> progress = CurrentUserInterface().CreateProgressWindow();
+  std::unique_ptr<ProgressWindow> progress = ui.CreateProgressWindow();
   progress->SetRange(0);
   progress->Show();
   QProgressBar* bar = static_cast<QtProgressWindow&>(*progress).Window().Bar();

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/app_art.h"
 #include "app/dump_progress_window.h"
@@ -25,6 +26,7 @@
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
 #include "platform/profile/profile.h"
+#include "session/wire_time.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 
@@ -35,6 +37,12 @@ QString g_folder;
 QString g_getPath;
 // Set while the "MIDI Drivers" dialog of a first run with a lone device of each kind is shown.
 bool g_firstRun = false;
+// Names for the next message boxes, in order, in place of "message-N".
+QStringList g_messageNames;
+// The name of the next file dialog's picture, which then takes the file it shows chosen.
+QString g_fileDialogPicture;
+// How the audio question of a Send is answered.
+int g_audioAnswer = QMessageBox::Yes;
 
 void Settle(int ms) {
   QElapsedTimer timer;
@@ -76,9 +84,9 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(AppIcon());
 
   MemoryProfile profile;
-  ScopedProfile profileInstalled(profile);
+  theApp.SetProfile(&profile);
   QtUserInterface ui;
-  ScopedUserInterface uiInstalled(ui);
+  theApp.SetUserInterface(&ui);
   if (!theApp.InitInstance({}))
     return 1;
   ui.SetOwnerWindow(theApp.MainWindow());
@@ -130,15 +138,27 @@ int main(int argc, char** argv) {
       });
     }
     const QString title = dialog.windowTitle();
+    if (dialog.objectName() == QStringLiteral("AudioSendQuestion")) {
+      static int count = 0;
+      return PictureAndAnswer(dialog, QStringLiteral("audio-send-question-%1").arg(++count),
+                              [] { return g_audioAnswer; });
+    }
     if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
       static int count = 0;
-      return PictureAndAnswer(dialog, QStringLiteral("message-%1").arg(++count), [box] {
+      const QString boxName = g_messageNames.isEmpty() ? QStringLiteral("message-%1").arg(++count)
+                                                       : g_messageNames.takeFirst();
+      return PictureAndAnswer(dialog, boxName, [box] {
         return static_cast<int>(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes
                                                                           : QMessageBox::Ok);
       });
     }
     QString name = dialog.objectName().isEmpty() ? title : dialog.objectName();
     name.replace(' ', '-');
+    if (dynamic_cast<QFileDialog*>(&dialog) && !g_fileDialogPicture.isEmpty()) {
+      const QString picture = g_fileDialogPicture;
+      g_fileDialogPicture.clear();
+      return PictureAndAnswer(dialog, picture, [] { return int(QDialog::Accepted); });
+    }
     if (auto* files = dynamic_cast<QFileDialog*>(&dialog); files && !g_getPath.isEmpty()) {
       files->selectFile(g_getPath);
       g_getPath.clear();
@@ -149,18 +169,29 @@ int main(int argc, char** argv) {
 
   frame.Actions().appAbout->trigger();
   frame.Actions().transferMidi->trigger();
-  ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
-  CurrentUserInterface().AskYesNo("Replace the existing file?");
+  ui.ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
+  ui.AskYesNo("Replace the existing file?");
   // The question a Send asks about an audio file that would not play as it sounds.
-  CurrentUserInterface().AskYesNo(
+  ui.AskYesNo(
       "Convert \"piano.wav\" (44100 Hz, stereo, 24-bit) to a 36000 Hz mono voice for the FZ-1?");
+  // A message with the line that says what to do under it.
+  g_messageNames << QStringLiteral("message-with-note");
+  ui.Show(UserMessage(MessageKind::kFileProblem, "File error",
+                      "\"/home/user/samples/missing/piano.fzv\": No such file or directory"));
+  // The Send prompt with the time the Send takes under it, and the question that confirms a Send
+  // of hours first.
+  g_messageNames << QStringLiteral("send-prompt-with-time") << QStringLiteral("send-long-question");
+  ui.Show(UserMessage(MessageKind::kSendPrompt,
+                      "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]",
+                      SendTimeLine(74)));
+  ui.AskYesNo(LongSendQuestion("ten minutes.wav", 42189));
   std::string path;
-  CurrentUserInterface().ChooseFile(FileDialogKind::kSave, path);
+  ui.ChooseFile(FileDialogKind::kSave, path);
   // The open form, with its "Audio files" filter.
-  CurrentUserInterface().ChooseFile(FileDialogKind::kOpen, path);
+  ui.ChooseFile(FileDialogKind::kOpen, path);
 
   {
-    auto progress = CurrentUserInterface().CreateProgressWindow();
+    auto progress = ui.CreateProgressWindow();
     progress->SetRange(9);
     progress->Show();
     progress->SetPos(4);
@@ -199,6 +230,44 @@ int main(int argc, char** argv) {
     theApp.SetSimulator(nullptr);
   }
 
+  // A Get into a WAV file; a WAV file at a rate the sampler does not play opened with Open (the
+  // status bar names it); the next Send, its open dialog starting at that file; the audio
+  // question; the file sent as it is, and what the view then says of its pitch.
+  {
+    QTemporaryDir dir;
+    GuiSimulator simulator;
+    theApp.SetSimulator(&simulator);
+    g_getPath = dir.filePath(QStringLiteral("piano.wav"));
+    frame.Actions().transferGet->trigger();
+    Settle(300);
+    Save(frame.grab(), "view-after-get-wav");
+    const QString harp = dir.filePath(QStringLiteral("Harp.wav"));
+    const QString stereo = dir.filePath(QStringLiteral("Duet.wav"));
+    const std::string sox =
+        "sox -r 22050 -n -r 22050 -c 1 -b 16 '" + harp.toStdString() +
+        "' synth 0.5 sine 440 gain -3 && sox -r 44100 -n -r 44100 -c 2 -b 24 '" +
+        stereo.toStdString() + "' synth 2.5 sine 440 gain -3";
+    if (std::system(sox.c_str()) != 0)
+      std::printf("could not make the WAV files with sox\n");
+    g_getPath = harp;
+    frame.Actions().fileOpen->trigger();
+    Settle(300);
+    Save(frame.grab(), "view-opened-file");
+    SaveScreen("view-opened-file-screen");
+    g_fileDialogPicture = QStringLiteral("send-open-dialog-with-opened-file");
+    g_audioAnswer = QMessageBox::No;
+    frame.Actions().transferSend->trigger();
+    Settle(300);
+    Save(frame.grab(), "view-after-send-as-it-is");
+    SaveScreen("view-after-send-as-it-is-screen");
+    // A stereo file: the channel too. Cancelled: nothing is sent.
+    g_getPath = stereo;
+    g_audioAnswer = QMessageBox::Cancel;
+    frame.Actions().transferSend->trigger();
+    g_audioAnswer = QMessageBox::Yes;
+    theApp.SetSimulator(nullptr);
+  }
+
   frame.ToolBar()->hide();
   Settle(200);
   Save(frame.grab(), "main-window-no-toolbar");
@@ -208,7 +277,7 @@ int main(int argc, char** argv) {
   g_midiOutNames = {"FZ-1 Simulator"};
   g_nMidiInDev = 1;
   g_nMidiOutDev = 1;
-  UseLoneDevices();
+  UseLoneDevices(&profile);
   g_firstRun = true;
   frame.Actions().transferMidi->trigger();
   g_firstRun = false;

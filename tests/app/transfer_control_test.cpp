@@ -24,6 +24,7 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/midi/loopback_backend.h"
 #include "tests/app/gui_fixture.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,7 +51,7 @@ std::vector<uint8_t> Head(std::vector<uint8_t> bytes, size_t n) {
 class TransferControlTest : public GuiFixture {
  protected:
   void TearDown() override {
-    ClearCancel();
+    theApp.Cancel().Clear();
     GuiFixture::TearDown();
   }
 
@@ -79,8 +80,8 @@ class TransferControlTest : public GuiFixture {
 
 TEST_F(TransferControlTest, TheProgressLineFollowsTheFakeClock) {
   FakeClock clock;
-  ScopedClock scoped(clock);
-  std::unique_ptr<ProgressWindow> progress = CurrentUserInterface().CreateProgressWindow();
+  ui.SetClock(&clock);
+  std::unique_ptr<ProgressWindow> progress = ui.CreateProgressWindow();
   DumpProgressWindow& window = static_cast<QtProgressWindow&>(*progress).Window();
   progress->SetRange(74);
   progress->Show();
@@ -94,9 +95,9 @@ TEST_F(TransferControlTest, TheProgressLineFollowsTheFakeClock) {
   EXPECT_EQ(window.Bar()->value(), 11);
 
   // Esc is Cancel: the request is made, the window stays until the transfer has ended.
-  EXPECT_FALSE(CancelRequested());
+  EXPECT_FALSE(theApp.Cancel().Requested());
   QTest::keyClick(&window, Qt::Key_Escape);
-  EXPECT_TRUE(CancelRequested());
+  EXPECT_TRUE(theApp.Cancel().Requested());
   EXPECT_TRUE(window.isVisible());
   EXPECT_FALSE(window.CancelButton()->isEnabled());
   EXPECT_EQ(window.Text()->text().toStdString(), "Stopping the transfer...");
@@ -128,7 +129,7 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfAGetKeepsThePartAndLeavesTheFi
   EXPECT_EQ(HexDump(Head(kept, 2 * kDumpBlockSize)),
             HexDump(Head(DumpFileBytes(voice, dir), 2 * kDumpBlockSize)));
   EXPECT_EQ(ProgressWindowShown(), nullptr);
-  EXPECT_FALSE(CancelRequested());
+  EXPECT_FALSE(theApp.Cancel().Requested());
 
   // The devices were let go: the next Get opens them again and gets the whole voice.
   script.ThenFile(dir.File("again"));
@@ -168,9 +169,9 @@ TEST_F(TransferControlTest, ClosingTheMainWindowDuringATransferAsksAndStopsItOnY
   script.ThenYesNo(true);
   RunAndActAt(frame.Actions().transferGet, 1, [&](DumpProgressWindow&) {
     EXPECT_FALSE(frame.close());  // no: the transfer goes on
-    EXPECT_FALSE(CancelRequested());
+    EXPECT_FALSE(theApp.Cancel().Requested());
     EXPECT_FALSE(frame.close());  // yes: stopped, and the window closes once it has ended
-    EXPECT_TRUE(CancelRequested());
+    EXPECT_TRUE(theApp.Cancel().Requested());
   });
   EXPECT_EQ(script.MessageTexts(),
             (std::vector<std::string>{kGetPromptText, "A transfer is running. Stop it and quit?",
@@ -183,7 +184,7 @@ TEST_F(TransferControlTest, ClosingTheMainWindowDuringATransferAsksAndStopsItOnY
 TEST_F(TransferControlTest, EscInTheMainWindowStopsAGetThatAwaitsTheSampler) {
   // A cable with nothing at its far end: the header would be awaited for the whole time limit.
   LoopbackMidiServices cable;
-  InstallMidiServices(&cable);
+  UseMidiServices(cable);
   g_nMidiInDev = 0;
   g_nMidiOutDev = 0;
   CMainFrame& frame = Start();
@@ -317,9 +318,9 @@ TEST_F(TransferControlTest, AMessageBoxIsWideEnoughForItsCaption) {
                                        caption.height());
     return int(QMessageBox::Ok);
   });
-  ShowMessage("OK");
+  ui.ShowMessage("OK");
   EXPECT_GE(width, needed);
-  CurrentUserInterface().AskYesNo("?");
+  ui.AskYesNo("?");
   EXPECT_GE(width, needed);
   SetModalDialogRunner({});
 }

@@ -9,10 +9,11 @@
 #include "files/file_endpoint.h"
 #include "files/prepared_source.h"
 #include "files/voice_params.h"
-#include "platform/ui/scripted_ui.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 
 namespace {
 
@@ -22,11 +23,14 @@ struct ReadVoice {
   std::vector<std::string> messages;
 };
 
-// What a Send reads from `path`: the header and every block.
-ReadVoice ReadAsSource(const std::string& path) {
-  ScopedScriptedUi ui;
+// What a Send reads from `path`, as `preparer` (if any) makes it: the header and every block.
+ReadVoice ReadAsSource(const std::string& path, SourcePreparer* preparer = nullptr) {
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
+  context.preparer = preparer;
   ui.AddFileAnswer(path);
-  CFileEndpoint file(0);
+  CFileEndpoint file(0, context);
   ReadVoice read;
   EXPECT_EQ(file.Open(), DUMP_OK);
   EXPECT_EQ(file.ReadHeader(&read.header), DUMP_OK);
@@ -59,8 +63,7 @@ TEST(PreparedVoice, ReadsAsTheWavFileOfItsSamplesWithTheOriginalName) {
   const ReadVoice expected = ReadAsSource(wav);
 
   ReadyWavImage ready(flac, image);
-  ScopedSourcePreparer installed(ready);
-  const ReadVoice got = ReadAsSource(flac);
+  const ReadVoice got = ReadAsSource(flac, &ready);
 
   EXPECT_TRUE(got.messages.empty());
   EXPECT_EQ(got.header.totalBlocks, expected.header.totalBlocks);
@@ -86,8 +89,7 @@ TEST(PreparedVoice, OtherFilesAreReadAsTheyAre) {
   std::string error;
   ASSERT_TRUE(RunSox("-n -r 18000 -c 1 -b 16 " + wav + " synth 0.1 sine 300", error)) << error;
   ReadyWavImage ready(dir.File("other.flac"), std::vector<uint8_t>(100, 1));
-  ScopedSourcePreparer installed(ready);
-  const ReadVoice got = ReadAsSource(wav);
+  const ReadVoice got = ReadAsSource(wav, &ready);
   ASSERT_FALSE(got.blocks.empty());
   EXPECT_EQ(got.blocks[0].bytes[voice_offset::kRateCode], kRateCode18k);
   EXPECT_EQ(got.header.waveBlocks, 4);

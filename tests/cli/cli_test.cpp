@@ -221,6 +221,35 @@ TEST_F(TambloCli, TheGuiWithoutADisplaySaysSoInOneLineAndEndsWithStatus1) {
   }
 }
 
+TEST_F(TambloCli, TheGuiTakesInOutAndLogForItsRunAsTheCommandsDo) {
+  struct Case {
+    const char* name;
+    Args args;
+    int status;
+    const char* errorPart;
+  };
+  const std::string unwritable = File("missing-folder") + "/run.log";
+  for (const Case& c : {
+           Case{"AnInputNamedByNone",
+                {"--simulator", "--in", "keys"},
+                2,
+                "tamblo: No MIDI input device is called \"keys\". The input devices are:"},
+           Case{"AnOutputPastTheList",
+                {"--simulator", "--out=5"},
+                2,
+                "tamblo: There is no MIDI output device 5"},
+           Case{"ALogThatCannotBeWritten",
+                {"--simulator", "--log", unwritable},
+                1,
+                "tamblo: cannot write the log "},
+       }) {
+    SCOPED_TRACE(c.name);
+    const TambloRun run = Run(c.args, {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
+  }
+}
+
 // The libraries the dynamic loader brings into a run (its own report, LD_DEBUG=libs, follows
 // the run through the exec of the GUI too): the file names of those it initialised.
 std::vector<std::string> LoadedLibraries(const std::string& loaderReport) {
@@ -582,5 +611,55 @@ TEST_F(TambloCli, AtTheSamplerPromptEnterGoesOnAndCtrlDStopsBeforeAnythingIsOpen
     if (!c.made) {
       EXPECT_EQ(m_work.List(), (std::vector<std::string>{"v.fzv", "x.fzv"}));
     }
+  }
+}
+
+TEST_F(TambloCli, ASendAtATerminalSaysHowLongItTakesBeforeThePrompt) {
+  ASSERT_TRUE(SaveDumpFile(File("v.fzv"), MakeVoiceDump(8)));
+  const TambloRun run = RunAtTerminal({"--simulator", "send", "v.fzv"}, m_work.Path().string(),
+                                      m_config.Path().string(), "\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(
+      run.err.starts_with("tamblo: 9 blocks, 9 KB, 0:00:07 at the MIDI wire's speed\n"
+                          "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n"))
+      << run.err;
+  // A run with no terminal, as a script makes it, prints what it always printed.
+  const TambloRun script = Run({"--simulator", "--yes", "send", "v.fzv"});
+  EXPECT_EQ(script.err, "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n");
+}
+
+TEST_F(TambloCli, AGetIntoAFolderThatCannotTakeTheFileIsRefusedBeforeThePrompt) {
+  WriteWholeFile(File("plain"), {1});
+  const struct {
+    const char* typed;
+    const char* reason;
+  } cases[] = {{"missing/v.fzv", "No such file or directory"}, {"plain/v", "Not a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TambloRun run = Run({"--simulator", "--yes", "get", c.typed});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("File error\ntamblo: \"") + c.typed + "\": " + c.reason + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(m_work.List(), std::vector<std::string>{"plain"});
+}
+
+TEST_F(TambloCli, AnAudioFileSentAsItIsIsNamedForWhatItIs) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> start;
+    const char* what;
+  } cases[] = {{"a.flac", {'f', 'L', 'a', 'C', 0, 0, 0, 34}, "a FLAC file"},
+               {"b.mp3", {'I', 'D', '3', 4, 0, 0, 0, 0}, "an MP3 file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile(File(c.name), c.start);
+    const TambloRun run = Run({"--simulator", "--yes", "send", c.name});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("Sorry, this program does not support this file type \n"
+                                   "tamblo: \"") +
+                           c.name + "\": this is " + c.what +
+                           ", not a dump file or a WAV file; made into a voice first, it can be "
+                           "sent\n");
   }
 }

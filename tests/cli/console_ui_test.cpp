@@ -15,6 +15,7 @@
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 std::string Contents(FILE* f) {
@@ -31,7 +32,7 @@ TEST(ConsoleUi, MessagesGoToStderrUnchangedAndDoNotWaitWhenNotATerminal) {
   FILE* err = std::tmpfile();
   FILE* in = std::tmpfile();
   ConsoleUserInterface ui({"", "", /*waitForEnter=*/true, false}, err, in);
-  ui.ShowMessage("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ");
+  ui.Show({MessageKind::kGetPrompt, "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ"});
   ui.ShowMessage("Error ,Send data a");
   EXPECT_EQ(Contents(err),
             "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\nError ,Send data a\n");
@@ -157,6 +158,7 @@ struct Terminal {
 TEST(ConsoleUi, AtTheSamplerPromptEnterGoesOnAndTheEndOfInputCancels) {
   struct Case {
     const char* name;
+    MessageKind kind;
     const char* text;
     const char* typed;
     const char* shown;
@@ -164,13 +166,15 @@ TEST(ConsoleUi, AtTheSamplerPromptEnterGoesOnAndTheEndOfInputCancels) {
   };
   const std::string getPrompt = kGetPromptText, sendPrompt = kSendPromptText;
   const Case cases[] = {
-      {"EnterAtTheGetPrompt", kGetPromptText, "\n", "[press Enter here when the FZ-1 is ready] ",
-       false},
-      {"CtrlDAtTheSendPrompt", kSendPromptText, "\x04",
+      {"EnterAtTheGetPrompt", MessageKind::kGetPrompt, kGetPromptText, "\n",
+       "[press Enter here when the FZ-1 is ready] ", false},
+      {"CtrlDAtTheSendPrompt", MessageKind::kSendPrompt, kSendPromptText, "\x04",
        "[press Enter here when the FZ-1 is ready] \n", true},
       // Elsewhere the end of input only dismisses the message, as it always did.
-      {"CtrlDAtAnotherMessage", "Time out, try again", "\x04", "[press Enter] ", false},
+      {"CtrlDAtAnotherMessage", MessageKind::kExchangeError, "Time out, try again", "\x04",
+       "[press Enter] ", false},
   };
+  CancelRequest cancel;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Terminal terminal;
@@ -181,12 +185,13 @@ TEST(ConsoleUi, AtTheSamplerPromptEnterGoesOnAndTheEndOfInputCancels) {
     options.waitingNoticeMs = 60000;
     {
       ConsoleUserInterface ui(options, err, terminal.Open("r"));
+      ui.SetCancelRequest(&cancel);
       ASSERT_EQ(write(terminal.master, c.typed, 1), 1);
-      ui.ShowMessage(c.text);
+      ui.Show({c.kind, c.text});
       EXPECT_EQ(ui.EndedAtPrompt(), c.cancelled);
-      EXPECT_EQ(CancelRequested(), c.cancelled);
+      EXPECT_EQ(cancel.Requested(), c.cancelled);
     }
-    ClearCancel();
+    cancel.Clear();
     EXPECT_EQ(Contents(err), std::string(c.text) + "\n" + c.shown);
     std::fclose(err);
   }
@@ -198,7 +203,7 @@ TEST(ConsoleUi, AGetThatWaitsForTheSamplerSaysSoOnce) {
   options.waitingNoticeMs = 0;
   {
     ConsoleUserInterface ui(options, err, nullptr);
-    ui.ShowMessage(kGetPromptText);
+    ui.Show({MessageKind::kGetPrompt, kGetPromptText});
     // The notice comes from a thread of its own; a moment is plenty for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ui.ShowMessage("Time out, try again");
@@ -213,9 +218,9 @@ TEST(ConsoleUi, AGetThatWaitsForTheSamplerSaysSoOnce) {
   const auto start = std::chrono::steady_clock::now();
   {
     ConsoleUserInterface ui(options, err, nullptr);
-    ui.ShowMessage(kGetPromptText);
+    ui.Show({MessageKind::kGetPrompt, kGetPromptText});
     EXPECT_EQ(ui.CreateProgressWindow(), nullptr);
-    ui.ShowMessage(kSendPromptText);
+    ui.Show({MessageKind::kSendPrompt, kSendPromptText});
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_EQ(Contents(err), std::string(kGetPromptText) + "\n" + kSendPromptText + "\n");
@@ -224,10 +229,10 @@ TEST(ConsoleUi, AGetThatWaitsForTheSamplerSaysSoOnce) {
 
 TEST(ConsoleUi, TheBarShowsTheRateOnlyOnceThereIsOneToMeasure) {
   FakeClock clock;
-  ScopedClock clockInstalled(clock);
   Terminal terminal;
   ASSERT_GE(terminal.master, 0);
   ConsoleUserInterface ui(ConsoleOptions{}, terminal.Open("w"), nullptr);
+  ui.SetClock(&clock);
   std::unique_ptr<ProgressWindow> bar = ui.CreateProgressWindow();
   ASSERT_NE(bar, nullptr);
   bar->SetRange(4);
@@ -245,4 +250,34 @@ TEST(ConsoleUi, TheBarShowsTheRateOnlyOnceThereIsOneToMeasure) {
   drawn = terminal.Drawn();
   EXPECT_NE(drawn.find("] 4/4 blocks  4.0 KiB  2.0 KiB/s"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.find("left"), std::string::npos) << drawn;
+}
+
+// The same time left as the GUI's progress line for the same moment, rounded up to the second.
+TEST(ConsoleUi, TheBarsTimeLeftIsTheProgressLines) {
+  struct Case {
+    uint16_t total;
+    int done;
+    uint64_t elapsedMs;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {74, 12, 8696, "] 12/74 blocks  12.0 KiB  1.4 KiB/s  0:45 left"},  // 44.93 s
+      {65535, 3, 3000, "] 3/65535 blocks  3.0 KiB  1.0 KiB/s  18:12:12 left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    FakeClock clock;
+    Terminal terminal;
+    ASSERT_GE(terminal.master, 0);
+    ConsoleUserInterface ui(ConsoleOptions{}, terminal.Open("w"), nullptr);
+    ui.SetClock(&clock);
+    std::unique_ptr<ProgressWindow> bar = ui.CreateProgressWindow();
+    ASSERT_NE(bar, nullptr);
+    bar->SetRange(c.total);
+    bar->Show();
+    clock.Advance(c.elapsedMs);
+    bar->SetPos(c.done - 1);
+    const std::string drawn = terminal.Drawn();
+    EXPECT_NE(drawn.find(c.expected), std::string::npos) << drawn;
+  }
 }

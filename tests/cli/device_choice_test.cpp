@@ -1,5 +1,5 @@
 // --in and --out: a device by index or by a part of its name that only it carries.
-#include "cli/device_choice.h"
+#include "settings/device_choice.h"
 
 #include <gtest/gtest.h>
 

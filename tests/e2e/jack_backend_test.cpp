@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/system_midi_stack.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -181,7 +182,7 @@ class JackBackend : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(m_server.Start(error)) << error;
-    m_services = CreateRtMidiServices();
+    m_services = SystemMidiStack();
   }
 
   // Opens the input device whose name holds `part`, queues `buffers` and starts input.
@@ -221,7 +222,7 @@ TEST(JackDevices, WithoutAServerThereAreNoJackDevicesNothingIsPrintedAndNoneIsSt
   setenv("JACK_DEFAULT_SERVER", UnusedJackServerName().c_str(), 1);
   unsetenv("JACK_NO_START_SERVER");  // the backend itself must not start one
   StderrCapture captured;
-  std::unique_ptr<MidiServices> services = CreateRtMidiServices();
+  std::unique_ptr<MidiServices> services = SystemMidiStack();
   ASSERT_NE(nullptr, services);
   std::vector<std::string> in = Names(*services, true), out = Names(*services, false);
   std::unique_ptr<MidiInDevice> inDevice;

@@ -11,16 +11,18 @@
 #include <vector>
 
 #include "midi/midi_endpoint.h"
-#include "midi/midi_timing.h"
-#include "platform/midi/rtmidi_backend.h"
-#include "platform/ui/scripted_ui.h"
+#include "platform/midi/system_midi_backends.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_sampler.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/system_midi_stack.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -61,10 +63,14 @@ class JackTransfer : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(m_server.Start(error)) << error;
-    m_services = CreateRtMidiServices();
-    m_servicesInstalled.emplace(m_services.get());
+    m_services = SystemMidiStack();
+    context.midi = m_services.get();
   }
-  void TearDown() override { m_servicesInstalled.reset(); }
+  // Puts back the choice StartSimulator makes.
+  void TearDown() override {
+    g_nMidiInDev = m_inBefore;
+    g_nMidiOutDev = m_outBefore;
+  }
 
   // Starts fz1-sim with `args`, waits for its ports and chooses them as the devices.
   void StartSimulator(std::vector<std::string> args) {
@@ -78,6 +84,8 @@ class JackTransfer : public ::testing::Test {
     ASSERT_GE(out, 0);
     g_nMidiInDev = static_cast<int16_t>(in);
     g_nMidiOutDev = static_cast<int16_t>(out);
+    context.midiInDev = g_nMidiInDev;
+    context.midiOutDev = g_nMidiOutDev;
   }
 
   std::string SimulatorOutput() {
@@ -88,16 +96,20 @@ class JackTransfer : public ::testing::Test {
     return text + "stderr: " + std::string(err.begin(), err.end());
   }
 
+  ScriptedUserInterface m_ui;
+  CancelRequest m_cancel;
   // The real clock runs the waits; only the limits are shortened, to keep a failure short.
-  ScopedMidiTiming m_timing{MidiTiming{5000, 100}};
-  ScopedScriptedUi m_ui;
+  TransferContext context = ShortLimits(TestContext(m_ui, DefaultSteadyClock(), m_cancel));
+  static TransferContext ShortLimits(TransferContext limited) {
+    limited.timing = MidiTiming{5000, 100};
+    return limited;
+  }
   TempDir m_dir;
   JackServer m_server;
   std::unique_ptr<MidiServices> m_services;
   ChildProcess m_sim;
-  std::optional<ScopedMidiServices> m_servicesInstalled;
-  // Puts back the choice StartSimulator makes.
-  ScopedChosenMidiDevices m_devicesChosen{ChosenMidiDevicesSlot::Installed()};
+  int16_t m_inBefore = g_nMidiInDev;
+  int16_t m_outBefore = g_nMidiOutDev;
 };
 
 }  // namespace
@@ -111,7 +123,7 @@ TEST_F(JackTransfer, GetReceivesTheVoiceTheSamplerHolds) {
   StartSimulator({"--load", path, "--get-on-connect", "--once"});
 
   {
-    CMidiEndpoint source(0);
+    CMidiEndpoint source(0, context);
     ASSERT_EQ(DUMP_OK, source.Open());
     DumpHeader header;
     ASSERT_EQ(DUMP_OK, source.ReadHeader(&header)) << SimulatorOutput();
@@ -139,7 +151,7 @@ TEST_F(JackTransfer, SendDeliversTheVoiceTheSamplerSaves) {
   SimDump voice = MakeVoiceDump(4, 1000.0);
 
   {
-    CMidiEndpoint destination(1);
+    CMidiEndpoint destination(1, context);
     ASSERT_EQ(DUMP_OK, destination.Open());
     ASSERT_EQ(DUMP_OK, destination.WriteHeader(voice.header)) << SimulatorOutput();
     for (size_t b = 0; b < voice.blocks.size(); ++b) {
@@ -166,7 +178,7 @@ TEST_F(JackTransfer, AFaultOfTheSamplerReachesTheEndpoint) {
   // Message 3 of a Get is the third data message of block 0.
   StartSimulator({"--make", "voice", "--voice-blocks", "1", "--fault", "wrong-checksum",
                   "--fault-at", "3", "--get-on-connect"});
-  CMidiEndpoint source(0);
+  CMidiEndpoint source(0, context);
   ASSERT_EQ(DUMP_OK, source.Open());
   DumpHeader header;
   ASSERT_EQ(DUMP_OK, source.ReadHeader(&header)) << SimulatorOutput();
@@ -183,16 +195,17 @@ struct SendOutcome {
   std::vector<std::string> messages;
 };
 
-SendOutcome SendVoiceThrough(MidiServices& services, ScriptedUserInterface& ui, MidiCall call,
-                             int nth, MidiResult code) {
+SendOutcome SendVoiceThrough(const TransferContext& over, MidiServices& services,
+                             ScriptedUserInterface& ui, MidiCall call, int nth, MidiResult code) {
   FaultInjectingMidiServices faults(services);
   faults.FailCall(call, code, nth);
-  ScopedMidiServices installed(faults);
+  TransferContext context = over;
+  context.midi = &faults;
   ui.ClearEvents();
   SendOutcome outcome;
   const SimDump voice = MakeVoiceDump(1);
   {
-    CMidiEndpoint destination(1);
+    CMidiEndpoint destination(1, context);
     DumpStatus status = destination.Open();
     outcome.statuses.push_back(status);
     if (status == DUMP_OK) {
@@ -234,10 +247,13 @@ TEST_F(JackTransfer, OwnCallsThatFailEndASendAsOverTheCable) {
     SendOutcome overCable;
     {
       SimulatorSession cable;
-      overCable = SendVoiceThrough(cable.Services(), m_ui, f.call, f.nth, f.code);
+      // The session has chosen its devices: a context made now opens them.
+      overCable = SendVoiceThrough(ShortLimits(TestContext(m_ui, DefaultSteadyClock(), m_cancel)),
+                                   cable.Services(), m_ui, f.call, f.nth, f.code);
     }
     StartSimulator({});
-    const SendOutcome overJack = SendVoiceThrough(*m_services, m_ui, f.call, f.nth, f.code);
+    const SendOutcome overJack =
+        SendVoiceThrough(context, *m_services, m_ui, f.call, f.nth, f.code);
     m_sim.Stop();
     EXPECT_EQ(overJack.statuses, overCable.statuses);
     EXPECT_EQ(overJack.messages, overCable.messages);

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "midi/midi_endpoint.h"
-#include "midi/midi_timing.h"
-#include "platform/midi/forwarding_midi.h"
-#include "platform/midi/rtmidi_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
+#include "tests/support/forwarding_midi.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/system_midi_stack.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -221,9 +221,10 @@ int32_t IndexOf(MidiServices& services, bool input, const std::string& part) {
 class SamplerUser : public ScriptedUserInterface {
  public:
   SamplerUser(ChildProcess& sim, Observer& observer) : m_sim(sim), m_observer(observer) {}
-  void ShowMessage(const std::string& text) override {
-    ScriptedUserInterface::ShowMessage(text);
-    if (text == kGetPromptText && m_pressSaveExec) {
+  void Show(const UserMessage& message) override {
+    ScriptedUserInterface::Show(message);
+    const std::string& text = message.text;
+    if (message.kind == MessageKind::kGetPrompt && m_pressSaveExec) {
       m_observer.Listen(Observer::kProgram, "tamblo-midi-");
       m_sim.WriteLine("get");
     }
@@ -247,10 +248,9 @@ class JackXrun : public ::testing::Test {
     ASSERT_TRUE(m_server.Start(error, periodFrames)) << error;
     ASSERT_TRUE(m_stall.Open());
     ASSERT_TRUE(m_observer.Open());
-    m_system = CreateRtMidiServices();
+    m_system = SystemMidiStack();
     m_services = std::make_unique<AckCountingServices>(*m_system);
-    m_servicesInstalled.emplace(m_services.get());
-    m_uiInstalled.emplace(m_ui);
+    context.midi = m_services.get();
     StartSimulator();
   }
   void StartSimulator() {
@@ -265,14 +265,10 @@ class JackXrun : public ::testing::Test {
     const int32_t out = IndexOf(*m_services, false, "fz1-xrun");
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
-    m_devicesChosen.emplace(ChosenMidiDevices{static_cast<int16_t>(in), static_cast<int16_t>(out)});
+    context.midiInDev = static_cast<int16_t>(in);
+    context.midiOutDev = static_cast<int16_t>(out);
   }
-  void TearDown() override {
-    m_uiInstalled.reset();
-    m_servicesInstalled.reset();
-    m_devicesChosen.reset();
-    m_sim.Stop();
-  }
+  void TearDown() override { m_sim.Stop(); }
 
   // The note that follows the time-out, or "" when there is none.
   std::string TimeOutNote() const {
@@ -296,10 +292,12 @@ class JackXrun : public ::testing::Test {
   SamplerUser m_ui{m_sim, m_observer};
   std::unique_ptr<MidiServices> m_system;
   std::unique_ptr<AckCountingServices> m_services;
-  ScopedMidiTiming m_timing{MidiTiming{1000, 0}};
-  std::optional<ScopedMidiServices> m_servicesInstalled;
-  std::optional<ScopedChosenMidiDevices> m_devicesChosen;
-  std::optional<ScopedUserInterface> m_uiInstalled;
+  CancelRequest m_cancel;
+  TransferContext context = ShortLimits(TestContext(m_ui, DefaultSteadyClock(), m_cancel));
+  static TransferContext ShortLimits(TransferContext limited) {
+    limited.timing = MidiTiming{1000, 0};
+    return limited;
+  }
 };
 
 // The number a time-out's note gives, or 0 when it gives none.
@@ -319,7 +317,7 @@ TEST_F(JackXrun, ATimeOutAfterDroppedCyclesSaysHowManyAndWhatAvoidsThem) {
     SCOPED_TRACE(stalls);
     m_ui.ClearEvents();
     const uint64_t xrunsBefore = m_observer.Xruns();
-    CMidiEndpoint source(0);
+    CMidiEndpoint source(0, context);
     ASSERT_EQ(source.Open(), DUMP_OK);
     m_stall.Stall(stalls, 60000);  // 60 ms a cycle, where a period is 21 ms
     DumpHeader header;
@@ -360,7 +358,7 @@ TEST_F(JackXrun, OnAnAsynchronousServerALostMessageIsToldApartByWhoDroppedIt) {
     m_services->Take();
     const uint64_t before = m_observer.Xruns();
     CDumpTransfer transfer;
-    transfer.StartTransfer(kDirectionGet);
+    transfer.StartTransfer(kDirectionGet, context);
     if (transfer.LastResult() == DUMP_OK) {
       ASSERT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs));
       continue;

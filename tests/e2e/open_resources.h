@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/midi/forwarding_midi.h"
+#include "tests/support/forwarding_midi.h"
 
 // The names under /proc/self/fd, the descriptor used for listing them left out.
 std::set<std::string> OpenFileDescriptors();

@@ -11,9 +11,10 @@
 
 #include "files/file_endpoint.h"
 #include "midi/midi_endpoint.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -136,8 +137,9 @@ TEST_P(StartTransferMemory, NothingStartsAndNothingIsLeft) {
   const MemoryCase& c = GetParam();
   SimulatorSession sim;
   CountingMidiServices counting(sim.Services());
-  std::optional<ScopedMidiServices> servicesInstalled(std::in_place, &counting);
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  const TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel, &counting);
   ui.AddFileAnswer("never-asked.fzv");
   CDumpTransfer transfer;
   {
@@ -147,13 +149,12 @@ TEST_P(StartTransferMemory, NothingStartsAndNothingIsLeft) {
   }
 
   g_failSize = c.failingSize;
-  transfer.StartTransfer(c.direction);
+  transfer.StartTransfer(c.direction, context);
   const bool failureHit = g_failSize.exchange(0) == 0;
   {
     std::lock_guard<std::mutex> lock(g_liveMutex);
     g_watching = false;
   }
-  servicesInstalled.reset();
 
   EXPECT_TRUE(failureHit);
   EXPECT_EQ(transfer.LastResult(), DUMP_FAILED);

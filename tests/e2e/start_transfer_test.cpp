@@ -9,14 +9,16 @@
 
 #include "midi/midi_endpoint.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -35,14 +37,18 @@ bool Has(const std::vector<std::string>& events, const std::string& event) {
 // One transfer over the cable, with the sampler, the dialogs and the clock under the test's hand.
 class StartTransferTest : public ::testing::Test {
  public:
-  StartTransferTest() : m_faults(m_sim.Services()), m_counting(m_faults), m_clock(m_fakeClock) {}
+  StartTransferTest() : m_faults(m_sim.Services()), m_counting(m_faults) {}
 
-  // Runs the transfer and checks what every transfer must leave behind: no file and no MIDI
-  // device open.
-  DumpStatus Run(int16_t direction) {
+  // Runs the transfer (its messages shown through `shownThrough` when one is given) and checks
+  // what every transfer must leave behind: no file and no MIDI device open.
+  DumpStatus Run(int16_t direction, UserInterface* shownThrough = nullptr) {
     const auto fdsBefore = OpenFileDescriptors();
+    // The devices chosen now, as a front end reads them when a transfer starts.
+    context.midiInDev = g_nMidiInDev;
+    context.midiOutDev = g_nMidiOutDev;
     CDumpTransfer transfer;
-    transfer.StartTransfer(direction);
+    transfer.StartTransfer(direction,
+                           shownThrough ? TransferContext(context, *shownThrough) : context);
     EXPECT_EQ(OpenFileDescriptors(), fdsBefore);
     EXPECT_EQ(m_counting.Live(), 0);
     EXPECT_EQ(m_counting.Closed(), m_counting.Opened());
@@ -59,10 +65,10 @@ class StartTransferTest : public ::testing::Test {
   SimulatorSession m_sim;
   FaultInjectingMidiServices m_faults;
   CountingMidiServices m_counting;
-  ScopedMidiServices m_servicesInstalled{m_counting};
   FakeClock m_fakeClock;
-  ScopedClock m_clock;
-  ScopedScriptedUi m_ui;
+  ScriptedUserInterface m_ui;
+  CancelRequest m_cancel;
+  TransferContext context = TestContext(m_ui, m_fakeClock, m_cancel, &m_counting);
   TempDir m_dir;
 };
 
@@ -85,15 +91,15 @@ TEST_F(StartTransferTest, TheSimulatedPanelStartsTheGetOnlyOnceThePromptIsAnswer
   {
     // Cancelled at the save dialog: the sampler's user never got the prompt, so nothing was sent
     // and nothing is left unread ("MIDI in DATA Waiting!" would say so).
-    SimulatedPanelUser panel(m_sim.Sampler());
+    SimulatedPanelUser panel(m_sim.Sampler(), m_ui);
     m_ui.AddFileAnswer(std::nullopt);
-    EXPECT_EQ(Run(kDirectionGet), DUMP_OK);
+    EXPECT_EQ(Run(kDirectionGet, &panel), DUMP_OK);
     EXPECT_EQ(Join(m_ui.Messages()), "");
     EXPECT_TRUE(m_sim.Sampler().Idle());
   }
-  SimulatedPanelUser panel(m_sim.Sampler());
+  SimulatedPanelUser panel(m_sim.Sampler(), m_ui);
   m_ui.AddFileAnswer(m_dir.File("V.fzv"));
-  EXPECT_EQ(Run(kDirectionGet), DUMP_OK);
+  EXPECT_EQ(Run(kDirectionGet, &panel), DUMP_OK);
   EXPECT_EQ(Join(m_ui.Messages()), kGetPromptText);
   EXPECT_EQ(HexDump(ReadWholeFile(m_dir.File("V.fzv"))), Dumped(voice));
 }

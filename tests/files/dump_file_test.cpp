@@ -8,6 +8,7 @@
 #include "tests/files/file_fixtures.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 
 using Messages = std::vector<std::string>;
 
@@ -146,17 +147,21 @@ TEST(DumpFileRead, AFileShorterThanItsHeaderSaysIsRefusedAtTheHeader) {
   d.totalBlocks = 3;
   Bytes stored = NewStyleFile(d);
   stored.resize(kDumpBlockSize + 100);  // half of block 1, no block 2
-  WriteWholeFile(dir.File("short.fzv"), stored);
+  const std::string path = dir.File("short.fzv");
+  WriteWholeFile(path, stored);
 
-  ScopedScriptedUi ui;
-  ui.AddFileAnswer(dir.File("short.fzv"));
-  CFileEndpoint source(0);
+  ScriptedUserInterface ui;
+
+  CancelRequest cancel;
+
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
+  ui.AddFileAnswer(path);
+  CFileEndpoint source(0, context);
   ASSERT_EQ(source.Open(), DUMP_OK);
   DumpHeader header{};
   EXPECT_EQ(source.ReadHeader(&header), DUMP_FAILED);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Can't read file header"});
-  EXPECT_EQ(ui.Notes(),
-            std::vector<std::string>{"\"" + dir.File("short.fzv") + "\" ends after 1 of 3 blocks"});
+  EXPECT_EQ(ui.Notes(), std::vector<std::string>{"\"" + path + "\" ends after 1 of 3 blocks"});
 }
 
 TEST(DumpFileWrite, StoredFileIsTheBlocksWithTheTrailerInBlockZero) {
@@ -206,11 +211,13 @@ TEST(DumpFileWrite, NamesAndRefusalsAsTheKindDecides) {
     SCOPED_TRACE(c.typed);
     TempDir dir;
     std::filesystem::create_directory(dir.Path() / "my.dir");
-    ScopedScriptedUi ui;
+    ScriptedUserInterface ui;
+    CancelRequest cancel;
+    TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
     ui.AddFileAnswer(dir.File(c.typed));
     const bool created = *c.created != 0;
     {
-      CFileEndpoint destination(1);
+      CFileEndpoint destination(1, context);
       ASSERT_EQ(destination.Open(), DUMP_OK);
       DumpHeader header{};
       header.dataType = c.dataType;

@@ -5,6 +5,7 @@
 
 #include "files/dump_file_layout.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
 #include "transfer/le_bytes.h"
 
@@ -107,10 +108,12 @@ Bytes OldStyleFile(const DumpFixture& d, uint8_t nb, uint8_t nv) {
 }
 
 ReadResult ReadFile(const std::string& path, uint8_t fill, size_t maxBlocks) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(path);
   ReadResult r;
-  CFileEndpoint file(0);
+  CFileEndpoint file(0, context);
   r.status = file.Open();
   if (r.status == DUMP_OK)
     r.status = file.ReadHeader(&r.header);
@@ -127,14 +130,16 @@ ReadResult ReadFile(const std::string& path, uint8_t fill, size_t maxBlocks) {
 }
 
 ConvertResult ConvertFile(const std::string& in, const std::string& out, bool answer) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(in);
   ui.AddFileAnswer(out);
   ui.AddYesNoAnswer(answer);
   ConvertResult r;
   {
-    CFileEndpoint source(0), destination(1);
-    r.status = CDumpTransfer().DoTransfer(&source, &destination);
+    CFileEndpoint source(0, context), destination(1, context);
+    r.status = CDumpTransfer().DoTransfer(&source, &destination, context);
   }
   for (const std::string& e : ui.Events())
     if (e.rfind("progress", 0) != 0)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/file_endpoint.h"
-#include "platform/ui/scripted_ui.h"
+#include "tests/support/scripted_ui.h"
 #include "transfer/dump_header.h"
 
 using Bytes = std::vector<uint8_t>;

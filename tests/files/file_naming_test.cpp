@@ -1,8 +1,10 @@
-// The rules by which a path names the file: the extension read, the name written, the voice name.
+// The rules by which a path names the file: the extension read, the kind it names, the name
+// written, the voice name.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "files/file_kind.h"
 #include "files/file_naming.h"
 
 TEST(FileNaming, ReadingJudgesTheExtensionWithinTheFileName) {
@@ -26,6 +28,43 @@ TEST(FileNaming, ReadingJudgesTheExtensionWithinTheFileName) {
     const NameForReading name = NameToRead(c.path);
     EXPECT_EQ(name.path, c.expectedPath);
     EXPECT_EQ(name.extension, c.extension);
+  }
+}
+
+// The endpoint goes by the first "." of the file's own name, case and all; the audio question by
+// the last, in any case.
+TEST(FileNaming, TheKindIsToldByTheFirstExtensionAndAudioByTheLast) {
+  struct Case {
+    const char* path;
+    FileKind kind;
+    bool audio;
+    bool wavAudio;
+  };
+  const Case cases[] = {
+      {"piano", FileKind::kDumpFile, false, false},  // read as piano.fzb
+      {"piano.fzf", FileKind::kDumpFile, false, false},
+      {"piano.fzv", FileKind::kDumpFile, false, false},
+      {"piano.fze", FileKind::kDumpFile, false, false},
+      {"/my.samples/piano", FileKind::kDumpFile, false, false},
+      {"piano.wav", FileKind::kWavFile, true, true},
+      {"piano.fzp", FileKind::kFzpFile, false, false},
+      {"PIANO.FZV", FileKind::kUnsupported, false, false},
+      {"PIANO.WAV", FileKind::kUnsupported, true, true},
+      {"take.2.wav", FileKind::kUnsupported, true, true},
+      {"Take.2.FLAC", FileKind::kUnsupported, true, false},
+      {"song.aif", FileKind::kUnsupported, true, false},
+      {"song.aiff", FileKind::kUnsupported, true, false},
+      {"song.ogg", FileKind::kUnsupported, true, false},
+      {"song.mp3", FileKind::kUnsupported, true, false},
+      {"song.txt", FileKind::kUnsupported, false, false},
+      {"/music.flac/song", FileKind::kDumpFile, false, false},
+      {"C:\\music.wav\\song", FileKind::kDumpFile, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(FileKindOf(c.path), c.kind);
+    EXPECT_EQ(NamesAudioFile(c.path), c.audio);
+    EXPECT_EQ(NamesWavAudioFile(c.path), c.wavAudio);
   }
 }
 

@@ -11,7 +11,7 @@ TEST(FileSummary, AWavFileIsAVoiceWithItsSamplesNameAndRate) {
   TempDir dir;
   const std::string path = dir.File("piano.wav");
   WriteWholeFile(path, Mono16(18000, 900));
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
   FileSummary summary;
   std::string error;
   ASSERT_TRUE(ReadFileSummary(path, summary, error)) << error;
@@ -56,7 +56,7 @@ TEST(FileSummary, ABankHasItsCountsAndStyleAndNoSamples) {
 
 TEST(FileSummary, AFileThatCannotBeReadGivesTheReadersMessage) {
   TempDir dir;
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
   FileSummary summary;
   std::string error;
   EXPECT_FALSE(ReadFileSummary(dir.File("missing.fzv"), summary, error));

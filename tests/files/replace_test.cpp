@@ -6,6 +6,7 @@
 
 #include "tests/files/file_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 
 namespace {
 
@@ -21,13 +22,15 @@ struct Receive {
 };
 Receive ReceiveVoice(const std::string& typed, int blocks, bool close,
                      std::optional<bool> answer = std::nullopt) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(typed);
   if (answer)
     ui.AddYesNoAnswer(*answer);
   Receive r;
   {
-    CFileEndpoint destination(1);
+    CFileEndpoint destination(1, context);
     EXPECT_EQ(destination.Open(), DUMP_OK);
     DumpHeader header{};
     header.dataType = kDataTypeVoice;
@@ -128,10 +131,13 @@ TEST(ReplaceSafely, AFolderOfTheFinalNameIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   TempDir dir;
-  ui.AddFileAnswer(dir.File("voice.fzv"));
-  CFileEndpoint destination(1);
+  const std::string path = dir.File("voice.fzv");
+  ui.AddFileAnswer(path);
+  CFileEndpoint destination(1, context);
   ASSERT_EQ(destination.Open(), DUMP_OK);
   DumpHeader header{};
   header.dataType = kDataTypeVoice;
@@ -143,7 +149,7 @@ TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
   std::filesystem::create_directories(dir.Path() / "voice.fzv" / "inside");
   EXPECT_EQ(destination.Close(), DUMP_FAILED);
   EXPECT_EQ(ui.Events().back(), "message:File error");
-  EXPECT_EQ(ui.Notes(), Names{"\"" + dir.File("voice.fzv") + "\": Is a directory"});
+  EXPECT_EQ(ui.Notes(), Names{"\"" + path + "\": Is a directory"});
   EXPECT_EQ(destination.KeptPartialPath(), dir.File("voice.fzv.partial"));
   EXPECT_EQ(dir.List(), (Names{"voice.fzv", "voice.fzv.partial"}));
   EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv.partial")).size(), kDumpBlockSize);
@@ -152,7 +158,9 @@ TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
 // The partial file is a plain file of this transfer's alone: never reached through a link, never
 // shared with a second transfer, and never one that holds what an earlier transfer left.
 TEST(PartialFile, ASecondTransferIntoTheSameNameIsRefusedAndChangesNothing) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   TempDir dir;
   ui.AddFileAnswer(dir.File("same.fzv"));
   ui.AddFileAnswer(dir.File("same.fzv"));
@@ -162,12 +170,12 @@ TEST(PartialFile, ASecondTransferIntoTheSameNameIsRefusedAndChangesNothing) {
   DumpBlock block;
   block.bytes.fill(0x11);
 
-  CFileEndpoint first(1);
+  CFileEndpoint first(1, context);
   ASSERT_EQ(first.Open(), DUMP_OK);
   ASSERT_EQ(first.WriteHeader(header), DUMP_OK);
   ASSERT_EQ(first.WriteBlock(&block), DUMP_OK);
   {
-    CFileEndpoint second(1);
+    CFileEndpoint second(1, context);
     ASSERT_EQ(second.Open(), DUMP_OK);
     ui.ClearEvents();
     EXPECT_EQ(second.WriteHeader(header), DUMP_FAILED);
@@ -244,12 +252,14 @@ TEST(PartialFile, WhatIsAtThePartialNameDecidesWhereTheBlocksGo) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     WriteWholeFile(dir.File("voice.fzv.partial"), c.leftover);
-    ScopedScriptedUi ui;
+    ScriptedUserInterface ui;
+    CancelRequest cancel;
+    TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
     ui.AddFileAnswer(dir.File("voice.fzv"));
     std::string kept = "unset";
     std::string into;
     {
-      CFileEndpoint destination(1);
+      CFileEndpoint destination(1, context);
       ASSERT_EQ(destination.Open(), DUMP_OK);
       DumpHeader header{};
       header.dataType = kDataTypeVoice;

@@ -8,6 +8,7 @@
 #include "tests/files/file_fixtures.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 #include "transfer/le_bytes.h"
 
 namespace {
@@ -250,9 +251,11 @@ TEST(WavRead, ADataChunkPastTheEndOfTheFileSendsTheFramesItHolds) {
     TempDir dir;
     const std::string path = dir.File("cut.wav");
     WriteWholeFile(path, c.file);
-    ScopedScriptedUi ui;
+    ScriptedUserInterface ui;
+    CancelRequest cancel;
+    TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
     ui.AddFileAnswer(path);
-    CFileEndpoint source(0);
+    CFileEndpoint source(0, context);
     ASSERT_EQ(source.Open(), DUMP_OK);
     DumpHeader header{};
     ASSERT_EQ(source.ReadHeader(&header), DUMP_OK);

@@ -6,6 +6,7 @@
 #include "tests/files/file_fixtures.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 #include "transfer/le_bytes.h"
 
 namespace {
@@ -13,9 +14,11 @@ namespace {
 // Stores a voice of `waveBlocks` wave blocks, whose parameter block holds `end` at bytes 12-15
 // and `rateCode` at byte 177, as `typed`; returns the status of the whole receive.
 DumpStatus StoreVoice(const std::string& typed, uint32_t end, uint8_t rateCode, int waveBlocks) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(typed);
-  CFileEndpoint destination(1);
+  CFileEndpoint destination(1, context);
   if (destination.Open() != DUMP_OK)
     return DUMP_FAILED;
   DumpHeader header{};
@@ -94,9 +97,11 @@ TEST(WavWrite, AVoiceOfFewerThanTwoFramesDeclaresNoSamples) {
 
 TEST(WavWrite, OnlyAVoiceCanBeStoredAsWav) {
   TempDir dir;
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(dir.File("bank.wav"));
-  CFileEndpoint destination(1);
+  CFileEndpoint destination(1, context);
   ASSERT_EQ(destination.Open(), DUMP_OK);
   DumpHeader header{};
   header.dataType = kDataTypeBank;

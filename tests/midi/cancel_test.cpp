@@ -12,9 +12,10 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/midi/loopback_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/test_context.h"
 
 namespace {
 
@@ -25,19 +26,22 @@ constexpr auto kWokeWithin = Ms(5000);
 
 class CancelTest : public ::testing::Test {
  protected:
-  CancelTest() { ClearCancel(); }
+  CancelTest() {
+    cancel.Clear();
+    cable.RecordBytesFromHost();
+  }
   ~CancelTest() override {
     if (m_canceller.joinable())
       m_canceller.join();
-    ClearCancel();
+    cancel.Clear();
   }
 
   // Asks for a cancel from another thread once `afterMs` have passed; `what` must then return
   // well within kWokeWithin.
   Ms TimeWithCancelAfter(int afterMs, const std::function<void()>& what) {
-    m_canceller = std::thread([afterMs] {
+    m_canceller = std::thread([this, afterMs] {
       std::this_thread::sleep_for(Ms(afterMs));
-      RequestCancel();
+      cancel.Request();
     });
     const auto start = std::chrono::steady_clock::now();
     what();
@@ -46,18 +50,25 @@ class CancelTest : public ::testing::Test {
     return std::chrono::duration_cast<Ms>(took);
   }
 
-  ScopedClock realClock{DefaultSteadyClock()};
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
   LoopbackMidiServices cable;
-  ScopedMidiServices cableInstalled{cable};
-  ScopedChosenMidiDevices devicesChosen{ChosenMidiDevices{0, 0}};
+  // On the real clock, over the cable's devices 0 and 0.
+  TransferContext context = OverCable(cable);
+
+  TransferContext OverCable(MidiServices& services) {
+    TransferContext over = TestContext(ui, DefaultSteadyClock(), cancel, &services);
+    over.midiInDev = 0;
+    over.midiOutDev = 0;
+    return over;
+  }
 
  private:
   std::thread m_canceller;
 };
 
 TEST_F(CancelTest, AReceiveWaitWakesAndFailsWithoutATimeOutMessage) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   uint16_t value = 0;
   const Ms took = TimeWithCancelAfter(50, [&] { value = port.GetByte(); });
@@ -71,15 +82,16 @@ TEST_F(CancelTest, AReceiveWaitWakesAndFailsWithoutATimeOutMessage) {
 }
 
 TEST_F(CancelTest, APauseWithNoDeadlineInSightWakes) {
-  Clock& clock = CurrentClock();
-  const Ms took = TimeWithCancelAfter(50, [&] { clock.SleepUntil(clock.NowMs() + 600000); });
+  Clock& clock = context.clock;
+  const Ms took =
+      TimeWithCancelAfter(50, [&] { clock.SleepUntil(clock.NowMs() + 600000, &cancel); });
   EXPECT_LT(took, kWokeWithin);
 }
 
 TEST_F(CancelTest, ASendStopsSending) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
-  RequestCancel();
+  cancel.Request();
   EXPECT_EQ(port.PutByte(0xF0), 1);
   EXPECT_EQ(port.PutByte(0xF7), 1);
   EXPECT_TRUE(cable.BytesFromHost().empty());
@@ -90,12 +102,12 @@ TEST_F(CancelTest, ASendStopsSending) {
 // GUI's Cancel button would, from the sampler's side of things.
 TEST_F(CancelTest, APacedGetEndsAtOnceWithTheBlocksSoFar) {
   SimulatorSession session(SimulatorOptions{true});
-  ScopedMidiServices sessionInstalled(session.Services());
+  const TransferContext overSession = OverCable(session.Services());
   session.Sampler().SetDumpToSend(MakeVoiceDump(8));
   session.StartGetWhenHostListens();
 
   DumpHeader header{};
-  CMidiEndpoint source(0);
+  CMidiEndpoint source(0, overSession);
   ASSERT_EQ(source.Open(), DUMP_OK);
   ASSERT_EQ(source.ReadHeader(&header), DUMP_OK);
   ASSERT_EQ(header.totalBlocks, 9);

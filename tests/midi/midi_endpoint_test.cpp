@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "midi/midi_endpoint.h"
-#include "midi/midi_timing.h"
 #include "tests/midi/midi_fixture.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ class ReceiveTest : public MidiFixture, public ::testing::WithParamInterface<Rec
 TEST_P(ReceiveTest, AcceptsOrRefusesWhatArrives) {
   const ReceiveCase& c = GetParam();
   SCOPED_TRACE("fed: " + HexDump(c.fed));
-  CMidiEndpoint endpoint(0);
+  CMidiEndpoint endpoint(0, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   Feed(c.fed);
   if (c.cutShort)
@@ -274,7 +274,7 @@ TEST_F(ReceiveDataTest, DataNibblesAreAddedAsTheyCome) {
   Bytes all;
   for (const Bytes& m : messages)
     all.insert(all.end(), m.begin(), m.end());
-  CMidiEndpoint endpoint(0);
+  CMidiEndpoint endpoint(0, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   Feed(all);
   DumpBlock block{};
@@ -302,7 +302,7 @@ class HeaderBodyTest : public MidiFixture, public ::testing::WithParamInterface<
 TEST_P(HeaderBodyTest, FillsTheFieldsAndCountsTheBlocks) {
   const HeaderBodyCase& c = GetParam();
   SCOPED_TRACE("body: " + HexDump(c.body));
-  CMidiEndpoint endpoint(0);
+  CMidiEndpoint endpoint(0, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   Feed(HeaderMessage(c.body));
   DumpHeader h{};
@@ -358,7 +358,7 @@ DumpHeader SentHeader() {
 using SendTest = MidiFixture;
 
 TEST_F(SendTest, HeaderGoesOutASecondAfterTheAnnouncementIsAcknowledged) {
-  CMidiEndpoint endpoint(1);
+  CMidiEndpoint endpoint(1, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   peer.AddReply(kAck);
   peer.AddReply(kAck);
@@ -376,7 +376,7 @@ TEST_F(SendTest, HeaderGoesOutASecondAfterTheAnnouncementIsAcknowledged) {
 // The sampler takes its time to acknowledge the announcement: the pause is counted from the
 // acknowledgement, not from the announcement.
 TEST_F(SendTest, ThePauseBeforeTheHeaderRunsFromTheAcknowledgement) {
-  CMidiEndpoint endpoint(1);
+  CMidiEndpoint endpoint(1, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   peer.AddReply({});  // the announcement's acknowledgement comes 700 ms later, below
   peer.AddReply(kAck);
@@ -394,8 +394,8 @@ TEST_F(SendTest, ThePauseBeforeTheHeaderRunsFromTheAcknowledgement) {
 }
 
 TEST_F(SendTest, ThePauseLastsASecondOnTheRealClock) {
-  ScopedClock realClock{DefaultSteadyClock()};
-  CMidiEndpoint endpoint(1);
+  const TransferContext realClock = DeviceZeroContext(DefaultSteadyClock());
+  CMidiEndpoint endpoint(1, realClock);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   peer.AddReply(kAck);
   peer.AddReply(kAck);
@@ -423,7 +423,7 @@ class AckTest : public MidiFixture, public ::testing::WithParamInterface<AckCase
 TEST_P(AckTest, WriteHeaderTakesOnlyAnAcknowledgement) {
   const AckCase& c = GetParam();
   SCOPED_TRACE("reply: " + HexDump(c.reply));
-  CMidiEndpoint endpoint(1);
+  CMidiEndpoint endpoint(1, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   peer.AddReply(c.reply);
   peer.AddReply(kAck);
@@ -465,7 +465,7 @@ TEST_F(SendTest, ABlockGoesAsSixteenChecksummedMessagesOfNibbles) {
   for (size_t i = 128; i < kDumpBlockSize; ++i)
     block.bytes[i] = static_cast<uint8_t>(i);
 
-  CMidiEndpoint endpoint(1);
+  CMidiEndpoint endpoint(1, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   for (int i = 0; i < 16; ++i)
     peer.AddReply(kAck);
@@ -488,7 +488,7 @@ TEST_F(SendTest, ABlockStopsAtTheFirstReplyThatIsNotAnAcknowledgement) {
     SCOPED_TRACE(c.name);
     ui.ClearEvents();
     peer.messages.clear();
-    CMidiEndpoint endpoint(1);
+    CMidiEndpoint endpoint(1, context);
     ASSERT_EQ(endpoint.Open(), DUMP_OK);
     for (int i = 0; i < 3; ++i)
       peer.AddReply(kAck);
@@ -502,12 +502,12 @@ TEST_F(SendTest, ABlockStopsAtTheFirstReplyThatIsNotAnAcknowledgement) {
 
 TEST_F(SendTest, CloseAsDestinationSendsTheEndAndFailsWhenItDidNotGoOut) {
   {
-    CMidiEndpoint endpoint(1);
+    CMidiEndpoint endpoint(1, context);
     ASSERT_EQ(endpoint.Open(), DUMP_OK);
     EXPECT_EQ(endpoint.Close(), DUMP_OK);
     EXPECT_EQ(cable.BytesFromHost(), kEnd) << HexDump(cable.BytesFromHost());
   }
-  CMidiEndpoint endpoint(1);
+  CMidiEndpoint endpoint(1, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   EXPECT_EQ(endpoint.Close(), DUMP_FAILED);
@@ -515,7 +515,7 @@ TEST_F(SendTest, CloseAsDestinationSendsTheEndAndFailsWhenItDidNotGoOut) {
 }
 
 TEST_F(SendTest, AFailedSendIsNoticedByTheWaitForItsReply) {
-  CMidiEndpoint endpoint(1);
+  CMidiEndpoint endpoint(1, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   EXPECT_EQ(endpoint.WriteHeader(SentHeader()), DUMP_FAILED);

@@ -31,6 +31,7 @@ void ReplyingPeer::OnBytesFromHost(const uint8_t* data, size_t size) {
 
 MidiFixture::MidiFixture() {
   cable.SetPeer(&peer);
+  cable.RecordBytesFromHost();
 }
 
 MidiFixture::~MidiFixture() = default;

@@ -1,6 +1,6 @@
 // What the MIDI tests stand on: a fake clock, a scripted user interface, and the loopback cable
-// (logged by RecordingMidiServices) installed as the MIDI services, with a peer at its far end
-// that answers each whole message from the program with the next scripted reply.
+// (logged by RecordingMidiServices) as the MIDI services of the fixture's context, with a peer at
+// its far end that answers each whole message from the program with the next scripted reply.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +12,13 @@
 
 #include "platform/clock/clock.h"
 #include "platform/midi/loopback_backend.h"
-#include "platform/ui/scripted_ui.h"
 #include "settings/device_selection.h"
 #include "tests/midi/recording_services.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/test_context.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -69,12 +71,19 @@ class MidiFixture : public ::testing::Test {
   void Feed(const Bytes& bytes) { cable.SendToHost(bytes); }
 
   FakeClock clock;
-  ScopedClock scopedClock{clock};
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
   LoopbackMidiServices cable;
   FaultInjectingMidiServices faults{cable};
   RecordingMidiServices services{faults};
   ReplyingPeer peer{cable, clock};
-  ScopedMidiServices servicesInstalled{services};
-  ScopedChosenMidiDevices devicesChosen{ChosenMidiDevices{0, 0}};
+  // The cable's devices are 0 and 0.
+  TransferContext context = DeviceZeroContext(clock);
+
+  TransferContext DeviceZeroContext(Clock& onClock) {
+    TransferContext zero = TestContext(ui, onClock, cancel, &services);
+    zero.midiInDev = 0;
+    zero.midiOutDev = 0;
+    return zero;
+  }
 };

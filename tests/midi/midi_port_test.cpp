@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include "midi/midi_port.h"
-#include "midi/midi_timing.h"
 #include "tests/midi/midi_fixture.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ Bytes ReadBytes(CMidiPort& port, size_t n) {
 }
 
 TEST_F(PortTest, ABufferGivesExactlyItsBytesAndIsQueuedAgainByItsLastRead) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   const Bytes seven = {0xF0, 0x44, 0x02, 0x00, 0x70, 0x72, 0xF7};
   Feed(seven);
@@ -56,7 +56,7 @@ TEST_F(PortTest, ABufferGivesExactlyItsBytesAndIsQueuedAgainByItsLastRead) {
 }
 
 TEST_F(PortTest, NothingArrivingTimesOutAfterThirtySecondsEveryCall) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   const uint64_t start = clock.Now();
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);
@@ -71,7 +71,7 @@ TEST_F(PortTest, NothingArrivingTimesOutAfterThirtySecondsEveryCall) {
 }
 
 TEST_F(PortTest, ABufferHandedBackAtTheDeadlineCountsAsReceived) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   clock.onSleep = [&](uint64_t deadline) {
     clock.Set(deadline);
@@ -101,7 +101,7 @@ void PrintTo(const PutCase& c, std::ostream* os) {
 class PutTest : public MidiFixture, public ::testing::WithParamInterface<PutCase> {};
 
 TEST_P(PutTest, SendsWhatWasCollectedAtEachF7) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   for (const Put& put : GetParam().puts) {
     if (put.isTemplate) {
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortTest, AFailedSendShowsItsTextAndItsBytesGoAheadOfTheNextMessage) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   for (size_t i = 0; i + 1 < kAck.size(); ++i)
@@ -152,7 +152,7 @@ TEST_F(PortTest, AFailedSendShowsItsTextAndItsBytesGoAheadOfTheNextMessage) {
 }
 
 TEST_F(PortTest, AFullSendBufferRefusesMoreBytesAndSaysSoOnce) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE, -1);
   for (int i = 0; i < kMidiBufferSize - 1; ++i)
@@ -164,9 +164,31 @@ TEST_F(PortTest, AFullSendBufferRefusesMoreBytesAndSaysSoOnce) {
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{OutErrorText(MIDI_ERR_NOMEM)});
 }
 
+// A front end acts on a message by its kind (the command line's note after a device outside the
+// list, say), never by its text: the port says which message it shows.
+TEST_F(PortTest, ItsMessagesSayWhichTheyAre) {
+  TransferContext outside = context;
+  outside.midiOutDev = 5;
+  {
+    CMidiPort port(outside);
+    EXPECT_EQ(port.OpenDevices(), 1);
+  }
+  CMidiPort port(context);
+  ASSERT_EQ(port.OpenDevices(), 0);
+  EXPECT_EQ(port.GetByte(), kMidiReadFailed);  // nothing arrives
+  const std::vector<UserMessage>& shown = ui.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].kind, MessageKind::kMidiError);
+  EXPECT_EQ(shown[0].midiCode, MIDI_ERR_BADDEVICEID);
+  EXPECT_EQ(shown[0].text, OutErrorText(MIDI_ERR_BADDEVICEID));
+  EXPECT_EQ(shown[1].kind, MessageKind::kExchangeError);
+  EXPECT_EQ(shown[1].text, kTimeOut);
+}
+
 TEST_F(PortTest, NoMidiServicesMeansNoDriver) {
-  ScopedMidiServices none(nullptr);
-  CMidiPort port;
+  TransferContext none = context;
+  none.midi = nullptr;
+  CMidiPort port(none);
   EXPECT_EQ(port.OpenDevices(), 1);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{MidiResultText(MIDI_ERR_NODRIVER)});
 }
@@ -199,7 +221,7 @@ TEST_P(OpenFailureTest, ShowsTheTextStopsThereAndTheDestructorReleasesWhatOpened
   const OpenFailureCase& c = GetParam();
   faults.FailCall(c.call, MIDI_ERR_NOTREADY, c.nth);
   {
-    CMidiPort port;
+    CMidiPort port(context);
     EXPECT_EQ(port.OpenDevices(), 1);
     EXPECT_EQ(services.OpenAndReleaseCalls(), c.openLog);
     services.ClearLog();
@@ -233,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortTest, APortNeverOpenedReleasesNothing) {
-  { CMidiPort port; }
+  { CMidiPort port(context); }
   EXPECT_TRUE(services.Log().empty());
   EXPECT_TRUE(ui.Messages().empty());
 }
@@ -258,7 +280,7 @@ TEST_F(PortTest, AReleaseStepThatFailsIsShownAndTheReleaseGoesOn) {
     ui.ClearEvents();
     services.ClearLog();
     {
-      CMidiPort port;
+      CMidiPort port(context);
       ASSERT_EQ(port.OpenDevices(), 0);
       faults.FailCall(c.call, MIDI_ERR_GONE);
       services.ClearLog();
@@ -282,7 +304,7 @@ TEST_F(PortTest, UnreadReceivedBytesAreReportedOnceAtRelease) {
     SCOPED_TRACE(c.name);
     ui.ClearEvents();
     {
-      CMidiPort port;
+      CMidiPort port(context);
       ASSERT_EQ(port.OpenDevices(), 0);
       for (int i = 0; i < c.messagesFed; ++i)
         Feed(kAck);
@@ -294,7 +316,7 @@ TEST_F(PortTest, UnreadReceivedBytesAreReportedOnceAtRelease) {
 }
 
 TEST_F(PortTest, ABufferThatCannotBeQueuedAgainLosesItsLastByte) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   Feed({0x10, 0xF7});
   faults.FailCall(MidiCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
@@ -306,7 +328,7 @@ TEST_F(PortTest, ABufferThatCannotBeQueuedAgainLosesItsLastByte) {
 // After a failed re-queue the buffer stays current: the next read comes from it again, not from
 // the other buffer, whose bytes would otherwise be taken out of their order.
 TEST_F(PortTest, ABufferThatCannotBeQueuedAgainStaysCurrent) {
-  CMidiPort port;
+  CMidiPort port(context);
   ASSERT_EQ(port.OpenDevices(), 0);
   Feed({0x10, 0xF7});
   faults.FailCall(MidiCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
@@ -319,12 +341,12 @@ TEST_F(PortTest, ABufferThatCannotBeQueuedAgainStaysCurrent) {
 // The program's own limits, and that a wait on the real clock lasts as long as it says: the
 // other tests run on the fake clock, which would not notice real waits cut short.
 TEST_F(PortTest, TheProgramsLimitsHoldOnTheRealClock) {
-  EXPECT_EQ(CurrentMidiTiming().receiveTimeoutMs, 30000u);
-  EXPECT_EQ(CurrentMidiTiming().headerPauseMs, 1000u);
+  EXPECT_EQ(context.timing.receiveTimeoutMs, 30000u);
+  EXPECT_EQ(context.timing.headerPauseMs, 1000u);
 
-  ScopedClock realClock{DefaultSteadyClock()};
-  ScopedMidiTiming shortLimit{MidiTiming{300, 1000}};
-  CMidiPort port;
+  TransferContext realClock = DeviceZeroContext(DefaultSteadyClock());
+  realClock.timing = MidiTiming{300, 1000};
+  CMidiPort port(realClock);
   ASSERT_EQ(port.OpenDevices(), 0);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);

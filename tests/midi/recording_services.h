@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi/forwarding_midi.h"
+#include "tests/support/forwarding_midi.h"
 
 // The texts a port shows for `code`, as fetched through these services.
 std::string InErrorText(MidiResult code);

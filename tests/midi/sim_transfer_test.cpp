@@ -8,13 +8,15 @@
 #include <chrono>
 
 #include "midi/midi_endpoint.h"
-#include "midi/midi_timing.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
 #include "tests/midi/memory_endpoint.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
+#include "transfer/transfer_context.h"
 
 namespace {
 
@@ -63,8 +65,8 @@ class SimTransferTest : public ::testing::Test {
     MemoryEndpoint destination(1);
     DumpStatus status;
     {
-      CMidiEndpoint source(0);
-      status = CDumpTransfer().DoTransfer(&source, &destination);
+      CMidiEndpoint source(0, context);
+      status = CDumpTransfer().DoTransfer(&source, &destination, context);
     }
     if (received)
       *received = destination.Dump();
@@ -73,15 +75,16 @@ class SimTransferTest : public ::testing::Test {
 
   DumpStatus Send(const SimDump& dump) {
     MemoryEndpoint source(0, dump);
-    CMidiEndpoint destination(1);
-    return CDumpTransfer().DoTransfer(&source, &destination);
+    CMidiEndpoint destination(1, context);
+    return CDumpTransfer().DoTransfer(&source, &destination, context);
   }
 
   FakeClock clock;
-  ScopedClock scopedClock{clock};
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
   SimulatorSession session;
-  ScopedMidiServices servicesInstalled{&session.Services()};
+  // Made once the session has chosen its devices.
+  TransferContext context = TestContext(ui, clock, cancel, &session.Services());
 };
 
 TEST_F(SimTransferTest, EveryKindOfDumpComesFromTheSamplerByteForByte) {
@@ -201,17 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
 // On the paced cable every byte takes its wire time, so a transfer lasts at least as long as
 // its bytes take on the wire; it runs on the real clock with a short pause before the header.
 TEST(PacedSimTransfer, BothWaysTakeAtLeastTheWireTimeAndArriveWhole) {
-  ScopedScriptedUi ui;
-  ScopedMidiTiming timing(MidiTiming{5000, 10});
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
   SimulatorSession session(SimulatorOptions{true});
-  std::optional<ScopedMidiServices> installed(std::in_place, &session.Services());
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel, &session.Services());
+  context.timing = MidiTiming{5000, 10};
   const SimDump dump = MakeEffectDump();
 
   const auto start = std::chrono::steady_clock::now();
   {
     MemoryEndpoint source(0, dump);
-    CMidiEndpoint destination(1);
-    EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination), DUMP_OK);
+    CMidiEndpoint destination(1, context);
+    EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination, context), DUMP_OK);
   }
   // The end message of the Send may still be on its way to the sampler (the cable is slower than
   // the host, more so on a loaded machine); a Get starts on a sampler that has finished.
@@ -220,12 +224,11 @@ TEST(PacedSimTransfer, BothWaysTakeAtLeastTheWireTimeAndArriveWhole) {
   session.StartGetWhenHostListens();
   MemoryEndpoint destination(1);
   {
-    CMidiEndpoint source(0);
-    EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination), DUMP_OK);
+    CMidiEndpoint source(0, context);
+    EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination, context), DUMP_OK);
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;
   session.Loopback().Drain();
-  installed.reset();
 
   ASSERT_EQ(session.Sampler().ReceivedDumps().size(), 1u);
   ExpectSameBlocks(session.Sampler().ReceivedDumps()[0].blocks, dump.blocks);

@@ -12,12 +12,14 @@
 
 #include "midi/midi_endpoint.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -158,15 +160,15 @@ Bytes DumpFileBytes(const SimDump& dump, const TempDir& dir) {
 
 class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
  protected:
-  FaultMatrix() : m_faults(m_sim.Services()), m_counting(m_faults), m_clock(m_fakeClock) {}
+  FaultMatrix() : m_faults(m_sim.Services()), m_counting(m_faults) {}
 
   SimulatorSession m_sim;
   FaultInjectingMidiServices m_faults;
   CountingMidiServices m_counting;
-  ScopedMidiServices m_servicesInstalled{m_counting};
   FakeClock m_fakeClock;
-  ScopedClock m_clock;
-  ScopedScriptedUi m_ui;
+  ScriptedUserInterface m_ui;
+  CancelRequest m_cancel;
+  TransferContext context = TestContext(m_ui, m_fakeClock, m_cancel, &m_counting);
   TempDir m_dir;
 };
 
@@ -200,7 +202,7 @@ TEST_P(FaultMatrix, EndsAsTheProtocolSaysAndLosesNothing) {
 
   const auto descriptorsBefore = OpenFileDescriptors();
   CDumpTransfer transfer;
-  transfer.StartTransfer(c.get ? kDirectionGet : kDirectionSend);
+  transfer.StartTransfer(c.get ? kDirectionGet : kDirectionSend, context);
 
   EXPECT_EQ(transfer.LastResult(), c.outcome.result);
   Messages expected = c.outcome.messages;

@@ -11,15 +11,17 @@
 #include <string>
 
 #include "midi/midi_endpoint.h"
-#include "midi/midi_timing.h"
-#include "platform/midi/rtmidi_backend.h"
-#include "platform/ui/scripted_ui.h"
+#include "platform/midi/system_midi_backends.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/e2e/open_resources.h"
 #include "tests/robust/process_figures.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/system_midi_stack.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
+#include "transfer/transfer_context.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAMBLO_ASAN 1
@@ -45,9 +47,9 @@ constexpr size_t kHeapSlackBytes = 64 * 1024;
 class SamplerUser : public ScriptedUserInterface {
  public:
   explicit SamplerUser(ChildProcess& sim) : m_sim(sim) {}
-  void ShowMessage(const std::string& text) override {
-    ScriptedUserInterface::ShowMessage(text);
-    if (text == kGetPromptText)
+  void Show(const UserMessage& message) override {
+    ScriptedUserInterface::Show(message);
+    if (message.kind == MessageKind::kGetPrompt)
       m_sim.WriteLine("get");
   }
 
@@ -77,21 +79,16 @@ class JackSoak : public ::testing::Test {
     ASSERT_TRUE(m_sim.Start(argv, m_dir.File("fz1-sim.log"), error)) << error;
     ASSERT_TRUE(m_sim.WaitForLine("ready", kSimLineMs)) << ReadSimLog();
 
-    m_services = CreateRtMidiServices();
-    m_servicesInstalled.emplace(m_services.get());
+    m_services = SystemMidiStack();
+    context.midi = m_services.get();
     const int32_t in = IndexOf(*m_services, true, "fz1-soak");
     const int32_t out = IndexOf(*m_services, false, "fz1-soak");
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
-    m_devicesChosen.emplace(ChosenMidiDevices{static_cast<int16_t>(in), static_cast<int16_t>(out)});
-    m_uiInstalled.emplace(m_ui);
+    context.midiInDev = static_cast<int16_t>(in);
+    context.midiOutDev = static_cast<int16_t>(out);
   }
-  void TearDown() override {
-    m_uiInstalled.reset();
-    m_servicesInstalled.reset();
-    m_devicesChosen.reset();
-    m_sim.Stop();
-  }
+  void TearDown() override { m_sim.Stop(); }
 
   // What fz1-sim printed on both its outputs, for the message of a failure.
   std::string ReadSimLog() {
@@ -107,7 +104,7 @@ class JackSoak : public ::testing::Test {
     m_ui.ClearEvents();
     m_ui.AddFileAnswer(path);
     CDumpTransfer transfer;
-    transfer.StartTransfer(direction);
+    transfer.StartTransfer(direction, context);
     const char* want = direction == kDirectionGet ? kGetPromptText : kSendPromptText;
     EXPECT_EQ(m_ui.Messages(), std::vector<std::string>{want});
     EXPECT_EQ(transfer.LastResult(), DUMP_OK);
@@ -131,10 +128,12 @@ class JackSoak : public ::testing::Test {
   ChildProcess m_sim;
   SamplerUser m_ui{m_sim};
   std::unique_ptr<MidiServices> m_services;
-  ScopedMidiTiming m_timing{MidiTiming{5000, 0}};
-  std::optional<ScopedMidiServices> m_servicesInstalled;
-  std::optional<ScopedChosenMidiDevices> m_devicesChosen;
-  std::optional<ScopedUserInterface> m_uiInstalled;
+  CancelRequest m_cancel;
+  TransferContext context = ShortLimits(TestContext(m_ui, DefaultSteadyClock(), m_cancel));
+  static TransferContext ShortLimits(TransferContext limited) {
+    limited.timing = MidiTiming{5000, 0};
+    return limited;
+  }
 };
 
 TEST_F(JackSoak, TwoHundredTransfersInARowLeaveNoDescriptorAndNoMemoryBehind) {

@@ -65,6 +65,49 @@ TEST(FileViewContent, NamesTheFileItsKindAndCountsAndAVoicesNameRateAndLength) {
   }
 }
 
+TEST(FileViewContent, AWavFilesKindLineSaysWhatBecameOfTheVoice) {
+  FileSummary wav = Summary(true, kDataTypeVoice, 1, 0, 1, 2);
+  EXPECT_EQ(FileViewContent(wav, ShownFile::kSent).lines[1], "WAV file, sent as a voice");
+  EXPECT_EQ(FileViewContent(wav, ShownFile::kReceived).lines[1], "WAV file, received as a voice");
+  EXPECT_EQ(FileViewContent(wav, ShownFile::kOpened).lines[1], "WAV file, to be sent as a voice");
+  // A dump file's kind is the same whichever way it came.
+  FileSummary dump = Summary(false, kDataTypeVoice, 1, 0, 1, 2);
+  EXPECT_EQ(FileViewContent(dump, ShownFile::kReceived).lines[1], "voice dump file, new style");
+}
+
+TEST(OpenedFileView, ShowsTheFileAsAfterATransferAndTheStatusBarNamesIt) {
+  FileSummary voice = Summary(false, kDataTypeVoice, 1, 0, 1, 2);
+  voice.voice = true;
+  voice.sampleRate = 36000;
+  voice.frames = 36000;
+  voice.samples = {5, -5};
+  const TransferView opened = OpenedFileView("/music/samples/piano.fzv", &voice, "");
+  EXPECT_EQ(opened.statusText, "Opened piano.fzv");
+  EXPECT_EQ(opened.view.lines, FileViewContent(voice).lines);
+  EXPECT_EQ(opened.view.samples, voice.samples);
+
+  FileSummary flac = Summary(true, kDataTypeVoice, 1, 0, 1, 2);
+  flac.path = "/music/Song.flac";
+  const TransferView audio = OpenedFileView("/music/Song.flac", &flac, "", /*fromAudio=*/true);
+  EXPECT_EQ(audio.view.lines[0], "Song.flac");
+  EXPECT_EQ(audio.view.lines[1], "Audio file, to be sent as the voice made of it");
+
+  const TransferView unreadable = OpenedFileView("/notes/todo.txt", nullptr, "File error");
+  EXPECT_EQ(unreadable.statusText, "Opened todo.txt");
+  EXPECT_EQ(unreadable.view.lines, (Lines{"todo.txt", "File error"}));
+  EXPECT_TRUE(unreadable.view.samples.empty());
+}
+
+TEST(AddOffPitchNote, TheStatusBarAndTheViewSayHowAFileSentAsItIsPlays) {
+  TransferView shown{"Sent 12 blocks from Harp.wav", ViewContent{{"Harp.wav"}, false, {}}};
+  AddOffPitchNote(shown, "");
+  EXPECT_EQ(shown.statusText, "Sent 12 blocks from Harp.wav");
+  EXPECT_EQ(shown.view.lines, Lines{"Harp.wav"});
+  AddOffPitchNote(shown, "plays 3.5 semitones low");
+  EXPECT_EQ(shown.statusText, "Sent 12 blocks from Harp.wav - plays 3.5 semitones low");
+  EXPECT_EQ(shown.view.lines, (Lines{"Harp.wav", "Sent as it is: plays 3.5 semitones low"}));
+}
+
 TEST(EmptyViewContent, SaysHowToStartInTheMiddle) {
   const ViewContent content = EmptyViewContent();
   EXPECT_EQ(content.lines, Lines{kEmptyViewText});
@@ -94,6 +137,10 @@ TEST(ViewAfterTransfer, ShowsTheFileOrWhatTheTransferCameTo) {
   cancelled.keptPartial = voicePath + ".partial";
   TransferOutcome dialogCancelled;
   dialogCancelled.get = true;
+  const std::string wavPath = dir.File("voice.wav");
+  WriteWholeFile(wavPath, Mono16(36000, 1000));
+  TransferOutcome receivedWav = received;
+  receivedWav.path = wavPath;
 
   struct Case {
     const char* name;
@@ -126,6 +173,13 @@ TEST(ViewAfterTransfer, ShowsTheFileOrWhatTheTransferCameTo) {
        {"Cancelled: 1 of 3 blocks received, kept in \"voice.fzv.partial\"."},
        1,
        false},
+      {"a Get into a WAV file",
+       receivedWav,
+       wavPath,
+       "Received 3 blocks into voice.wav",
+       {"voice.wav", "WAV file, received as a voice"},
+       4,
+       true},
       {"a file dialog cancelled", dialogCancelled, "", std::nullopt, {}, 0, false},
   };
   for (const Case& c : cases) {

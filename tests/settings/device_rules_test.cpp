@@ -42,9 +42,7 @@ TEST(ChooseMidiDevicesAtStartup, ALoneDeviceIsUsedWhereNothingIsStored) {
     MemoryProfile profile;
     for (const auto& [entry, value] : c.stored)
       profile.Set(kProfileSection, entry, value);
-    ScopedMidiServices servicesInstalled(devices);
-    ScopedProfile profileInstalled(profile);
-    EXPECT_EQ(ChooseMidiDevicesAtStartup(), c.status);
+    EXPECT_EQ(ChooseMidiDevicesAtStartup(&devices, &profile), c.status);
     EXPECT_EQ(g_nMidiInDev, c.inDev);
     EXPECT_EQ(g_nMidiOutDev, c.outDev);
     // The rule chooses for this run; only the dialog's OK stores a choice.
@@ -68,21 +66,22 @@ TEST(UseLoneDevices, ALoneDeviceIsUsedUnlessAChoiceIsStored) {
       {"NoDevices", 0, 0, nullptr, 1, 1},
   };
   const auto savedIn = g_midiInNames, savedOut = g_midiOutNames;
-  ScopedChosenMidiDevices chosenBefore(ChosenMidiDevicesSlot::Installed());
+  const int16_t inBefore = g_nMidiInDev, outBefore = g_nMidiOutDev;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryProfile profile;
     if (c.storedIn)
       profile.Set(kProfileSection, kProfileMidiInDev, c.storedIn);
-    ScopedProfile installed(profile);
     g_midiInNames.assign(c.ins, "In");
     g_midiOutNames.assign(c.outs, "Out");
     g_nMidiInDev = g_nMidiOutDev = 1;
-    UseLoneDevices();
+    UseLoneDevices(&profile);
     EXPECT_EQ(g_nMidiInDev, c.in);
     EXPECT_EQ(g_nMidiOutDev, c.out);
     EXPECT_TRUE(profile.Writes().empty());
   }
+  g_nMidiInDev = inBefore;
+  g_nMidiOutDev = outBefore;
   g_midiInNames = savedIn;
   g_midiOutNames = savedOut;
 }

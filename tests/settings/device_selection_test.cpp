@@ -24,14 +24,14 @@ std::string Join(const std::vector<std::string>& items) {
 }
 
 // Puts the process-wide choice back to its state before start-up, with the given services and
-// profile installed.
+// profile to hand to the selection.
 class DeviceSelection : public ::testing::Test {
  protected:
   void Install(FakeDeviceList& devices, const Entries& entries) {
     for (const auto& [entry, value] : entries)
       m_profile.Set(kProfileSection, entry, value);
-    m_servicesInstalled.emplace(devices);
-    m_profileInstalled.emplace(m_profile);
+    m_services = &devices;
+    m_stored = &m_profile;
   }
   void SetUp() override {
     g_midiInNames.clear();
@@ -40,12 +40,12 @@ class DeviceSelection : public ::testing::Test {
     g_nMidiOutDev = 1;
   }
   void TearDown() override {
-    m_servicesInstalled.reset();
-    m_profileInstalled.reset();
+    m_services = nullptr;
+    m_stored = nullptr;
   }
   MemoryProfile m_profile;
-  std::optional<ScopedMidiServices> m_servicesInstalled;
-  std::optional<ScopedProfile> m_profileInstalled;
+  MidiServices* m_services = nullptr;
+  Profile* m_stored = nullptr;
 };
 
 struct StartCase {
@@ -128,7 +128,7 @@ TEST_F(DeviceSelection, StartUpChoosesFromNamesAndProfile) {
     FakeDeviceList devices(c.in, c.out);
     Install(devices, c.stored);
 
-    EXPECT_EQ(EnumerateMidiDevices(), c.status);
+    EXPECT_EQ(EnumerateMidiDevices(m_services, m_stored), c.status);
     EXPECT_EQ(g_nMidiInDev, c.inDev);
     EXPECT_EQ(g_nMidiOutDev, c.outDev);
     if (c.status == 0) {
@@ -146,14 +146,14 @@ TEST_F(DeviceSelection, NamesThatCannotBeQueriedOrAreTooLong) {
       {"A", "gone", std::string(40, 'n'), "123456789012345678901234567890\xC3\xA9"}, {"X"});
   devices.failingInQueries = {1};
   Install(devices, {});
-  ASSERT_EQ(EnumerateMidiDevices(), 0);
+  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), 0);
   EXPECT_EQ(Join(g_midiInNames),
             "A | MIDI device 1 | " + std::string(31, 'n') + " | 123456789012345678901234567890");
 }
 
 TEST_F(DeviceSelection, NoServicesMeansNoDevices) {
-  ScopedMidiServices none(nullptr);
-  EXPECT_EQ(EnumerateMidiDevices(), 1);
+  m_services = nullptr;
+  EXPECT_EQ(EnumerateMidiDevices(m_services, m_stored), 1);
   EXPECT_EQ(g_nMidiInDev, 1);
   EXPECT_TRUE(g_midiInNames.empty());
 }
@@ -162,16 +162,16 @@ TEST_F(DeviceSelection, NoServicesMeansNoDevices) {
 // profile that is not there.
 TEST_F(DeviceSelection, NoProfileIsAFailureNotAChoice) {
   FakeDeviceList devices({"A", "Ext B"}, {"X", "Ext Y"});
-  ScopedMidiServices installed(devices);
-  ScopedProfile none(nullptr);
-  EXPECT_EQ(EnumerateMidiDevices(), 1);
+  m_services = &devices;
+  m_stored = nullptr;
+  EXPECT_EQ(EnumerateMidiDevices(m_services, m_stored), 1);
   EXPECT_EQ(g_nMidiInDev, 1);
   EXPECT_EQ(g_nMidiOutDev, 1);
   EXPECT_TRUE(g_midiInNames.empty());
 
   g_midiInNames = {"A", "Ext B"};
   g_midiOutNames = {"X", "Ext Y"};
-  EXPECT_FALSE(ApplyMidiSettings("A", "X"));
+  EXPECT_FALSE(ApplyMidiSettings(m_stored, "A", "X"));
 }
 
 struct OkCase {
@@ -214,11 +214,11 @@ TEST_F(DeviceSelection, OkMatchesTheChosenTextsAndWritesBothEntries) {
     SCOPED_TRACE(c.name);
     SetUp();
     m_profile = MemoryProfile();
-    m_profileInstalled.emplace(m_profile);
+    m_stored = &m_profile;
     g_midiInNames = c.in;
     g_midiOutNames = c.out;
 
-    EXPECT_TRUE(ApplyMidiSettings(c.chosenIn, c.chosenOut));
+    EXPECT_TRUE(ApplyMidiSettings(m_stored, c.chosenIn, c.chosenOut));
     EXPECT_EQ(g_nMidiInDev, c.inDev);
     EXPECT_EQ(g_nMidiOutDev, c.outDev);
     EXPECT_EQ(Join(m_profile.Writes()), c.writes);
@@ -229,13 +229,13 @@ TEST_F(DeviceSelection, OkMatchesTheChosenTextsAndWritesBothEntries) {
 TEST_F(DeviceSelection, AChoiceSurvivesDevicesPluggedInAnotherOrder) {
   FakeDeviceList before({"MPU-401", "Ext In A", "USB Keys"}, {"MPU-401", "USB Keys"});
   Install(before, {});
-  ASSERT_EQ(EnumerateMidiDevices(), 0);
-  ApplyMidiSettings("USB Keys", "USB Keys");
+  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), 0);
+  ApplyMidiSettings(m_stored, "USB Keys", "USB Keys");
 
   SetUp();
   FakeDeviceList after({"USB Keys", "MPU-401", "Ext In A"}, {"USB Keys", "MPU-401"});
-  m_servicesInstalled.emplace(after);
-  ASSERT_EQ(EnumerateMidiDevices(), 0);
+  m_services = &after;
+  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), 0);
   EXPECT_EQ(g_nMidiInDev, 0);
   EXPECT_EQ(g_nMidiOutDev, 0);
 }

@@ -12,26 +12,22 @@
 namespace {
 
 // Qt settles the user's configuration folder once a process, so the folder is set before the
-// first profile is made and each test starts with no file in it.
+// first profile is made, stays the same for the whole process (the suite run again included), and
+// each test starts with no file in it.
 class QSettingsProfileTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    s_home = new TempDir;
-    setenv("XDG_CONFIG_HOME", s_home->Path().c_str(), 1);
+  static void SetUpTestSuite() { setenv("XDG_CONFIG_HOME", Home().Path().c_str(), 1); }
+  void SetUp() override { std::filesystem::remove_all(Home().Path() / "tamblo"); }
+  static TempDir& Home() {
+    static TempDir home;
+    return home;
   }
-  static void TearDownTestSuite() {
-    delete s_home;
-    s_home = nullptr;
-  }
-  void SetUp() override { std::filesystem::remove_all(s_home->Path() / "tamblo"); }
-  static std::string IniPath() { return (s_home->Path() / "tamblo" / "tamblo.ini").string(); }
+  static std::string IniPath() { return (Home().Path() / "tamblo" / "tamblo.ini").string(); }
   static std::string IniText() {
     const auto bytes = ReadWholeFile(IniPath());
     return std::string(bytes.begin(), bytes.end());
   }
-  static TempDir* s_home;
 };
-TempDir* QSettingsProfileTest::s_home = nullptr;
 
 TEST_F(QSettingsProfileTest, EntriesLiveInTheIniFileUnderXdgConfigHome) {
   {
@@ -60,7 +56,7 @@ TEST_F(QSettingsProfileTest, AbsentOrUnreadableEntriesGiveTheDefaultAndReadingCr
   }
   EXPECT_FALSE(std::filesystem::exists(IniPath()));
 
-  std::filesystem::create_directories(s_home->Path() / "tamblo");
+  std::filesystem::create_directories(Home().Path() / "tamblo");
   const std::string ini = "[TAMBLO]\nMIDIINDEV=banana\nMIDIOUTDEV= 4\nMIDIINNAME=\n";
   WriteWholeFile(IniPath(), {ini.begin(), ini.end()});
   QSettingsProfile profile;

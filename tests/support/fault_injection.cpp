@@ -63,11 +63,6 @@ void FaultInjectingMidiServices::FailCall(MidiCall call, MidiResult code, int nt
   m_failures[static_cast<size_t>(call)] = Failure{true, code, nth, 0};
 }
 
-void FaultInjectingMidiServices::ClearFailures() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_failures = {};
-}
-
 MidiResult FaultInjectingMidiServices::Injected(MidiCall call) {
   std::lock_guard<std::mutex> lock(m_mutex);
   Failure& f = m_failures[static_cast<size_t>(call)];

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/midi/forwarding_midi.h"
+#include "tests/support/forwarding_midi.h"
 
 // The calls a test can make fail.
 enum class MidiCall {
@@ -33,7 +33,6 @@ class FaultInjectingMidiServices : public ForwardingMidiServices {
   // call fail. Only the result changes: a failing call does nothing, but for Close, which
   // releases the device all the same.
   void FailCall(MidiCall call, MidiResult code, int nth = 0);
-  void ClearFailures();
 
   MidiResult InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) override;
   MidiResult OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) override;

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/clock/cancel_request.h"
-#include "platform/ui/scripted_ui.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/test_context.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -75,11 +76,13 @@ std::string Join(const std::vector<std::string>& items) {
 }  // namespace
 
 TEST(DoTransfer, ThreeBlocksInOrderThroughTheSharedBuffer) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
   FakeEndpoint src(0, log, 3), dst(1, log);
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_OK);
   EXPECT_EQ(
       Join(log),
       "src.Open dst.Open src.ReadHeader dst.WriteHeader(3) "
@@ -95,22 +98,26 @@ TEST(DoTransfer, ThreeBlocksInOrderThroughTheSharedBuffer) {
 }
 
 TEST(DoTransfer, ZeroBlocksShowsAnEmptyRangeAndClosesBoth) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
   FakeEndpoint src(0, log, 0), dst(1, log);
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_OK);
   EXPECT_EQ(Join(log), "src.Open dst.Open src.ReadHeader dst.WriteHeader(0) src.Close dst.Close");
   EXPECT_EQ(Join(ui.Events()), "progress-create progress-range:0 progress-show progress-destroy");
 }
 
 TEST(DoTransfer, AWindowThatCannotBeMadeDoesNotStopTheTransfer) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.SetProgressWindowFails(true);
   std::vector<std::string> log;
   FakeEndpoint src(0, log, 2), dst(1, log);
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_OK);
   EXPECT_EQ(dst.blocks.size(), 2u);
 }
 
@@ -132,12 +139,14 @@ class DoTransferFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DoTransferFailure, EndsAtTheFirstNonZeroStatus) {
   const FailureCase& c = GetParam();
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
   FakeEndpoint src(0, log, 2), dst(1, log);
   (c.failSource ? src : dst).FailAt(c.op, c.status);
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), c.result);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), c.result);
   std::vector<std::string> expectedMessages;
   if (*c.message)
     expectedMessages.push_back(c.message);
@@ -169,12 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DoTransfer, ABlockFailingHalfWayCallsNoClose) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
   FakeEndpoint src(0, log, 3), dst(1, log);
   dst.FailAt(Op::kWriteBlock, DUMP_FAILED, 1);
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_FAILED);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_FAILED);
   EXPECT_EQ(Join(log),
             "src.Open dst.Open src.ReadHeader dst.WriteHeader(3) src.ReadBlock dst.WriteBlock "
             "src.ReadBlock dst.WriteBlock");
@@ -183,17 +194,20 @@ TEST(DoTransfer, ABlockFailingHalfWayCallsNoClose) {
 }
 
 TEST(DoTransfer, TheLargestCountIsReachedInFull) {
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.SetProgressWindowFails(true);
   std::vector<std::string> log;
   FakeEndpoint src(0, log, 65535), dst(1, log);
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_OK);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_OK);
   EXPECT_EQ(src.blocks.size(), 65535u);
   EXPECT_EQ(dst.blocks.size(), 65535u);
 }
 
 TEST(DoTransfer, DriverMessageTextIsExact) {
+  EXPECT_EQ(std::string(kSendDataErrorText), "Error ,Send data a");
   EXPECT_EQ(std::string(kSendDataErrorText).size(), 18u);
 }
 
@@ -206,10 +220,11 @@ class CancellingEndpoint : public FakeEndpoint {
   using FakeEndpoint::FakeEndpoint;
   int cancelAtBlock = -1;
   bool failWhenCancelling = true;
+  CancelRequest* cancel = nullptr;
   DumpStatus ReadBlock(DumpBlock* block) override {
     const DumpStatus status = FakeEndpoint::ReadBlock(block);
     if (m_blocks++ == cancelAtBlock) {
-      RequestCancel();
+      cancel->Request();
       return failWhenCancelling ? DUMP_FAILED : status;
     }
     return status;
@@ -221,17 +236,20 @@ class CancellingEndpoint : public FakeEndpoint {
 
 class DoTransferCancel : public ::testing::Test {
  protected:
-  void TearDown() override { ClearCancel(); }
-  ScopedScriptedUi ui;
+  void TearDown() override { cancel.Clear(); }
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
 };
 
 TEST_F(DoTransferCancel, AWaitEndedByACancelStopsTheCopyWithoutTheDriversMessage) {
   CancellingEndpoint src(0, log, 5);
+  src.cancel = &cancel;
   FakeEndpoint dst(1, log);
   src.cancelAtBlock = 2;
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_FAILED);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_FAILED);
   EXPECT_TRUE(transfer.LastOutcome().cancelled);
   EXPECT_TRUE(transfer.LastOutcome().headerDone);
   EXPECT_EQ(transfer.LastOutcome().totalBlocks, 5);
@@ -242,11 +260,12 @@ TEST_F(DoTransferCancel, AWaitEndedByACancelStopsTheCopyWithoutTheDriversMessage
 
 TEST_F(DoTransferCancel, ACancelBetweenBlocksStopsASourceThatNeverWaits) {
   CancellingEndpoint src(0, log, 5);
+  src.cancel = &cancel;
   FakeEndpoint dst(1, log);
   src.cancelAtBlock = 1;
   src.failWhenCancelling = false;
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_FAILED);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_FAILED);
   EXPECT_EQ(transfer.LastOutcome().blocksDone, 2);
   EXPECT_EQ(log.back(), "dst.WriteBlock");
 }
@@ -254,18 +273,18 @@ TEST_F(DoTransferCancel, ACancelBetweenBlocksStopsASourceThatNeverWaits) {
 TEST_F(DoTransferCancel, ACancelWhileTheSourceClosesIsNotReportedAsASendError) {
   FakeEndpoint src(0, log, 0), dst(1, log);
   src.FailAt(Op::kClose, DUMP_FAILED);
-  RequestCancel();  // as if it had come during the wait for the end message
+  cancel.Request();  // as if it had come during the wait for the end message
   CDumpTransfer transfer;
-  EXPECT_EQ(transfer.DoTransfer(&src, &dst), DUMP_FAILED);
+  EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_FAILED);
   EXPECT_TRUE(transfer.LastOutcome().cancelled);
   EXPECT_EQ(log.back(), "src.Close");
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{});
 
-  ClearCancel();
+  cancel.Clear();
   std::vector<std::string> again;
   FakeEndpoint src2(0, again, 0), dst2(1, again);
   src2.FailAt(Op::kClose, DUMP_FAILED);
-  EXPECT_EQ(transfer.DoTransfer(&src2, &dst2), DUMP_FAILED);
+  EXPECT_EQ(transfer.DoTransfer(&src2, &dst2, context), DUMP_FAILED);
   EXPECT_FALSE(transfer.LastOutcome().cancelled);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{kSendDataErrorText});
 }

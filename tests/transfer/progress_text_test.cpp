@@ -1,8 +1,8 @@
 // The progress window's line of text and the one-line summaries of a transfer, as pure functions.
 #include <gtest/gtest.h>
 
+#include "session/transfer_outcome.h"
 #include "transfer/progress_text.h"
-#include "transfer/transfer_outcome.h"
 
 namespace {
 

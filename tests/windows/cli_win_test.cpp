@@ -3,6 +3,8 @@
 // exit statuses.
 #include <gtest/gtest.h>
 #include <windows.h>
+// <mmsystem.h> needs what <windows.h> declares.
+#include <mmsystem.h>
 
 #include <string>
 #include <vector>
@@ -191,6 +193,21 @@ TEST(CliOnWindows, TheLogNamesEveryMessage) {
   const std::vector<uint8_t> bytes = Contents(log);
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_NE(text.find("F0 44 02 00 70"), std::string::npos) << text.substr(0, 400);
+}
+
+// Without --simulator the devices are WinMM's. Where there are none (wine here) none is listed,
+// and a Get fails with WinMM's own text for a device id out of range.
+TEST(CliOnWindows, WithoutTheSimulatorTheDevicesAreWinmms) {
+  TempDir dir;
+  char outOfRange[256] = {};
+  midiOutGetErrorTextA(MMSYSERR_BADDEVICEID, outOfRange, sizeof(outOfRange));
+  if (midiInGetNumDevs() > 0 || midiOutGetNumDevs() > 0)
+    GTEST_SKIP() << "this machine has MIDI devices";
+  const ProgramRun devices = RunTamblo(dir, {"devices"});
+  EXPECT_EQ(devices.status, 0u) << devices.err;
+  const ProgramRun get = RunTamblo(dir, {"--yes", "get", dir.File("voice.fzv")});
+  EXPECT_EQ(get.status, 1u) << get.err;
+  EXPECT_NE(get.err.find(outOfRange), std::string::npos) << get.err;
 }
 
 }  // namespace

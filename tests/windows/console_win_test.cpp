@@ -37,20 +37,19 @@ void OwnConsole() {
 TEST(SignalCancelOnWindows, CtrlCCancelsAsSigintDoesAndEndsTheWaitForEnter) {
   OwnConsole();
   // Ctrl+Break goes by the same handler; wine sends it to no process group (see below).
-  ClearCancel();
+  CancelRequest cancel;
   {
-    SignalCancel signals;
+    SignalCancel signals(cancel);
     ASSERT_NE(signals.CancelledFd(), -1);
     EXPECT_EQ(signals.Signal(), 0);
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
     ASSERT_EQ(WaitForSingleObject(CancelledEvent(signals), 10000), WAIT_OBJECT_0);
     EXPECT_EQ(signals.Signal(), SIGINT);
     EXPECT_EQ(SignalCancel::ExitStatusFor(signals.Signal()), 130);
-    EXPECT_TRUE(CancelRequested());
+    EXPECT_TRUE(cancel.Requested());
     // The wait for Enter at a prompt ends at once once the run is cancelled.
     EXPECT_FALSE(WaitForInputOrCancel(stdin, signals.CancelledFd()));
   }
-  ClearCancel();
 }
 
 std::string ReadText(const std::string& path) {

@@ -13,13 +13,13 @@
 
 #include "midi/midi_endpoint.h"
 #include "midi/midi_port.h"
-#include "midi/midi_timing.h"
 #include "platform/midi/chosen_devices.h"
 #include "platform/midi/winmm_api.h"
-#include "platform/ui/scripted_ui.h"
 #include "sim/simulated_sampler.h"
 #include "tests/midi/memory_endpoint.h"
 #include "tests/support/hex_dump.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/test_context.h"
 #include "tests/support/winmm_double.h"
 #include "transfer/dump_transfer.h"
 
@@ -72,10 +72,16 @@ class WinmmTest : public ::testing::Test {
   WinmmDouble winmm;
   SamplerOverWinmm link{winmm};
   std::unique_ptr<MidiServices> services = CreateWinmmMidiServices(WinmmDouble::Api());
-  ScopedMidiServices servicesInstalled{services.get()};
-  ScopedChosenMidiDevices chosen{ChosenMidiDevices{0, 0}};
-  ScopedMidiTiming timing{MidiTiming{5000, 10}};
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context =
+      Devices00(TestContext(ui, DefaultSteadyClock(), cancel, services.get()));
+  static TransferContext Devices00(TransferContext zero) {
+    zero.midiInDev = 0;
+    zero.midiOutDev = 0;
+    zero.timing = MidiTiming{5000, 10};
+    return zero;
+  }
 };
 
 struct Kind {
@@ -112,8 +118,8 @@ TEST_F(WinmmTest, EveryKindOfDumpComesFromTheSamplerAndGoesBackByteForByte) {
     link.startGetArmed = true;
     MemoryEndpoint destination(1);
     {
-      CMidiEndpoint source(0);
-      EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination), DUMP_OK);
+      CMidiEndpoint source(0, context);
+      EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination, context), DUMP_OK);
     }
     EXPECT_EQ(ui.Messages(), Messages{kGetPromptText});
     EXPECT_EQ(link.sampler.State(), SimState::kDone) << link.sampler.FailureReason();
@@ -123,8 +129,8 @@ TEST_F(WinmmTest, EveryKindOfDumpComesFromTheSamplerAndGoesBackByteForByte) {
     link.sampler.ClearReceived();
     {
       MemoryEndpoint source(0, dump);
-      CMidiEndpoint sendTo(1);
-      EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &sendTo), DUMP_OK);
+      CMidiEndpoint sendTo(1, context);
+      EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &sendTo, context), DUMP_OK);
     }
     EXPECT_EQ(ui.Messages(), Messages{kSendPromptText});
     EXPECT_EQ(link.sampler.State(), SimState::kDone) << link.sampler.FailureReason();
@@ -173,7 +179,7 @@ class WinmmReceiveTest : public WinmmTest, public ::testing::WithParamInterface<
 TEST_P(WinmmReceiveTest, ThePortReadsTheSysExBytesInOrder) {
   const ReceiveCase& c = GetParam();
   {
-    CMidiPort port;
+    CMidiPort port(context);
     ASSERT_EQ(port.OpenDevices(), 0);
     winmm.SendToHost(c.sent.data(), c.sent.size());
     std::vector<uint8_t> got;
@@ -222,7 +228,7 @@ TEST_P(WinmmFailureTest, ShowsWinmmsTextForTheCode) {
   ASSERT_FALSE(text.empty());
   ASSERT_NE(text, MidiResultText(c.code)) << "the case would not tell whose text is shown";
   {
-    CMidiPort port;
+    CMidiPort port(context);
     const bool openFails = c.call != WinmmCall::kOutLongMsg;
     winmm.FailNext(c.call, c.code);
     EXPECT_EQ(port.OpenDevices(), openFails ? 1 : 0);
@@ -249,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WinmmTest, ABufferWinmmRefusesBackEndsTheWaitAsADeviceGone) {
   const std::vector<uint8_t> ack = {0xF0, 0x44, 0x02, 0x00, 0x70, 0x72, 0xF7};
   {
-    CMidiPort port;
+    CMidiPort port(context);
     ASSERT_EQ(port.OpenDevices(), 0);
     winmm.FailNext(WinmmCall::kInAddBuffer, MMSYSERR_NODRIVER);
     winmm.SendToHost(ack.data(), ack.size());
@@ -292,11 +298,13 @@ TEST(WinmmSystemTest, WithNoDeviceNothingIsListedAndOpeningShowsWinmmsText) {
   std::string name;
   EXPECT_EQ(services->InGetDevName(0, name), MIDI_ERR_BADDEVICEID);
 
-  ScopedMidiServices installed(services.get());
-  ScopedChosenMidiDevices chosen(ChosenMidiDevices{0, 0});
-  ScopedScriptedUi ui;
+  ScriptedUserInterface ui;
+  CancelRequest cancel;
+  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel, services.get());
+  context.midiInDev = 0;
+  context.midiOutDev = 0;
   {
-    CMidiPort port;
+    CMidiPort port(context);
     EXPECT_EQ(port.OpenDevices(), 1);
   }
   EXPECT_EQ(ui.Messages(), Messages{WinmmText(false, MMSYSERR_BADDEVICEID)});

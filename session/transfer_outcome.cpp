@@ -1,4 +1,4 @@
-#include "transfer/transfer_outcome.h"
+#include "session/transfer_outcome.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Picks the device that --in or --out names for one run: by its index, or by a part of its name
-// that only one device carries.
+// that only one device carries. The command line and the GUI both take them.
 #pragma once
 
 #include <cstdint>
@@ -11,3 +11,8 @@
 // other names; otherwise the part is looked for without regard to case.
 bool ChooseDevice(const std::vector<std::string>& names, const std::string& wanted,
                   const char* kind, int16_t& index, std::string& error);
+
+// --in and --out for this run, over the lists and the indices the start-up rules left
+// (settings/device_rules.h): each one given sets g_nMidiInDev or g_nMidiOutDev and stores
+// nothing. False with the message for the user in `error` when one names no single device.
+bool ChooseDevicesForRun(const std::string& in, const std::string& out, std::string& error);

@@ -1,5 +1,5 @@
-// MIDI services for ALSA and JACK: the ALSA sequencer through RtMidi, JACK through libjack, each
-// listed where it is available (ALSA ports first, then JACK ports, named "JACK client:port").
+// The system's MIDI backends as one: the ALSA sequencer through RtMidi and JACK through libjack,
+// each listed where it is available (ALSA ports first, then JACK ports, named "JACK client:port").
 #pragma once
 
 #include <memory>
@@ -8,11 +8,9 @@
 #include "platform/midi/midi_backend.h"
 #include "platform/midi/midi_services.h"
 
-// The system's MIDI services: the buffer layer over CreateSystemMidiBackend(). Never null. With
-// no ALSA sequencer and no JACK server it lists no devices; the libraries print nothing on the
-// terminal either way, and a JACK server is never started by asking.
-std::unique_ptr<MidiServices> CreateRtMidiServices();
-// The backend alone, for a layer that wraps it (the command line's --log).
+// The system's backend; the buffer layer goes on top of it (session/midi_stack.h). Never null.
+// With no ALSA sequencer and no JACK server it lists no devices; the libraries print nothing on
+// the terminal either way, and a JACK server is never started by asking.
 std::unique_ptr<MidiBackend> CreateSystemMidiBackend();
 
 // True for a device behind a bridge known to pass no event longer than 16 bytes (a2jmidid): the

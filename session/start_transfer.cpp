@@ -1,4 +1,4 @@
-// Send and Get: the one place where the concrete endpoints are named.
+// Putting a transfer together: the one place where the concrete endpoints are named.
 #include <memory>
 #include <new>
 
@@ -12,9 +12,9 @@ namespace {
 // Memory running out here must not start a transfer with a missing endpoint; whatever was
 // created is still deleted.
 template <class Endpoint>
-std::unique_ptr<Endpoint> CreateEndpoint(int32_t bDestination) {
+std::unique_ptr<Endpoint> CreateEndpoint(int32_t bDestination, const TransferContext& context) {
   try {
-    return std::make_unique<Endpoint>(bDestination);
+    return std::make_unique<Endpoint>(bDestination, context);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -22,7 +22,7 @@ std::unique_ptr<Endpoint> CreateEndpoint(int32_t bDestination) {
 
 }  // namespace
 
-void CDumpTransfer::StartTransfer(int16_t direction) {
+void CDumpTransfer::StartTransfer(int16_t direction, const TransferContext& context) {
   const bool send = direction == kDirectionSend;
   m_lastResult = DUMP_FAILED;
   m_lastFilePath.clear();
@@ -31,17 +31,17 @@ void CDumpTransfer::StartTransfer(int16_t direction) {
   m_outcome.result = DUMP_FAILED;
 
   // The MIDI endpoint always comes first.
-  std::unique_ptr<CMidiEndpoint> midi = CreateEndpoint<CMidiEndpoint>(send ? 1 : 0);
+  std::unique_ptr<CMidiEndpoint> midi = CreateEndpoint<CMidiEndpoint>(send ? 1 : 0, context);
   std::unique_ptr<CFileEndpoint> file =
-      midi ? CreateEndpoint<CFileEndpoint>(send ? 0 : 1) : nullptr;
+      midi ? CreateEndpoint<CFileEndpoint>(send ? 0 : 1, context) : nullptr;
   if (!midi || !file) {
-    ShowMessage(kNoMemoryForTransferText);
+    context.Ui().ShowMessage(kNoMemoryForTransferText);
     return;
   }
 
   CDumpEndpoint* source = send ? static_cast<CDumpEndpoint*>(file.get()) : midi.get();
   CDumpEndpoint* destination = send ? static_cast<CDumpEndpoint*>(midi.get()) : file.get();
-  m_lastResult = DoTransfer(source, destination);
+  m_lastResult = DoTransfer(source, destination, context);
   m_lastFilePath = file->Path();
   m_outcome.path = m_lastFilePath;
   // Asked before the endpoint goes: it keeps a file written in part only when something arrived.

@@ -1,4 +1,4 @@
-#include "cli/midi_log.h"
+#include "session/midi_log.h"
 
 #include <algorithm>
 #include <cerrno>

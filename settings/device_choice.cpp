@@ -1,7 +1,9 @@
-#include "cli/device_choice.h"
+#include "settings/device_choice.h"
 
 #include <algorithm>
 #include <cctype>
+
+#include "settings/device_selection.h"
 
 namespace {
 
@@ -70,4 +72,10 @@ bool ChooseDevice(const std::vector<std::string>& names, const std::string& want
             "; give its index or more of its name:" + Listing(names, found);
   }
   return false;
+}
+
+bool ChooseDevicesForRun(const std::string& in, const std::string& out, std::string& error) {
+  if (!in.empty() && !ChooseDevice(g_midiInNames, in, "input", g_nMidiInDev, error))
+    return false;
+  return out.empty() || ChooseDevice(g_midiOutNames, out, "output", g_nMidiOutDev, error);
 }

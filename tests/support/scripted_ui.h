@@ -27,13 +27,15 @@ class ScriptedUserInterface : public UserInterface {
   // The notes given with messages, in order (they are not events: a message box never shows
   // them).
   const std::vector<std::string>& Notes() const { return m_notes; }
+  // The messages whole (kind, text, note, MIDI code), in order.
+  const std::vector<UserMessage>& Shown() const { return m_shown; }
   void ClearEvents() {
     m_events.clear();
     m_notes.clear();
+    m_shown.clear();
   }
 
-  void ShowMessage(const std::string& text) override;
-  void ShowMessageAndNote(const std::string& text, const std::string& note) override;
+  void Show(const UserMessage& message) override;
   void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
   bool AskYesNo(const std::string& question) override;
@@ -44,16 +46,8 @@ class ScriptedUserInterface : public UserInterface {
  private:
   std::vector<std::string> m_events;
   std::vector<std::string> m_notes;
+  std::vector<UserMessage> m_shown;
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<bool> m_yesNoAnswers;
   bool m_progressFails = false;
-};
-
-// Installs a scripted interface for the life of the object and puts back the one before.
-class ScopedScriptedUi : public ScriptedUserInterface {
- public:
-  ScopedScriptedUi() : m_installed(static_cast<UserInterface*>(this)) {}
-
- private:
-  ScopedUserInterface m_installed;
 };

@@ -1,4 +1,4 @@
-#include "platform/midi/rtmidi_backend.h"
+#include "platform/midi/system_midi_backends.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/midi/alsa_backend.h"
-#include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/jack_backend.h"
 
 namespace {
@@ -101,31 +100,6 @@ class SystemMidiBackend : public MidiBackend {
   bool m_outListed = false;
 };
 
-// The system's backend with the buffer layer on top, owning both.
-class SystemMidiServices : public MidiServices {
- public:
-  SystemMidiServices() : m_backend(CreateSystemMidiBackend()), m_buffered(*m_backend) {}
-  uint32_t InGetNumDevs() override { return m_buffered.InGetNumDevs(); }
-  uint32_t OutGetNumDevs() override { return m_buffered.OutGetNumDevs(); }
-  MidiResult InGetDevName(uint32_t id, std::string& name) override {
-    return m_buffered.InGetDevName(id, name);
-  }
-  MidiResult OutGetDevName(uint32_t id, std::string& name) override {
-    return m_buffered.OutGetDevName(id, name);
-  }
-  MidiResult InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) override {
-    return m_buffered.InOpen(id, device);
-  }
-  MidiResult OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) override {
-    return m_buffered.OutOpen(id, device);
-  }
-  WakeSignal& DoneSignal() override { return m_buffered.DoneSignal(); }
-
- private:
-  std::unique_ptr<MidiBackend> m_backend;
-  BufferedMidiServices m_buffered;
-};
-
 }  // namespace
 
 std::string AlsaDeviceName(const std::string& rtMidiPortName) {
@@ -149,10 +123,6 @@ std::string AlsaDeviceName(const std::string& rtMidiPortName) {
 
 std::unique_ptr<MidiBackend> CreateSystemMidiBackend() {
   return std::make_unique<SystemMidiBackend>();
-}
-
-std::unique_ptr<MidiServices> CreateRtMidiServices() {
-  return std::make_unique<SystemMidiServices>();
 }
 
 bool IsShortEventBridge(const std::string& deviceName) {

@@ -1,4 +1,4 @@
-#include "platform/ui/scripted_ui.h"
+#include "tests/support/scripted_ui.h"
 
 namespace {
 
@@ -25,13 +25,11 @@ std::vector<std::string> ScriptedUserInterface::Messages() const {
   return texts;
 }
 
-void ScriptedUserInterface::ShowMessage(const std::string& text) {
-  Record("message:" + text);
-}
-
-void ScriptedUserInterface::ShowMessageAndNote(const std::string& text, const std::string& note) {
-  ShowMessage(text);
-  m_notes.push_back(note);
+void ScriptedUserInterface::Show(const UserMessage& message) {
+  Record("message:" + message.text);
+  m_shown.push_back(message);
+  if (!message.note.empty())
+    m_notes.push_back(message.note);
 }
 
 void ScriptedUserInterface::ShowNote(const std::string& note) {

@@ -1,0 +1,121 @@
+// A file opened (named on the command line, or with Open) is shown as after a transfer, and the
+// next Send's open dialog starts with it chosen.
+#include <QFileDialog>
+#include <QTest>
+#include <cstdlib>
+
+#include "app/gui_simulator.h"
+#include "app/tamblo_view.h"
+#include "midi/midi_endpoint.h"
+#include "tests/app/gui_fixture.h"
+#include "tests/files/file_fixtures.h"
+#include "tests/support/hex_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class OpenFileTest : public GuiFixture {
+ protected:
+  TempDir dir;
+};
+
+// Answers a file dialog with what it was showing as chosen, as Enter does, and keeps that.
+ModalScript::Answer PressEnter(QStringList& chosen) {
+  return [&chosen](QDialog& dialog) -> int {
+    auto* files = dynamic_cast<QFileDialog*>(&dialog);
+    if (!files)
+      return QDialog::Rejected;
+    chosen = files->selectedFiles();
+    return chosen.isEmpty() ? QDialog::Rejected : QDialog::Accepted;
+  };
+}
+
+TEST_F(OpenFileTest, AFileOnTheCommandLineIsShownAndTheNextSendStartsWithIt) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  const std::string path = dir.File("piano.fzv");
+  const SimDump voice = MakeVoiceDump(2);
+  ASSERT_TRUE(SaveDumpFile(path, voice));
+  CMainFrame& frame = Start(CommandLineInfo{path});
+
+  EXPECT_EQ(frame.windowTitle(), "tamblo");
+  EXPECT_EQ(frame.StatusText(), "Opened piano.fzv");
+  const QStringList lines = frame.View()->Lines();
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], "piano.fzv");
+  EXPECT_EQ(lines[1], "voice dump file, new style");
+  EXPECT_FALSE(frame.View()->Content().samples.empty());
+  EXPECT_TRUE(script.Kinds().empty());
+
+  QStringList chosen;
+  script.Then(PressEnter(chosen));
+  frame.Actions().transferSend->trigger();
+  EXPECT_EQ(chosen, QStringList{QString::fromStdString(path)});
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
+  EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kSendPromptText});
+  const std::vector<SimDump> received = simulator.Session().Sampler().ReceivedDumps();
+  ASSERT_EQ(received.size(), 1u);
+  const std::string arrived = dir.File("arrived.fzv");
+  ASSERT_TRUE(SaveDumpFile(arrived, received[0]));
+  EXPECT_EQ(ReadWholeFile(arrived), ReadWholeFile(path)) << HexDump(ReadWholeFile(arrived));
+  EXPECT_EQ(frame.StatusText(), "Sent 3 blocks from piano.fzv");
+
+  // Once: the Send after it starts with nothing chosen.
+  ModalScript next;
+  QStringList chosenNext{"unset"};
+  next.Then([&chosenNext](QDialog& dialog) -> int {
+    chosenNext = static_cast<QFileDialog&>(dialog).selectedFiles();
+    return QDialog::Rejected;
+  });
+  frame.Actions().transferSend->trigger();
+  EXPECT_EQ(next.Kinds(), std::vector<std::string>{"file-open"});
+  EXPECT_FALSE(chosenNext.contains(QString::fromStdString(path)))
+      << chosenNext.join(',').toStdString();
+}
+
+TEST_F(OpenFileTest, OpenShowsAWavFileAndSaysWhyAnotherFileIsNotASample) {
+  CMainFrame& frame = Start();
+  const std::string wav = dir.File("voice.wav");
+  WriteWholeFile(wav, RiffWave({PcmFmt(1, 36000, 16), DataChunk(Ramp16(4000))}));
+  const std::string text = dir.File("notes.txt");
+  WriteWholeFile(text, Bytes(40, 'x'));
+
+  script.ThenFile(wav);
+  QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(frame.windowTitle(), "tamblo");
+  EXPECT_EQ(frame.StatusText(), "Opened voice.wav");
+  QStringList lines = frame.View()->Lines();
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines[1], "WAV file, to be sent as a voice");
+  EXPECT_EQ(lines[3], "Voice \"voice\" - 36000 Hz - 0.11 s");
+  EXPECT_FALSE(frame.View()->Content().samples.empty());
+
+  script.ThenFile(text);
+  frame.Actions().fileOpen->trigger();
+  EXPECT_EQ(frame.StatusText(), "Opened notes.txt");
+  lines = frame.View()->Lines();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], "notes.txt");
+  EXPECT_FALSE(lines[1].isEmpty());
+  EXPECT_TRUE(frame.View()->Content().samples.empty());
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "file-open"}));
+}
+
+TEST_F(OpenFileTest, AnotherAudioFileIsShownAsTheVoiceASendWouldMakeOfIt) {
+  const std::string flac = dir.File("Song.flac");
+  ASSERT_EQ(std::system(
+                ("sox -r 44100 -n -r 44100 -c 2 -b 16 " + flac + " synth 0.5 sine 440 2>/dev/null")
+                    .c_str()),
+            0);
+  CMainFrame& frame = Start(CommandLineInfo{flac});
+  EXPECT_EQ(frame.StatusText(), "Opened Song.flac");
+  const QStringList lines = frame.View()->Lines();
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], "Song.flac");
+  EXPECT_EQ(lines[1], "Audio file, to be sent as the voice made of it");
+  EXPECT_EQ(lines[3], "Voice \"Song\" - 36000 Hz - 0.50 s");
+  EXPECT_EQ(frame.View()->Content().samples.size(), 18000u);
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"Song.flac"}) << "a file was left behind";
+}
+
+}  // namespace

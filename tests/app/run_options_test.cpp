@@ -1,0 +1,112 @@
+// --in, --out and --log in the GUI: the devices for this run over the stored choice, never
+// stored, and the log of every transfer of the run.
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/run_gui.h"
+#include "midi/midi_endpoint.h"
+#include "sim/simulator_session.h"
+#include "tests/app/gui_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class RunDevicesTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    UseMidiServices(session.Services());
+    // A choice stored for devices that are not plugged in: the indices point past the lists.
+    profile.Set(kProfileSection, kProfileMidiInDev, "4");
+    profile.Set(kProfileSection, kProfileMidiOutDev, "4");
+  }
+  void TearDown() override {
+    theApp.SetDevicesForRun("", "");
+    GuiFixture::TearDown();
+  }
+  SimulatorSession session;
+};
+
+TEST_F(RunDevicesTest, DevicesGivenForTheRunAreUsedAndNotStored) {
+  theApp.SetDevicesForRun("fz-1", "0");
+  Start();
+  EXPECT_EQ(g_nMidiInDev, 0);
+  EXPECT_EQ(g_nMidiOutDev, 0);
+  EXPECT_TRUE(theApp.StartupError().empty());
+  for (const std::string& write : profile.Writes())
+    EXPECT_EQ(write.find("DEV="), std::string::npos) << write;
+}
+
+TEST_F(RunDevicesTest, ADeviceThatNamesNoneEndsTheStartWithTheCommandLinesMessage) {
+  struct Case {
+    const char* in;
+    const char* out;
+    const char* errorPart;
+  };
+  const Case cases[] = {
+      {"keys", "", "No MIDI input device is called \"keys\""},
+      {"", "3", "There is no MIDI output device 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.in) + "/" + c.out);
+    theApp.SetDevicesForRun(c.in, c.out);
+    EXPECT_FALSE(theApp.InitInstance({}));
+    EXPECT_NE(theApp.StartupError().find(c.errorPart), std::string::npos) << theApp.StartupError();
+    theApp.ExitInstance();
+  }
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RunGuiOptions, TheLogHoldsEveryTransferOfTheRun) {
+  TempDir dir;
+  ModalScript script;
+  script.ThenFile(dir.File("one"));
+  script.ThenFile(dir.File("two"));
+  QTimer::singleShot(0, [] {
+    CMainFrame* frame = theApp.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Actions().transferGet->trigger();
+    frame->Actions().transferGet->trigger();
+    frame->close();
+  });
+  GuiOptions options;
+  options.simulator = true;
+  options.log = dir.File("run.log");
+  char name[] = "tamblo";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(RunGui(1, argv, options, ""), kGuiExitOk);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("one.fzv")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("two.fzv")));
+  const std::string log = ReadText(options.log);
+  // Each Get opens the devices, and its data messages arrive in the log as they came.
+  size_t opened = 0;
+  for (size_t at = log.find("out  open device 0: ok"); at != std::string::npos;
+       at = log.find("out  open device 0: ok", at + 1))
+    ++opened;
+  EXPECT_EQ(opened, 2u) << log.substr(0, 2000);
+  EXPECT_NE(log.find("in   136 bytes  F0 44 02 00 70 74"), std::string::npos);
+  EXPECT_NE(log.find("out  7 bytes  F0 44 02 00 70 72 F7"), std::string::npos);
+}
+
+TEST(RunGuiOptions, ALogThatCannotBeWrittenEndsTheStart) {
+  GuiOptions options;
+  options.simulator = true;
+  options.log = "/nonexistent-folder/run.log";
+  char name[] = "tamblo";
+  char* argv[] = {name, nullptr};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGui(1, argv, options, ""), kGuiExitFailed);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write the log /nonexistent-folder/run.log"), std::string::npos) << err;
+  EXPECT_EQ(theApp.MainFrame(), nullptr);
+}
+
+}  // namespace
