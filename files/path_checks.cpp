@@ -28,8 +28,9 @@ std::string FolderRefusalText(const std::string& path) {
 }
 
 int FolderWriteProblem(const std::string& path) {
-  std::string folder = path.substr(0, FileNameStart(path));
-  if (folder.empty())
-    folder = ".";
+  // Built in one expression: assigning "." to the cut string afterwards trips GCC 12's false
+  // -Wrestrict at -O2 and above.
+  const size_t nameStart = FileNameStart(path);
+  const std::string folder = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
   return FileCreationProblemIn(folder);
 }
