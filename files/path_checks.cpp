@@ -28,6 +28,9 @@ std::string FolderRefusalText(const std::string& path) {
 }
 
 int FolderWriteProblem(const std::string& path) {
-  const size_t start = FileNameStart(path);
-  return FileCreationProblemIn(start == 0 ? std::string(".") : path.substr(0, start));
+  // Built in one expression: assigning "." to the cut string afterwards trips GCC 12's false
+  // -Wrestrict at -O2 and above.
+  const size_t nameStart = FileNameStart(path);
+  const std::string folder = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
+  return FileCreationProblemIn(folder);
 }
