@@ -35,7 +35,8 @@ on_screen_stop() {
   [ -n "${on_screen_xvfb:-}" ] && kill "$on_screen_xvfb" 2>/dev/null || true
 }
 
-# on_screen_shot FILE.png: the whole screen as it stands.
+# on_screen_shot FILE.png: the whole screen as it stands. ImageMagick reads it through the
+# server with the popups drawn in; a dump of the root window by xwd left menus and boxes black.
 on_screen_shot() {
-  xwd -root -silent -display "$DISPLAY" | /usr/bin/convert xwd:- "$1"
+  /usr/bin/import -display "$DISPLAY" -window root "$1"
 }
