@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -560,6 +561,39 @@ bool WaitForSignalHandlers(pid_t pid) {
   return false;
 }
 
+// The state letter of /proc/PID/stat ('R', 'S', 'T' stopped, 'Z' ended), or 0 when it is gone.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t name_end = text.rfind(')');  // the program's name may hold spaces
+  return name_end == std::string::npos || name_end + 2 >= text.size() ? 0 : text[name_end + 2];
+}
+
+// Holds the process stopped (SIGSTOP) at a moment when `partial` has bytes in it, so that a
+// signal sent next is sure to find the work under way: a quick machine can otherwise finish the
+// whole convert, and put its partial file away, between two looks. False when the run ended
+// first; the caller starts it again. The caller sends SIGCONT after its own signal.
+bool StopWhileWriting(pid_t pid, const std::string& partial) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::error_code ec;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (kill(pid, SIGSTOP) != 0)
+      return false;
+    char state = ProcessState(pid);
+    while (state != 'T' && state != 't' && state != 'Z' && state != 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      state = ProcessState(pid);
+    }
+    if (state == 'Z' || state == 0)
+      return false;
+    if (fs::file_size(partial, ec) > 0 && !ec)
+      return true;
+    kill(pid, SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
 }  // namespace
 
 // Ctrl+C or kill in the middle of a convert, plain or resampling: the part written goes, the input
@@ -590,14 +624,23 @@ TEST_F(FileFaults, AConvertStoppedBySignalRemovesWhatItWroteAndSaysSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto running = Start(c.args);
     // Resampling into a voice writes nothing until the voice is made: it is stopped once it
-    // catches the signals.
-    if (c.growing)
-      ASSERT_TRUE(WaitForSize(File(c.growing), 1));
-    else
+    // catches the signals. The others are stopped while their partial file grows; a run that
+    // finished before it could be caught is made again.
+    std::unique_ptr<RunningTamblo> running;
+    for (int attempt = 0; attempt < 20 && !running; ++attempt) {
+      running = Start(c.args);
       ASSERT_TRUE(WaitForSignalHandlers(running->Pid()));
+      if (c.growing && !StopWhileWriting(running->Pid(), File(c.growing))) {
+        kill(running->Pid(), SIGCONT);
+        ASSERT_EQ(running->Finish().status, 0);
+        fs::remove(File(c.args.back()));
+        running.reset();
+      }
+    }
+    ASSERT_TRUE(running) << "every run finished before it could be stopped";
     kill(running->Pid(), c.signal);
+    kill(running->Pid(), SIGCONT);
     const TambloRun run = running->Finish();
     EXPECT_EQ(run.status, 128 + c.signal) << run.err;
     const std::string input = c.args[c.args.size() - 2];
