@@ -8,22 +8,11 @@
 
 #include "app/app_title.h"
 #include "app/modal_dialog.h"
-#include "session/audio_choices.h"
 
 namespace {
 
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-std::string InformativeText(const AudioSendFacts& facts) {
-  std::string text = "Yes makes a voice at the rate chosen below";
-  if (facts.channels == 2)
-    text += ", from the channel chosen";
-  text += ". No sends the file as it is";
-  if (!facts.asItIs.empty())
-    text += ": it then " + facts.asItIs;
-  return text + ".";
 }
 
 // The choices go between the texts and the buttons.
@@ -42,14 +31,14 @@ void PlaceAboveButtons(QMessageBox& box, QWidget* choices) {
 
 }  // namespace
 
-AudioSendAnswer AskAudioSend(QWidget* owner, const AudioSendFacts& facts) {
-  QMessageBox box(owner);
+AudioSendAnswer QtAudioSendBox::Ask(const AudioSendFacts& facts) {
+  QMessageBox box(m_owner);
   box.setObjectName(QStringLiteral("AudioSendQuestion"));
   box.setWindowTitle(QString::fromUtf8(kAppTitle));
   box.setIcon(QMessageBox::Question);
   box.setTextFormat(Qt::PlainText);
   box.setText(Text(facts.question));
-  box.setInformativeText(Text(InformativeText(facts)));
+  box.setInformativeText(Text(AudioSendNote(facts)));
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
@@ -59,17 +48,16 @@ AudioSendAnswer AskAudioSend(QWidget* owner, const AudioSendFacts& facts) {
   form->setContentsMargins(0, 0, 0, 0);
   auto* rate = new QComboBox(choices);
   rate->setObjectName(QStringLiteral("AudioSendRate"));
-  for (const int32_t samplerRate : kSamplerRates)
-    rate->addItem(Text(RateChoiceText(RateChoiceFor(samplerRate, facts.sampleRate, facts.frames))),
-                  samplerRate);
+  for (const AudioSendRateItem& item : AudioSendRateItems(facts))
+    rate->addItem(Text(item.text), item.rate);
   form->addRow(QStringLiteral("Rate:"), rate);
   QComboBox* channel = nullptr;
-  if (facts.channels == 2) {
+  const std::vector<AudioSendChannelItem> channels = AudioSendChannelItems(facts);
+  if (!channels.empty()) {
     channel = new QComboBox(choices);
     channel->setObjectName(QStringLiteral("AudioSendChannel"));
-    channel->addItem(QStringLiteral("Both, mixed"), static_cast<int>(ChannelChoice::kMix));
-    channel->addItem(QStringLiteral("Left"), static_cast<int>(ChannelChoice::kLeft));
-    channel->addItem(QStringLiteral("Right"), static_cast<int>(ChannelChoice::kRight));
+    for (const AudioSendChannelItem& item : channels)
+      channel->addItem(QString::fromUtf8(item.text), static_cast<int>(item.channel));
     form->addRow(QStringLiteral("Channel:"), channel);
   }
   PlaceAboveButtons(box, choices);

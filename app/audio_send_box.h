@@ -1,30 +1,18 @@
-// The box a Send shows for an audio file that would not play as it sounds: the question's text,
-// the sampler's rates to make a voice at (each with its length, its share of the sampler's memory
-// and its time on the wire), the channel of a stereo file, and Yes (make the voice), No (send the
-// file as it is) or Cancel.
+// The Qt drawing of the box a Send shows for an audio file that would not play as it sounds
+// (session/audio_send_box.h says what it holds): a question box with the rate and channel lists
+// between its texts and its buttons.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "audio/prepare_options.h"
+#include "session/audio_send_box.h"
 
 class QWidget;
 
-struct AudioSendFacts {
-  std::string question;
-  int32_t sampleRate = 0;
-  int32_t channels = 0;
-  int64_t frames = 0;
-  // What sending the file as it is comes to ("plays 3.5 semitones low"); empty: nothing to say.
-  std::string asItIs;
+class QtAudioSendBox : public AudioSendBox {
+ public:
+  // The box is owned by `owner` (the main window), when there is one.
+  explicit QtAudioSendBox(QWidget* owner) : m_owner(owner) {}
+  AudioSendAnswer Ask(const AudioSendFacts& facts) override;
+
+ private:
+  QWidget* m_owner;
 };
-
-enum class AudioSendAction { kConvert, kAsItIs, kCancel };
-
-struct AudioSendAnswer {
-  AudioSendAction action = AudioSendAction::kCancel;
-  PrepareOptions options;  // for kConvert
-};
-
-AudioSendAnswer AskAudioSend(QWidget* owner, const AudioSendFacts& facts);

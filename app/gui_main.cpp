@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/app_art.h"
-#include "app/gui_simulator.h"
+#include "session/gui_simulator.h"
 #include "app/main_frame.h"
 #include "app/qt_user_interface.h"
 #include "app/run_gui.h"

@@ -6,7 +6,7 @@
 #include <QMargins>
 #include <string>
 
-#include "app/frame_geometry.h"
+#include "session/frame_geometry.h"
 
 class CTambloView;
 class QAction;

@@ -3,21 +3,21 @@
 #include <QAction>
 
 #include "app/about_dlg.h"
-#include "app/audio_send_question.h"
+#include "app/audio_send_box.h"
 #include "app/document_file_dialog.h"
-#include "app/gui_simulator.h"
-#include "app/long_send_check.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
-#include "app/opened_file.h"
 #include "app/single_doc_template.h"
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
+#include "files/file_summary.h"
 #include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
+#include "session/gui_simulator.h"
+#include "session/opened_file.h"
 #include "session/preset_file_choice.h"
-#include "session/send_time_note.h"
+#include "session/send_preparation.h"
 #include "session/suggested_file_choice.h"
 #include "session/transfer_commands.h"
 #include "session/view_content.h"
@@ -107,6 +107,7 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
   m_cancel.Clear();
   std::string offPitch;
+  std::optional<FileSummary> madeVoice;
   {
     TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
     // The file opened last starts the Send's open dialog, once.
@@ -118,27 +119,26 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
     UserInterface& shown = suggestion ? static_cast<UserInterface&>(*suggestion) : ui;
     if (m_simulator)
       m_simulator->BeforeTransfer();
-    // A Send asks about an audio file that would not play as it sounds, and one that takes more
-    // than ten minutes on the wire is confirmed first.
-    AudioSendQuestion audioQuestion(shown, MainWindow());
-    LongSendCheck longSendCheck(audioQuestion, shown);
-    // The sampler's prompt of a Send says how long the dump takes on the wire.
-    SendTimeNote timeNote(shown, longSendCheck.WireNote());
-    UserInterface& prompted =
-        direction == kDirectionSend ? static_cast<UserInterface&>(timeNote) : shown;
-    TransferContext context(MakeTransferContext(), prompted);
-    if (direction == kDirectionSend)
-      context.preparer = &longSendCheck;
-    if (direction == kDirectionSend)
+    // A Send asks about an audio file that would not play as it sounds, confirms one that takes
+    // more than ten minutes on the wire, and its prompt says how long it takes.
+    QtAudioSendBox audioBox(MainWindow());
+    SendPreparation preparation(shown, audioBox);
+    const bool send = direction == kDirectionSend;
+    TransferContext context(MakeTransferContext(), send ? preparation.PromptedUi() : shown);
+    if (send) {
+      context.preparer = &preparation.Preparer();
       RunSendCommand(m_transfer, context);
-    else
+    } else {
       RunGetCommand(m_transfer, context, m_simulator ? &m_simulator->Session().Sampler() : nullptr);
+    }
     if (m_simulator)
       m_simulator->AfterTransfer(direction, m_transfer.LastResult());
-    offPitch = audioQuestion.OffPitch();
+    offPitch = preparation.OffPitch();
+    if (const FileSummary* made = preparation.MadeVoice())
+      madeVoice = *made;
   }
   m_cancel.Clear();
-  ShowTransferOutcome(offPitch);
+  ShowTransferOutcome(offPitch, madeVoice ? &*madeVoice : nullptr);
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
     if (CMainFrame* frame = MainFrame())
@@ -146,16 +146,14 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   }
 }
 
-void CTambloApp::ShowTransferOutcome(const std::string& offPitch) {
+void CTambloApp::ShowTransferOutcome(const std::string& offPitch, const FileSummary* madeVoice) {
   CMainFrame* frame = MainFrame();
   if (!frame)
     return;
   std::optional<TransferView> shown =
-      ViewAfterTransfer(m_transfer.LastOutcome(), m_transfer.LastFilePath());
+      ViewAfterTransfer(m_transfer.LastOutcome(), m_transfer.LastFilePath(), offPitch, madeVoice);
   if (!shown)
     return;  // nothing was transferred (a file dialog was cancelled): the view stays as it was
-  if (m_transfer.LastOutcome().result == DUMP_OK && !m_transfer.LastOutcome().cancelled)
-    AddOffPitchNote(*shown, offPitch);
   frame->SetStatusText(shown->statusText);
   frame->View()->Show(std::move(shown->view));
 }

@@ -15,6 +15,7 @@
 #include "transfer/transfer_context.h"
 
 class SingleDocTemplate;
+struct FileSummary;
 class GuiSimulator;
 class MidiServices;
 class Profile;
@@ -88,8 +89,10 @@ class CTambloApp : public FrameOwner {
   void ConnectCommands(CMainFrame& frame);
   void RunTransfer(int16_t direction);
   // The view and the status bar say what the transfer that has just ended did.
-  // `offPitch`: what a file sent as it is plays like, when it plays off pitch.
-  void ShowTransferOutcome(const std::string& offPitch = "");
+  // `offPitch`: what a file sent as it is plays like, when it plays off pitch; `madeVoice`: the
+  // voice a Send made of the file, shown in its place.
+  void ShowTransferOutcome(const std::string& offPitch = "",
+                           const FileSummary* madeVoice = nullptr);
   // A file opened as the document: the view shows it as after a transfer, the status bar names
   // it, and the next Send's open dialog starts with it chosen.
   void ShowOpenedFile(const std::string& path);

@@ -81,7 +81,9 @@ ViewContent FileViewContent(const FileSummary& f, ShownFile shown) {
 }
 
 std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& finished,
-                                              const std::string& lastFilePath) {
+                                              const std::string& lastFilePath,
+                                              const std::string& offPitch,
+                                              const FileSummary* madeVoice) {
   TransferOutcome outcome = finished;
   outcome.path = FileName(outcome.path);
   outcome.keptPartial = FileName(outcome.keptPartial);
@@ -94,10 +96,16 @@ std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& finished,
   // then says what the transfer did rather than why the reader refused the file.
   FileSummary summary;
   std::string error;
-  if (!ReadFileSummary(lastFilePath, summary, error))
+  if (madeVoice && !outcome.get)
+    summary = *madeVoice;
+  else if (!ReadFileSummary(lastFilePath, summary, error))
     return TransferView{text, ProblemViewContent(text)};
-  return TransferView{
+  TransferView shown{
       text, FileViewContent(summary, outcome.get ? ShownFile::kReceived : ShownFile::kSent)};
+  if (madeVoice && !outcome.get && shown.view.lines.size() > 1)
+    shown.view.lines[1] = "Audio file, sent as the voice made of it";
+  AddOffPitchNote(shown, offPitch);
+  return shown;
 }
 
 void AddOffPitchNote(TransferView& shown, const std::string& offPitch) {

@@ -46,9 +46,13 @@ struct TransferView {
 
 // Nothing when nothing was transferred (a file dialog was cancelled): the view and the status bar
 // then stay as they were. `lastFilePath` is the file the transfer read or wrote; it is read again
-// here, as a Send reads it, to show what it holds.
+// here, as a Send reads it, to show what it holds, unless the Send read a voice made of it
+// (`madeVoice`, SendPreparation::MadeVoice). `offPitch` (SendPreparation::OffPitch) is added by
+// AddOffPitchNote when the Send went well.
 std::optional<TransferView> ViewAfterTransfer(const TransferOutcome& outcome,
-                                              const std::string& lastFilePath);
+                                              const std::string& lastFilePath,
+                                              const std::string& offPitch = "",
+                                              const FileSummary* madeVoice = nullptr);
 
 // A file sent as it is at a rate the sampler does not play: the status bar and the view say how
 // it plays ("plays 3.5 semitones low"); nothing changes when `offPitch` is empty.

@@ -1,6 +1,6 @@
 #include "win32/frame_placement.h"
 
-#include "app/frame_geometry.h"
+#include "session/frame_geometry.h"
 
 FramePlacement MainFramePlacement(int screenWidth, int screenHeight) {
   const FrameRect rect = MainFrameRect(screenWidth, screenHeight);

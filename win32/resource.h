@@ -6,12 +6,21 @@
 #define IDD_ABOUTBOX 100
 #define IDD_MIDI_DRIVERS 130
 #define IDD_DUMP_PROGRESS 132
+// The question a Send asks about an audio file that would not play as it sounds.
+#define IDD_AUDIO_SEND 134
 
 #define IDC_MIDI_IN 1001
 #define IDC_MIDI_OUT 1002
 #define IDC_PROGRESS 1002
 // The progress window's line under the bar.
 #define IDC_PROGRESS_TEXT 1003
+// The audio question's parts.
+#define IDC_AUDIO_ICON 1010
+#define IDC_AUDIO_QUESTION 1011
+#define IDC_AUDIO_NOTE 1012
+#define IDC_AUDIO_RATE 1013
+#define IDC_AUDIO_CHANNEL_LABEL 1014
+#define IDC_AUDIO_CHANNEL 1015
 
 #define ID_TRANSFER_SEND 32775
 #define ID_TRANSFER_GET 32776

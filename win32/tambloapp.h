@@ -12,6 +12,7 @@
 #include "transfer/transfer_context.h"
 #include "win32/main_frame.h"
 
+struct FileSummary;
 class GuiSimulator;
 class MidiServices;
 class Profile;
@@ -56,14 +57,20 @@ class CTambloApp : public FrameOwner {
   // chosen devices.
   TransferContext MakeTransferContext(UserInterface& ui);
   MidiServices* Services() const;
-  void ShowTransferOutcome();
-  // The view shows what the file holds (a file opened as the document).
+  // `offPitch`: what a file sent as it is plays like, when it plays off pitch; `madeVoice`: the
+  // voice a Send made of the file, shown in its place.
+  void ShowTransferOutcome(const std::string& offPitch = "",
+                           const FileSummary* madeVoice = nullptr);
+  // The view shows what the file holds (a file opened as the document), the status bar names
+  // it, and the next Send offers it.
   void ShowFile(const std::string& path);
 
   CDumpTransfer m_transfer;
   std::optional<CMainFrame> m_frame;
   GuiSimulator* m_simulator = nullptr;
   UserInterface* m_ui = nullptr;
+  // The file opened last, offered by the next Send's open dialog; empty: none.
+  std::string m_sendSuggestion;
   Profile* m_profile = nullptr;
   MidiServices* m_midiServices = nullptr;
   CancelRequest m_cancel;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/gui_simulator.h"
 #include "platform/files/wide_path.h"
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/system/system_services.h"
+#include "session/gui_simulator.h"
 #include "win32/tambloapp.h"
 #include "win32/win32_user_interface.h"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The smoke test of the Windows GUI (tests/windows/gui_smoke_win.cpp) on a virtual screen under
-# wine: the main window, About, and a keyboard-driven Get from the simulated sampler, whose file
-# must hold the bytes of the Linux build's `tamblo get --simulator` (build/). Run by
-# scripts/test-windows.sh; exits 0 when every check passed.
+# wine: the main window, About, a keyboard-driven Get from the simulated sampler, whose file must
+# hold the bytes of the Linux build's `tamblo get --simulator` (build/), and a Send of a WAV file
+# through the audio question and the Send prompt. Run by scripts/test-windows.sh; exits 0 when
+# every check passed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD

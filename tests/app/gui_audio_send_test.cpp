@@ -5,8 +5,8 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "app/audio_send_question.h"
-#include "app/gui_simulator.h"
+#include "session/audio_send_question.h"
+#include "session/gui_simulator.h"
 #include "app/tamblo_view.h"
 #include "files/voice_params.h"
 #include "midi/midi_endpoint.h"

@@ -3,7 +3,7 @@
 // anything.
 #include <filesystem>
 
-#include "app/gui_simulator.h"
+#include "session/gui_simulator.h"
 #include "files/file_messages.h"
 #include "midi/midi_endpoint.h"
 #include "platform/midi/midi_services.h"

@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "app/dump_progress_window.h"
-#include "app/gui_simulator.h"
+#include "session/gui_simulator.h"
 #include "app/run_gui.h"
 #include "app/tamblo_view.h"
 #include "midi/midi_endpoint.h"

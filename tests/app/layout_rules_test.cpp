@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialog_units.h"
-#include "app/frame_geometry.h"
+#include "session/frame_geometry.h"
 
 namespace {
 

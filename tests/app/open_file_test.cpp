@@ -4,7 +4,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "app/gui_simulator.h"
+#include "session/gui_simulator.h"
 #include "app/tamblo_view.h"
 #include "midi/midi_endpoint.h"
 #include "tests/app/gui_fixture.h"

@@ -19,7 +19,7 @@
 
 #include "app/app_art.h"
 #include "app/dump_progress_window.h"
-#include "app/gui_simulator.h"
+#include "session/gui_simulator.h"
 #include "app/main_frame.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"

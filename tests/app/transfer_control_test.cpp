@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "app/dump_progress_window.h"
-#include "app/gui_simulator.h"
+#include "session/gui_simulator.h"
 #include "app/modal_dialog.h"
 #include "app/tamblo_view.h"
 #include "app/waveform_painter.h"
@@ -304,7 +304,11 @@ TEST_F(TransferControlTest, AfterAnAudioFileSentAsAVoiceTheViewSaysWhatWasSent) 
   ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
   // 3600 frames: the parameter block and 8 wave blocks.
   EXPECT_EQ(frame.StatusText().toStdString(), "Sent 9 blocks from Song.flac");
-  EXPECT_EQ(frame.View()->Lines(), QStringList{"Sent 9 blocks from Song.flac"});
+  // The view shows the voice that was sent, with its waveform.
+  EXPECT_EQ(frame.View()->Lines(),
+            (QStringList{"Song.flac", "Audio file, sent as the voice made of it",
+                         "1 voice, 0 banks, 8 wave blocks - 9 blocks",
+                         "Voice \"Song\" - 36000 Hz - 0.10 s"}));
 }
 
 TEST_F(TransferControlTest, AMessageBoxIsWideEnoughForItsCaption) {

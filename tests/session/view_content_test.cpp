@@ -194,6 +194,17 @@ TEST(ViewAfterTransfer, ShowsTheFileOrWhatTheTransferCameTo) {
               c.lines);
     EXPECT_EQ(!shown->view.samples.empty(), c.samples);
   }
+
+  // A file sent as it is, off pitch: said after a Send that went well, not after one that did not.
+  TransferOutcome sentWav = receivedWav;
+  sentWav.get = false;
+  const std::string offPitch = "plays 3.5 semitones low";
+  EXPECT_EQ(ViewAfterTransfer(sentWav, wavPath, offPitch)->statusText,
+            ViewAfterTransfer(sentWav, wavPath)->statusText + " - " + offPitch);
+  TransferOutcome sendCancelled = sentWav;
+  sendCancelled.cancelled = true;
+  EXPECT_EQ(ViewAfterTransfer(sendCancelled, wavPath, offPitch)->statusText,
+            ViewAfterTransfer(sendCancelled, wavPath)->statusText);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,4 +104,71 @@ inline bool StartProgram(const std::wstring& program, const std::wstring& argume
     return false;
   WaitForInputIdle(process.hProcess, kPatienceMs);
   return true;
+}
+
+// The text of a message box, as its static control holds it.
+inline std::wstring MessageTextOf(HWND box) {
+  constexpr int kMessageBoxTextId = 0xFFFF;
+  const HWND text = GetDlgItem(box, kMessageBoxTextId);
+  return text ? TextOf(text) : std::wstring();
+}
+
+// The first part of the main window's status bar. The bar's text lives in the program's own
+// memory (a window message does not carry it across), so it is asked to write it into a buffer
+// made in that process, and read from there.
+inline std::wstring StatusTextOf(HWND frame, HANDLE process) {
+  const HWND bar = FindWindowExW(frame, nullptr, STATUSCLASSNAMEW, nullptr);
+  if (!bar)
+    return {};
+  std::vector<wchar_t> text(LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0)) + 1u, L'\0');
+  const size_t bytes = text.size() * sizeof(wchar_t);
+  void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+  if (!remote)
+    return {};
+  SendMessageW(bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote));
+  const BOOL read = ReadProcessMemory(process, remote, text.data(), bytes, nullptr);
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  text.back() = L'\0';
+  return read ? std::wstring(text.data()) : std::wstring();
+}
+
+// A second of a 440 Hz tone as a 16-bit mono WAV file at 44100 Hz: a rate the sampler does not
+// play, so a Send asks about it. The header field by field, little-endian.
+inline bool WriteToneWav(const std::wstring& path) {
+  constexpr uint32_t kRate = 44100;
+  constexpr uint32_t kFrames = kRate;
+  std::vector<uint8_t> b(44 + 2 * kFrames);
+  const auto u16 = [&b](size_t at, uint32_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  const auto u32 = [&](size_t at, uint32_t v) {
+    u16(at, v & 0xFFFF);
+    u16(at + 2, v >> 16);
+  };
+  const auto tag = [&b](size_t at, const char* text) {
+    for (int i = 0; i < 4; ++i)
+      b[at + i] = static_cast<uint8_t>(text[i]);
+  };
+  tag(0, "RIFF");
+  u32(4, static_cast<uint32_t>(b.size() - 8));
+  tag(8, "WAVE");
+  tag(12, "fmt ");
+  u32(16, 16);
+  u16(20, 1);  // PCM
+  u16(22, 1);  // mono
+  u32(24, kRate);
+  u32(28, 2 * kRate);
+  u16(32, 2);
+  u16(34, 16);
+  tag(36, "data");
+  u32(40, 2 * kFrames);
+  for (uint32_t i = 0; i < kFrames; ++i)
+    u16(44 + 2 * i, static_cast<uint16_t>(static_cast<int16_t>(
+                        8000 * std::sin(2 * 3.14159265358979 * 440.0 * i / kRate))));
+  FILE* file = _wfopen(path.c_str(), L"wb");
+  if (!file)
+    return false;
+  const bool written = std::fwrite(b.data(), 1, b.size(), file) == b.size();
+  return std::fclose(file) == 0 && written;
 }

@@ -11,6 +11,8 @@
 namespace {
 
 std::wstring g_folder;
+// The rate list of the audio question (IDC_AUDIO_RATE).
+constexpr int kAudioRateId = 1013;
 
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -112,6 +114,45 @@ int wmain(int argc, wchar_t** argv) {
       120000);
   Focus(frame);
   Shot(L"after-get");
+
+  // A Send of a WAV file at a rate the sampler does not play: the audio question, the sampler's
+  // prompt with the time on the wire under it, and the view with what was sent.
+  const std::wstring tone = g_folder + L"\\tone.wav";
+  WriteToneWav(tone);
+  Focus(frame);
+  Chord(VK_MENU, 'T');
+  Press('S');
+  bool chosen = false;
+  bool asked = false;
+  bool sendPrompted = false;
+  WaitFor(
+      [&] {
+        for (HWND dialog : DialogsOf(process.dwProcessId)) {
+          const std::wstring caption = TextOf(dialog);
+          if (caption == L"Dump Progress")
+            continue;
+          Focus(dialog);
+          if (caption == L"tamblo" && GetDlgItem(dialog, kAudioRateId)) {
+            if (!asked)
+              Shot(L"audio-question");
+            asked = true;
+          } else if (caption == L"tamblo") {
+            if (!sendPrompted)
+              Shot(L"send-prompt");
+            sendPrompted = true;
+          } else if (!chosen) {
+            Type(tone);
+            chosen = true;
+          }
+          Press(VK_RETURN);
+          return false;
+        }
+        return chosen && IsWindowEnabled(frame) &&
+               StatusTextOf(frame, process.hProcess).rfind(L"Sent ", 0) == 0;
+      },
+      120000);
+  Focus(frame);
+  Shot(L"after-send");
 
   PostMessageW(frame, WM_CLOSE, 0, 0);
   WaitForSingleObject(process.hProcess, kPatienceMs);

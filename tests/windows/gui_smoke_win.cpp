@@ -1,7 +1,8 @@
 // A smoke test of tamblo-gui.exe as a user meets it, run by scripts/test-windows.sh under wine on
 // a virtual screen: the main window, its caption and size; the About box opened from the menu and
 // closed; a Get from the simulated sampler driven by the keyboard alone, into a file whose bytes
-// the script then compares with the Linux build's.
+// the script then compares with the Linux build's; a Send of a WAV file through the audio question
+// and the sampler's prompt.
 //
 // Usage: gui_smoke_win.exe TAMBLO-GUI.EXE FOLDER NAME  (the Get writes FOLDER\NAME). What it finds
 // goes to FOLDER\smoke.log, ending with "passed" or "failed": a program started on wine's
@@ -14,6 +15,8 @@
 namespace {
 
 int g_failures = 0;
+// The rate list of the audio question (IDC_AUDIO_RATE).
+constexpr int kAudioRateId = 1013;
 
 void Check(bool ok, const char* what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
@@ -104,6 +107,46 @@ int wmain(int argc, wchar_t** argv) {
     });
     Check(named, "the Get asks for the file's name");
     Check(ended, "the Get writes the file and the main window takes input again");
+
+    // Transfer > Send Sample to FZ with a WAV file at 44100 Hz: the audio question (Enter makes
+    // a 36000 Hz voice), the sampler's prompt with the time on the wire under it, and the status
+    // bar saying what was sent.
+    const std::wstring tone = folder + L"\\tone.wav";
+    Check(WriteToneWav(tone), "a WAV file at 44100 Hz to send");
+    Focus(frame);
+    Chord(VK_MENU, 'T');
+    Press('S');
+    bool chosen = false;
+    bool asked = false;
+    int rates = 0;
+    bool timed = false;
+    const bool sent = WaitFor([&] {
+      for (HWND dialog : DialogsOf(process.dwProcessId)) {
+        const std::wstring caption = TextOf(dialog);
+        if (caption == L"Dump Progress")
+          continue;
+        Focus(dialog);
+        if (caption == L"tamblo" && GetDlgItem(dialog, kAudioRateId)) {
+          asked = true;
+          rates = static_cast<int>(SendDlgItemMessageW(dialog, kAudioRateId, CB_GETCOUNT, 0, 0));
+        } else if (caption == L"tamblo") {
+          timed = timed ||
+                  MessageTextOf(dialog).find(L"at the MIDI wire's speed") != std::wstring::npos;
+        } else if (!chosen) {
+          Type(tone);
+          chosen = true;
+        }
+        Press(VK_RETURN);
+        Sleep(300);
+        return false;
+      }
+      return chosen && IsWindowEnabled(frame) &&
+             StatusTextOf(frame, process.hProcess).rfind(L"Sent ", 0) == 0;
+    });
+    std::printf("    status bar: %ls\n", StatusTextOf(frame, process.hProcess).c_str());
+    Check(asked && rates == 3, "the Send asks about the WAV file, offering the sampler's rates");
+    Check(timed, "the sampler's prompt says how long the Send takes on the wire");
+    Check(sent, "the Send ends and the status bar says what was sent");
     PostMessageW(frame, WM_CLOSE, 0, 0);
   }
   const bool gone = WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0;

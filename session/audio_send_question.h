@@ -12,14 +12,12 @@
 #include "files/prepared_source.h"
 #include "platform/ui/user_interface.h"
 
-class QWidget;
+class AudioSendBox;
 
 class AudioSendQuestion : public SourcePreparer {
  public:
-  // Tells through `ui`, which outlives the question; the box is owned by `owner` (the main
-  // window), when there is one.
-  explicit AudioSendQuestion(UserInterface& ui, QWidget* owner = nullptr)
-      : m_ui(ui), m_owner(owner) {}
+  // Tells through `ui` and asks through `box`; both outlive the question.
+  AudioSendQuestion(UserInterface& ui, AudioSendBox& box) : m_ui(ui), m_box(box) {}
   Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
 
   // What the file sent as it is comes to ("plays 3.5 semitones low"); empty when it was
@@ -28,7 +26,7 @@ class AudioSendQuestion : public SourcePreparer {
 
  private:
   UserInterface& m_ui;
-  QWidget* m_owner;
+  AudioSendBox& m_box;
   std::string m_offPitch;
 };
 

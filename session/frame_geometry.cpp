@@ -1,4 +1,4 @@
-#include "app/frame_geometry.h"
+#include "session/frame_geometry.h"
 
 FrameRect MainFrameRect(int screenWidth, int screenHeight) {
   const int height = screenHeight / 3;

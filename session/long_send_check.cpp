@@ -1,4 +1,4 @@
-#include "app/long_send_check.h"
+#include "session/long_send_check.h"
 
 #include "files/file_naming.h"
 #include "files/file_summary.h"

@@ -1,4 +1,4 @@
-#include "app/gui_simulator.h"
+#include "session/gui_simulator.h"
 
 #include "session/midi_log.h"
 #include "transfer/dump_transfer.h"

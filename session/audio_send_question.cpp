@@ -1,6 +1,4 @@
-#include "app/audio_send_question.h"
-
-#include "app/audio_send_box.h"
+#include "session/audio_send_question.h"
 
 #include <cstdio>
 
@@ -14,6 +12,7 @@
 #include "files/wav_parser.h"
 #include "platform/ui/user_interface.h"
 #include "session/audio_choices.h"
+#include "session/audio_send_box.h"
 
 namespace {
 
@@ -33,6 +32,31 @@ bool PlaysAsItIs(const std::string& path) {
 }
 
 }  // namespace
+
+std::string AudioSendNote(const AudioSendFacts& facts) {
+  std::string text = "Yes makes a voice at the rate chosen below";
+  if (facts.channels == 2)
+    text += ", from the channel chosen";
+  text += ". No sends the file as it is";
+  if (!facts.asItIs.empty())
+    text += ": it then " + facts.asItIs;
+  return text + ".";
+}
+
+std::vector<AudioSendRateItem> AudioSendRateItems(const AudioSendFacts& facts) {
+  std::vector<AudioSendRateItem> items;
+  for (const int32_t rate : kSamplerRates)
+    items.push_back({rate, RateChoiceText(RateChoiceFor(rate, facts.sampleRate, facts.frames))});
+  return items;
+}
+
+std::vector<AudioSendChannelItem> AudioSendChannelItems(const AudioSendFacts& facts) {
+  if (facts.channels != 2)
+    return {};
+  return {{ChannelChoice::kMix, "Both, mixed"},
+          {ChannelChoice::kLeft, "Left"},
+          {ChannelChoice::kRight, "Right"}};
+}
 
 std::string AudioSendQuestionFor(const std::string& path) {
   if (!NamesAudioFile(path))
@@ -65,7 +89,7 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
       NamesWavAudioFile(path) && info.channels == 1 && (info.pcmBits == 8 || info.pcmBits == 16);
   if (takenAsItIs)
     facts.asItIs = OffPitchText(SemitonesLowAsItIs(info.sampleRate));
-  const AudioSendAnswer answer = AskAudioSend(m_owner, facts);
+  const AudioSendAnswer answer = m_box.Ask(facts);
   if (answer.action == AudioSendAction::kCancel)
     return Outcome::kCancelled;
   if (answer.action == AudioSendAction::kAsItIs) {

@@ -1,4 +1,4 @@
-#include "app/opened_file.h"
+#include "session/opened_file.h"
 
 #include "audio/audio_info.h"
 #include "audio/prepare_to_wav.h"

@@ -1,0 +1,52 @@
+// The box a GUI's Send shows for an audio file that would not play as it sounds: the question's
+// text, the sampler's rates to make a voice at (each with its length, its share of the sampler's
+// memory and its time on the wire), the channel of a stereo file, and Yes (make the voice), No
+// (send the file as it is) or Cancel. Each GUI draws it its own way; what it says and offers is
+// here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/prepare_options.h"
+
+struct AudioSendFacts {
+  std::string question;
+  int32_t sampleRate = 0;
+  int32_t channels = 0;
+  int64_t frames = 0;
+  // What sending the file as it is comes to ("plays 3.5 semitones low"); empty: nothing to say.
+  std::string asItIs;
+};
+
+enum class AudioSendAction { kConvert, kAsItIs, kCancel };
+
+struct AudioSendAnswer {
+  AudioSendAction action = AudioSendAction::kCancel;
+  PrepareOptions options;  // for kConvert
+};
+
+class AudioSendBox {
+ public:
+  virtual ~AudioSendBox() = default;
+  virtual AudioSendAnswer Ask(const AudioSendFacts& facts) = 0;
+};
+
+// The line under the question: what Yes and No do.
+std::string AudioSendNote(const AudioSendFacts& facts);
+
+// One rate the box offers, in the order it offers them (36000 Hz first, the one chosen unless
+// the user picks another).
+struct AudioSendRateItem {
+  int32_t rate;
+  std::string text;  // "36000 Hz: 1.25 s, 88 KB (8.6% of the memory), sent in 0:01:05"
+};
+std::vector<AudioSendRateItem> AudioSendRateItems(const AudioSendFacts& facts);
+
+// The channels offered for a stereo file (both mixed first); none for any other.
+struct AudioSendChannelItem {
+  ChannelChoice channel;
+  const char* text;
+};
+std::vector<AudioSendChannelItem> AudioSendChannelItems(const AudioSendFacts& facts);
