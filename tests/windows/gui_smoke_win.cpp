@@ -2,7 +2,7 @@
 // a virtual screen: the main window, its caption and size; the About box opened from the menu and
 // closed; a Get from the simulated sampler driven by the keyboard alone, into a file whose bytes
 // the script then compares with the Linux build's; a Send of a WAV file through the audio question
-// and the sampler's prompt.
+// and the sampler's prompt; a dump file opened as the file association opens it.
 //
 // Usage: gui_smoke_win.exe TAMBLO-GUI.EXE FOLDER NAME  (the Get writes FOLDER\NAME). What it finds
 // goes to FOLDER\smoke.log, ending with "passed" or "failed": a program started on wine's
@@ -155,6 +155,27 @@ int wmain(int argc, wchar_t** argv) {
     TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+
+  // Opened as the file association opens a dump file: shown, and named in the status bar.
+  PROCESS_INFORMATION opened{};
+  if (StartProgram(program, L"--simulator -- \"" + output + L"\"", folder, opened)) {
+    HWND window = nullptr;
+    WaitFor([&] { return (window = FindWindowW(L"CMainFrame", L"tamblo")) != nullptr; });
+    const bool named = window && WaitFor([&] {
+                         return StatusTextOf(window, opened.hProcess) == L"Opened " + name;
+                       });
+    std::printf("    status bar: %ls\n",
+                window ? StatusTextOf(window, opened.hProcess).c_str() : L"");
+    Check(named, "a dump file named on the command line is opened and named in the status bar");
+    if (window)
+      PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(opened.hProcess, kPatienceMs) != WAIT_OBJECT_0)
+      TerminateProcess(opened.hProcess, 1);
+    CloseHandle(opened.hThread);
+    CloseHandle(opened.hProcess);
+  } else {
+    Check(false, "tamblo-gui.exe starts with a file to open");
+  }
   std::printf("%s\n", g_failures == 0 ? "passed" : "failed");
   std::fclose(stdout);
   return g_failures == 0 ? 0 : 1;
