@@ -2,10 +2,10 @@
 # Takes pictures of the main window and of each dialog on a virtual X display with a window
 # manager, into out/screenshots/ (or the folder given). They are for looking at, not for the
 # repository. Among them: the view after a Get into a WAV file, a file opened and the Send's open
-# dialog that starts at it, the audio question of a Send (a mono and a stereo file) and the view
-# of a file sent as it is at a rate the sampler does not play; a message box with the line under
-# it, the Send prompt with its time on the wire and the question before a Send of hours. sox makes
-# the WAV files.
+# dialog that starts at it, the audio question of a Send (a mono and a stereo file), the view of a
+# file sent as it is at a rate the sampler does not play and of the voice made of one; a message
+# box with the line under it, the Send prompt with its time on the wire and the question before a
+# Send of hours. sox makes the WAV files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-out/screenshots}"

@@ -232,7 +232,8 @@ int main(int argc, char** argv) {
 
   // A Get into a WAV file; a WAV file at a rate the sampler does not play opened with Open (the
   // status bar names it); the next Send, its open dialog starting at that file; the audio
-  // question; the file sent as it is, and what the view then says of its pitch.
+  // question; the file sent as it is, and what the view then says of its pitch; the file made a
+// voice and sent, and the view of that voice.
   {
     QTemporaryDir dir;
     GuiSimulator simulator;
@@ -265,6 +266,11 @@ int main(int argc, char** argv) {
     g_audioAnswer = QMessageBox::Cancel;
     frame.Actions().transferSend->trigger();
     g_audioAnswer = QMessageBox::Yes;
+    // Made a 36000 Hz voice: the view shows the voice that was sent.
+    g_getPath = harp;
+    frame.Actions().transferSend->trigger();
+    Settle(300);
+    Save(frame.grab(), "view-after-send-made-voice");
     theApp.SetSimulator(nullptr);
   }
 
