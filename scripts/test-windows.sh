@@ -137,7 +137,7 @@ compare_done=$(date +%s)
 
 # The GUI on a virtual screen (Xvfb): its window, About, and a Get by the keyboard alone whose
 # file holds the Linux build's bytes.
-check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened" scripts/windows/gui-smoke.sh
+check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened, MIDI Drivers" scripts/windows/gui-smoke.sh
 gui_done=$(date +%s)
 
 # The installer: silently into Program Files, the installed program runs, and it goes again.

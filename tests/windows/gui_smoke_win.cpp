@@ -2,7 +2,8 @@
 // a virtual screen: the main window, its caption and size; the About box opened from the menu and
 // closed; a Get from the simulated sampler driven by the keyboard alone, into a file whose bytes
 // the script then compares with the Linux build's; a Send of a WAV file through the audio question
-// and the sampler's prompt; a dump file opened as the file association opens it.
+// and the sampler's prompt; a dump file opened as the file association opens it, and OK in the
+// MIDI Drivers dialog.
 //
 // Usage: gui_smoke_win.exe TAMBLO-GUI.EXE FOLDER NAME  (the Get writes FOLDER\NAME). What it finds
 // goes to FOLDER\smoke.log, ending with "passed" or "failed": a program started on wine's
@@ -156,9 +157,14 @@ int wmain(int argc, wchar_t** argv) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 
-  // Opened as the file association opens a dump file: shown, and named in the status bar.
+  // Opened as the file association opens a dump file: shown, and named in the status bar. On
+  // the system's MIDI services this time (wine has no device), with a profile of its own: OK in
+  // the "MIDI Drivers" dialog stores the choice in it.
+  const std::wstring appData = folder + L"\\appdata";
+  CreateDirectoryW(appData.c_str(), nullptr);
+  SetEnvironmentVariableW(L"APPDATA", appData.c_str());
   PROCESS_INFORMATION opened{};
-  if (StartProgram(program, L"--simulator -- \"" + output + L"\"", folder, opened)) {
+  if (StartProgram(program, L"-- \"" + output + L"\"", folder, opened)) {
     HWND window = nullptr;
     WaitFor([&] { return (window = FindWindowW(L"CMainFrame", L"tamblo")) != nullptr; });
     const bool named = window && WaitFor([&] {
@@ -167,8 +173,25 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("    status bar: %ls\n",
                 window ? StatusTextOf(window, opened.hProcess).c_str() : L"");
     Check(named, "a dump file named on the command line is opened and named in the status bar");
-    if (window)
+    if (window) {
+      Focus(window);
+      Chord(VK_MENU, 'T');
+      Press('M');
+      HWND drivers = nullptr;
+      Check(WaitFor([&] { return (drivers = FindWindowW(L"#32770", L"MIDI Drivers")) != nullptr; }),
+            "MIDI Drivers opens from the Transfer menu");
+      if (drivers) {
+        Focus(drivers);
+        Press(VK_RETURN);
+        const std::wstring ini = appData + L"\\tamblo\\tamblo.ini";
+        Check(WaitFor([&] {
+                return GetPrivateProfileIntW(L"TAMBLO", L"MIDIINDEV", -100000, ini.c_str()) !=
+                       -100000;
+              }),
+              "OK in MIDI Drivers stores the devices in the profile");
+      }
       PostMessageW(window, WM_CLOSE, 0, 0);
+    }
     if (WaitForSingleObject(opened.hProcess, kPatienceMs) != WAIT_OBJECT_0)
       TerminateProcess(opened.hProcess, 1);
     CloseHandle(opened.hThread);
