@@ -132,12 +132,13 @@ inline std::wstring StatusTextOf(HWND frame, HANDLE process) {
   return read ? std::wstring(text.data()) : std::wstring();
 }
 
-// A second of a 440 Hz tone as a 16-bit mono WAV file at 44100 Hz: a rate the sampler does not
-// play, so a Send asks about it. The header field by field, little-endian.
-inline bool WriteToneWav(const std::wstring& path) {
+// A second of a 440 Hz tone as a 16-bit WAV file at 44100 Hz, of one channel or two: a rate the
+// sampler does not play, so a Send asks about it. The header field by field, little-endian.
+inline bool WriteToneWav(const std::wstring& path, uint16_t channels = 1) {
   constexpr uint32_t kRate = 44100;
   constexpr uint32_t kFrames = kRate;
-  std::vector<uint8_t> b(44 + 2 * kFrames);
+  const uint32_t frameBytes = 2u * channels;
+  std::vector<uint8_t> b(44 + frameBytes * kFrames);
   const auto u16 = [&b](size_t at, uint32_t v) {
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -156,16 +157,19 @@ inline bool WriteToneWav(const std::wstring& path) {
   tag(12, "fmt ");
   u32(16, 16);
   u16(20, 1);  // PCM
-  u16(22, 1);  // mono
+  u16(22, channels);
   u32(24, kRate);
-  u32(28, 2 * kRate);
-  u16(32, 2);
+  u32(28, frameBytes * kRate);
+  u16(32, frameBytes);
   u16(34, 16);
   tag(36, "data");
-  u32(40, 2 * kFrames);
-  for (uint32_t i = 0; i < kFrames; ++i)
-    u16(44 + 2 * i, static_cast<uint16_t>(static_cast<int16_t>(
-                        8000 * std::sin(2 * 3.14159265358979 * 440.0 * i / kRate))));
+  u32(40, frameBytes * kFrames);
+  for (uint32_t i = 0; i < kFrames; ++i) {
+    const auto sample = static_cast<uint16_t>(
+        static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440.0 * i / kRate)));
+    for (uint16_t c = 0; c < channels; ++c)
+      u16(44 + frameBytes * i + 2u * c, sample);
+  }
   FILE* file = _wfopen(path.c_str(), L"wb");
   if (!file)
     return false;

@@ -154,6 +154,31 @@ int wmain(int argc, wchar_t** argv) {
   Focus(frame);
   Shot(L"after-send");
 
+  // A stereo file: the question asks for the channel too. Cancelled: nothing is sent.
+  const std::wstring duet = g_folder + L"\\duet.wav";
+  WriteToneWav(duet, 2);
+  Chord(VK_MENU, 'T');
+  Press('S');
+  bool duetChosen = false;
+  WaitFor([&] {
+    for (HWND dialog : DialogsOf(process.dwProcessId)) {
+      Focus(dialog);
+      if (TextOf(dialog) == L"tamblo" && GetDlgItem(dialog, kAudioRateId)) {
+        Shot(L"audio-question-stereo");
+        Press(VK_ESCAPE);
+        return true;
+      }
+      if (!duetChosen) {
+        Type(duet);
+        Press(VK_RETURN);
+        duetChosen = true;
+      }
+      return false;
+    }
+    return false;
+  });
+  WaitFor([&] { return DialogsOf(process.dwProcessId).empty() && IsWindowEnabled(frame); });
+
   PostMessageW(frame, WM_CLOSE, 0, 0);
   WaitForSingleObject(process.hProcess, kPatienceMs);
   CloseHandle(process.hThread);
