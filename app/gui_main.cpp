@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/app_art.h"
-#include "session/gui_simulator.h"
 #include "app/main_frame.h"
 #include "app/qt_user_interface.h"
 #include "app/run_gui.h"
@@ -16,6 +15,7 @@
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
+#include "session/gui_simulator.h"
 #include "session/midi_log.h"
 #include "session/midi_stack.h"
 #ifdef TAMBLO_HAVE_SYSTEM_MIDI

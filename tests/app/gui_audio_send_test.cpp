@@ -5,11 +5,11 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "session/audio_send_question.h"
-#include "session/gui_simulator.h"
 #include "app/tamblo_view.h"
 #include "files/voice_params.h"
 #include "midi/midi_endpoint.h"
+#include "session/audio_send_question.h"
+#include "session/gui_simulator.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/le_bytes.h"

@@ -3,10 +3,10 @@
 // anything.
 #include <filesystem>
 
-#include "session/gui_simulator.h"
 #include "files/file_messages.h"
 #include "midi/midi_endpoint.h"
 #include "platform/midi/midi_services.h"
+#include "session/gui_simulator.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump_transfer.h"

@@ -7,10 +7,10 @@
 #include <QToolButton>
 
 #include "app/dump_progress_window.h"
-#include "session/gui_simulator.h"
 #include "app/run_gui.h"
 #include "app/tamblo_view.h"
 #include "midi/midi_endpoint.h"
+#include "session/gui_simulator.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/temp_dir.h"

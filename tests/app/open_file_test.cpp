@@ -4,9 +4,9 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "session/gui_simulator.h"
 #include "app/tamblo_view.h"
 #include "midi/midi_endpoint.h"
+#include "session/gui_simulator.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/files/file_fixtures.h"
 #include "tests/support/hex_dump.h"

@@ -19,13 +19,13 @@
 
 #include "app/app_art.h"
 #include "app/dump_progress_window.h"
-#include "session/gui_simulator.h"
 #include "app/main_frame.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
 #include "platform/profile/profile.h"
+#include "session/gui_simulator.h"
 #include "session/wire_time.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
   // A Get into a WAV file; a WAV file at a rate the sampler does not play opened with Open (the
   // status bar names it); the next Send, its open dialog starting at that file; the audio
   // question; the file sent as it is, and what the view then says of its pitch; the file made a
-// voice and sent, and the view of that voice.
+  // voice and sent, and the view of that voice.
   {
     QTemporaryDir dir;
     GuiSimulator simulator;

@@ -15,7 +15,6 @@
 #include <functional>
 
 #include "app/dump_progress_window.h"
-#include "session/gui_simulator.h"
 #include "app/modal_dialog.h"
 #include "app/tamblo_view.h"
 #include "app/waveform_painter.h"
@@ -23,6 +22,7 @@
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/midi/loopback_backend.h"
+#include "session/gui_simulator.h"
 #include "tests/app/gui_fixture.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/hex_dump.h"
