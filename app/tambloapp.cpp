@@ -11,15 +11,12 @@
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
-#include "files/file_summary.h"
 #include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
 #include "session/gui_simulator.h"
+#include "session/gui_transfer.h"
 #include "session/opened_file.h"
 #include "session/preset_file_choice.h"
-#include "session/send_preparation.h"
-#include "session/suggested_file_choice.h"
-#include "session/transfer_commands.h"
 #include "session/view_content.h"
 #include "settings/device_choice.h"
 #include "settings/device_rules.h"
@@ -106,39 +103,15 @@ TransferContext CTambloApp::MakeTransferContext() {
 void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
   m_cancel.Clear();
-  std::string offPitch;
-  std::optional<FileSummary> madeVoice;
+  std::optional<TransferView> shown;
   {
     TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
-    // The file opened last starts the Send's open dialog, once.
-    std::optional<SuggestedFileChoice> suggestion;
-    if (direction == kDirectionSend && !m_sendSuggestion.empty()) {
-      suggestion.emplace(ui, std::move(m_sendSuggestion));
-      m_sendSuggestion.clear();
-    }
-    UserInterface& shown = suggestion ? static_cast<UserInterface&>(*suggestion) : ui;
-    if (m_simulator)
-      m_simulator->BeforeTransfer();
-    // A Send asks about an audio file that would not play as it sounds, confirms one that takes
-    // more than ten minutes on the wire, and its prompt says how long it takes.
     QtAudioSendBox audioBox(MainWindow());
-    SendPreparation preparation(shown, audioBox);
-    const bool send = direction == kDirectionSend;
-    TransferContext context(MakeTransferContext(), send ? preparation.PromptedUi() : shown);
-    if (send) {
-      context.preparer = &preparation.Preparer();
-      RunSendCommand(m_transfer, context);
-    } else {
-      RunGetCommand(m_transfer, context, m_simulator ? &m_simulator->Session().Sampler() : nullptr);
-    }
-    if (m_simulator)
-      m_simulator->AfterTransfer(direction, m_transfer.LastResult());
-    offPitch = preparation.OffPitch();
-    if (const FileSummary* made = preparation.MadeVoice())
-      madeVoice = *made;
+    shown = m_transfer.Run(direction, TransferContext(MakeTransferContext(), ui), audioBox,
+                           m_simulator);
   }
   m_cancel.Clear();
-  ShowTransferOutcome(offPitch, madeVoice ? &*madeVoice : nullptr);
+  ShowTransferOutcome(std::move(shown));
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
     if (CMainFrame* frame = MainFrame())
@@ -146,20 +119,17 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   }
 }
 
-void CTambloApp::ShowTransferOutcome(const std::string& offPitch, const FileSummary* madeVoice) {
+void CTambloApp::ShowTransferOutcome(std::optional<TransferView> shown) {
   CMainFrame* frame = MainFrame();
-  if (!frame)
+  // Nothing was transferred (a file dialog was cancelled): the view stays as it was.
+  if (!frame || !shown)
     return;
-  std::optional<TransferView> shown =
-      ViewAfterTransfer(m_transfer.LastOutcome(), m_transfer.LastFilePath(), offPitch, madeVoice);
-  if (!shown)
-    return;  // nothing was transferred (a file dialog was cancelled): the view stays as it was
   frame->SetStatusText(shown->statusText);
   frame->View()->Show(std::move(shown->view));
 }
 
 void CTambloApp::ShowOpenedFile(const std::string& path) {
-  m_sendSuggestion = path;
+  m_transfer.OfferToNextSend(path);
   CMainFrame* frame = MainFrame();
   if (!frame)
     return;
@@ -181,7 +151,7 @@ void CTambloApp::OnTransferMidi() {
 
 void CTambloApp::OnFileNew() {
   if (m_docTemplate && m_docTemplate->OpenDocumentFile(std::nullopt))
-    m_sendSuggestion.clear();
+    m_transfer.OfferToNextSend("");
 }
 
 void CTambloApp::OnFileOpen() {

@@ -11,11 +11,11 @@
 #include "app/qt_user_interface.h"
 #include "app/recent_file_list.h"
 #include "platform/clock/cancel_request.h"
+#include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
 #include "transfer/transfer_context.h"
 
 class SingleDocTemplate;
-struct FileSummary;
 class GuiSimulator;
 class MidiServices;
 class Profile;
@@ -72,7 +72,7 @@ class CTambloApp : public FrameOwner {
 
   void SendFile(const std::string& path) override;
   void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
-  const CDumpTransfer& Transfer() const { return m_transfer; }
+  const CDumpTransfer& Transfer() const { return m_transfer.Transfer(); }
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
   void SetSimulator(GuiSimulator* simulator) { m_simulator = simulator; }
@@ -88,11 +88,9 @@ class CTambloApp : public FrameOwner {
   // Connects the main window's actions to the handlers below; the window handles its View menu.
   void ConnectCommands(CMainFrame& frame);
   void RunTransfer(int16_t direction);
-  // The view and the status bar say what the transfer that has just ended did.
-  // `offPitch`: what a file sent as it is plays like, when it plays off pitch; `madeVoice`: the
-  // voice a Send made of the file, shown in its place.
-  void ShowTransferOutcome(const std::string& offPitch = "",
-                           const FileSummary* madeVoice = nullptr);
+  // The view and the status bar say what the transfer that has just ended did; nothing changes
+  // when nothing was transferred.
+  void ShowTransferOutcome(std::optional<TransferView> shown);
   // A file opened as the document: the view shows it as after a transfer, the status bar names
   // it, and the next Send's open dialog starts with it chosen.
   void ShowOpenedFile(const std::string& path);
@@ -105,14 +103,13 @@ class CTambloApp : public FrameOwner {
   Profile* m_profile = nullptr;
   MidiServices* m_midiServices = nullptr;
   CancelRequest m_cancel;
-  CDumpTransfer m_transfer;
+  // The Send and Get, and the file opened last that the next Send offers.
+  GuiTransfer m_transfer;
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
   RecentFileList m_recentFiles{4};
   GuiSimulator* m_simulator = nullptr;
   bool m_transferRunning = false;
   bool m_quitAfterTransfer = false;
-  // The file opened last, offered to the next Send; empty when none is.
-  std::string m_sendSuggestion;
   std::string m_startupError;
   std::string m_runMidiIn;
   std::string m_runMidiOut;

@@ -1,15 +1,11 @@
 #include "win32/tambloapp.h"
 
-#include "files/file_summary.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 #include "session/gui_simulator.h"
 #include "session/opened_file.h"
 #include "session/preset_file_choice.h"
-#include "session/send_preparation.h"
-#include "session/suggested_file_choice.h"
-#include "session/transfer_commands.h"
 #include "session/view_content.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
@@ -150,39 +146,14 @@ TransferContext CTambloApp::MakeTransferContext(UserInterface& ui) {
 void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
   m_cancel.Clear();
-  std::string offPitch;
-  std::optional<FileSummary> madeVoice;
+  std::optional<TransferView> shown;
   {
     TransferScope scope(m_transferRunning, MainFrame());
-    // The file opened last starts the Send's open dialog, once.
-    std::optional<SuggestedFileChoice> suggestion;
-    if (direction == kDirectionSend && !m_sendSuggestion.empty()) {
-      suggestion.emplace(ui, std::move(m_sendSuggestion));
-      m_sendSuggestion.clear();
-    }
-    UserInterface& shown = suggestion ? static_cast<UserInterface&>(*suggestion) : ui;
-    if (m_simulator)
-      m_simulator->BeforeTransfer();
-    // A Send asks about an audio file that would not play as it sounds, confirms one that takes
-    // more than ten minutes on the wire, and its prompt says how long it takes.
     Win32AudioSendBox audioBox(m_frame ? m_frame->Window() : nullptr);
-    SendPreparation preparation(shown, audioBox);
-    const bool send = direction == kDirectionSend;
-    TransferContext context = MakeTransferContext(send ? preparation.PromptedUi() : shown);
-    if (send) {
-      context.preparer = &preparation.Preparer();
-      RunSendCommand(m_transfer, context);
-    } else {
-      RunGetCommand(m_transfer, context, m_simulator ? &m_simulator->Session().Sampler() : nullptr);
-    }
-    if (m_simulator)
-      m_simulator->AfterTransfer(direction, m_transfer.LastResult());
-    offPitch = preparation.OffPitch();
-    if (const FileSummary* made = preparation.MadeVoice())
-      madeVoice = *made;
+    shown = m_transfer.Run(direction, MakeTransferContext(ui), audioBox, m_simulator);
   }
   m_cancel.Clear();
-  ShowTransferOutcome(offPitch, madeVoice ? &*madeVoice : nullptr);
+  ShowTransferOutcome(std::move(shown));
   if (m_quitAfterTransfer) {
     m_quitAfterTransfer = false;
     if (m_frame && m_frame->Window())
@@ -190,13 +161,10 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   }
 }
 
-void CTambloApp::ShowTransferOutcome(const std::string& offPitch, const FileSummary* madeVoice) {
-  if (!m_frame || !m_frame->Window())
+void CTambloApp::ShowTransferOutcome(std::optional<TransferView> shown) {
+  // Nothing was transferred (a file dialog was cancelled): the view stays as it was.
+  if (!m_frame || !m_frame->Window() || !shown)
     return;
-  std::optional<TransferView> shown =
-      ViewAfterTransfer(m_transfer.LastOutcome(), m_transfer.LastFilePath(), offPitch, madeVoice);
-  if (!shown)
-    return;  // nothing was transferred (a file dialog was cancelled): the view stays as it was
   m_frame->SetStatusText(shown->statusText);
   m_frame->View().Show(std::move(shown->view));
 }
@@ -213,7 +181,7 @@ void CTambloApp::OnTransferMidi() {
 }
 
 void CTambloApp::OnFileNew() {
-  m_sendSuggestion.clear();
+  m_transfer.OfferToNextSend("");
   if (m_frame)
     m_frame->View().Show(EmptyViewContent());
 }
@@ -225,7 +193,7 @@ void CTambloApp::OnFileOpen() {
 }
 
 void CTambloApp::ShowFile(const std::string& path) {
-  m_sendSuggestion = path;
+  m_transfer.OfferToNextSend(path);
   if (!m_frame)
     return;
   TransferView shown = ReadOpenedFile(path);

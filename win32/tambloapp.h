@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/clock/cancel_request.h"
+#include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
 #include "transfer/transfer_context.h"
 #include "win32/main_frame.h"
 
-struct FileSummary;
 class GuiSimulator;
 class MidiServices;
 class Profile;
@@ -57,20 +57,18 @@ class CTambloApp : public FrameOwner {
   // chosen devices.
   TransferContext MakeTransferContext(UserInterface& ui);
   MidiServices* Services() const;
-  // `offPitch`: what a file sent as it is plays like, when it plays off pitch; `madeVoice`: the
-  // voice a Send made of the file, shown in its place.
-  void ShowTransferOutcome(const std::string& offPitch = "",
-                           const FileSummary* madeVoice = nullptr);
+  // The view and the status bar say what the transfer that has just ended did; nothing changes
+  // when nothing was transferred.
+  void ShowTransferOutcome(std::optional<TransferView> shown);
   // The view shows what the file holds (a file opened as the document), the status bar names
   // it, and the next Send offers it.
   void ShowFile(const std::string& path);
 
-  CDumpTransfer m_transfer;
+  // The Send and Get, and the file opened last that the next Send offers.
+  GuiTransfer m_transfer;
   std::optional<CMainFrame> m_frame;
   GuiSimulator* m_simulator = nullptr;
   UserInterface* m_ui = nullptr;
-  // The file opened last, offered by the next Send's open dialog; empty: none.
-  std::string m_sendSuggestion;
   Profile* m_profile = nullptr;
   MidiServices* m_midiServices = nullptr;
   CancelRequest m_cancel;
