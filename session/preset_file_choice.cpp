@@ -2,7 +2,7 @@
 
 bool PresetFileChoice::ChooseFile(FileDialogKind kind, std::string& path) {
   if (kind != FileDialogKind::kOpen || !m_path)
-    return m_shown.ChooseFile(kind, path);
+    return Shown().ChooseFile(kind, path);
   path = *m_path;
   m_path.reset();
   return true;

@@ -6,23 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/user_interface.h"
+#include "platform/ui/user_interface_in_front.h"
 
-class PresetFileChoice : public UserInterface {
+class PresetFileChoice : public UserInterfaceInFront {
  public:
   PresetFileChoice(UserInterface& shown, std::string path)
-      : m_shown(shown), m_path(std::move(path)) {}
+      : UserInterfaceInFront(shown), m_path(std::move(path)) {}
 
-  void Show(const UserMessage& message) override { m_shown.Show(message); }
-  void ShowNote(const std::string& note) override { m_shown.ShowNote(note); }
   // The first open form answers the preset file; any later one is shown.
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
-  bool AskYesNo(const std::string& question) override { return m_shown.AskYesNo(question); }
-  std::unique_ptr<ProgressWindow> CreateProgressWindow() override {
-    return m_shown.CreateProgressWindow();
-  }
 
  private:
-  UserInterface& m_shown;
   std::optional<std::string> m_path;
 };

@@ -2,10 +2,10 @@
 
 void SendTimeNote::Show(const UserMessage& message) {
   if (message.kind != MessageKind::kSendPrompt || m_note.empty() || !message.note.empty()) {
-    m_shown.Show(message);
+    Shown().Show(message);
     return;
   }
   UserMessage noted = message;
   noted.note = m_note;
-  m_shown.Show(noted);
+  Shown().Show(noted);
 }

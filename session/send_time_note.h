@@ -5,24 +5,16 @@
 
 #include <string>
 
-#include "platform/ui/user_interface.h"
+#include "platform/ui/user_interface_in_front.h"
 
-class SendTimeNote : public UserInterface {
+class SendTimeNote : public UserInterfaceInFront {
  public:
   // `note` is read at each Send prompt; empty: none. Neither is owned.
-  SendTimeNote(UserInterface& shown, const std::string& note) : m_shown(shown), m_note(note) {}
+  SendTimeNote(UserInterface& shown, const std::string& note)
+      : UserInterfaceInFront(shown), m_note(note) {}
 
   void Show(const UserMessage& message) override;
-  void ShowNote(const std::string& note) override { m_shown.ShowNote(note); }
-  bool ChooseFile(FileDialogKind kind, std::string& path) override {
-    return m_shown.ChooseFile(kind, path);
-  }
-  bool AskYesNo(const std::string& question) override { return m_shown.AskYesNo(question); }
-  std::unique_ptr<ProgressWindow> CreateProgressWindow() override {
-    return m_shown.CreateProgressWindow();
-  }
 
  private:
-  UserInterface& m_shown;
   const std::string& m_note;
 };
