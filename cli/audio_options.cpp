@@ -9,8 +9,8 @@
 #include "audio/voice_plan.h"
 #include "audio/wav16.h"
 #include "cli/command_session.h"
-#include "cli/console_ui.h"
 #include "cli/global_options.h"
+#include "cli/output_file.h"
 #include "files/channels_text.h"
 #include "files/file_kind.h"
 #include "files/file_messages.h"
@@ -221,19 +221,11 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   }
   if (TooLongForAWavFile(in, out, info, options.ToPrepare()))
     return kExitFailed;
-  ConsoleUserInterface ui({"", out, /*waitForEnter=*/false, force});
   std::string path;
-  if (!ui.ChooseFile(FileDialogKind::kSave, path))
-    return kExitFailed;  // an existing file that was not to be replaced: nothing written
-
-  PartialFileOpening opening = OpenPartialFile(path, PartialFileUse::kReceiving);
-  if (!opening.file) {
-    PrintCliError(opening.problem);
+  std::unique_ptr<PartialFile> partial =
+      OpenOutputFile(out, force, PartialFileUse::kReceiving, path);
+  if (!partial)
     return kExitFailed;
-  }
-  for (const std::string& note : opening.passedOverNotes)
-    PrintCliError(note);
-  std::unique_ptr<PartialFile> partial = std::move(opening.file);
   // Nothing waits on the way: the samples may go out in large pieces.
   partial->SetWriteBehind(true);
   PrepareOptions prepare = options.ToPrepare();

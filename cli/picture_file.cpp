@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "cli/command_session.h"
-#include "cli/console_ui.h"
 #include "cli/global_options.h"
+#include "cli/output_file.h"
 #include "files/file_naming.h"
 #include "files/file_problem.h"
 #include "files/file_summary.h"
@@ -58,19 +58,11 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
                   "another name for the picture.");
     return kExitFailed;
   }
-  ConsoleUserInterface ui({"", picturePath, /*waitForEnter=*/false, force});
   std::string path;
-  if (!ui.ChooseFile(FileDialogKind::kSave, path))
-    return kExitFailed;  // an existing file that was not to be replaced: nothing written
-
-  PartialFileOpening opening = OpenPartialFile(path, PartialFileUse::kWriting);
-  if (!opening.file) {
-    PrintCliError(opening.problem);
+  std::unique_ptr<PartialFile> partial =
+      OpenOutputFile(picturePath, force, PartialFileUse::kWriting, path);
+  if (!partial)
     return kExitFailed;
-  }
-  for (const std::string& note : opening.passedOverNotes)
-    PrintCliError(note);
-  std::unique_ptr<PartialFile> partial = std::move(opening.file);
   const std::vector<uint8_t> png =
       EncodePng(WaveformPicture(summary.samples, kPictureWidth, kPictureHeight));
   if (!partial->Write(png.data(), png.size()) || !partial->PutInPlace(path)) {
