@@ -20,7 +20,6 @@
 #include "app/tamblo_view.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/ui/user_interface.h"
-#include "session/quit_question.h"
 
 namespace {
 
@@ -253,22 +252,10 @@ QString CMainFrame::StatusText() const {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // The transfer owns the thread until it ends; the window goes only after that. Asked to close
-  // meanwhile, it offers to stop the transfer and closes once the transfer has ended.
-  if (m_owner.IsTransferRunning()) {
+  if (m_quitQuestion.MayClose(m_owner))
+    event->accept();
+  else
     event->ignore();
-    if (m_askingToStop || m_owner.Cancel().Requested())
-      return;
-    m_askingToStop = true;
-    const bool stop = m_owner.Ui().AskYesNo(kStopTransferQuestion);
-    m_askingToStop = false;
-    if (stop && m_owner.IsTransferRunning()) {
-      m_owner.QuitAfterTransfer();
-      m_owner.Cancel().Request();
-    }
-    return;
-  }
-  event->accept();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "session/frame_geometry.h"
+#include "session/quit_question.h"
 
 class CTambloView;
 class QAction;
@@ -44,20 +45,12 @@ struct FrameActions {
   QAction* prevPane = nullptr;
 };
 
-// What the window asks of the application it belongs to.
-class CancelRequest;
-class UserInterface;
-
-class FrameOwner {
+// What the window asks of the application it belongs to: beside what closing it needs, the Send
+// of a file dropped on it.
+class FrameOwner : public TransferRunner {
  public:
-  virtual bool IsTransferRunning() const = 0;
-  // The window closes as soon as the running transfer has ended.
-  virtual void QuitAfterTransfer() = 0;
   // Sends `path` as Send does, the open dialog skipped (a file dropped on the window).
   virtual void SendFile(const std::string& path) = 0;
-  // The running transfer's cancel request, and the user interface that asks whether to stop it.
-  virtual CancelRequest& Cancel() = 0;
-  virtual UserInterface& Ui() = 0;
 
  protected:
   ~FrameOwner() = default;
@@ -109,8 +102,8 @@ class CMainFrame : public QMainWindow {
   FrameOwner& m_owner;
   QStatusBar* m_wndStatusBar = nullptr;
   QLabel* m_statusPane = nullptr;
-  // Set while the question about stopping a running transfer is on the screen.
-  bool m_askingToStop = false;
+  // Asked to close while a transfer runs.
+  QuitQuestion m_quitQuestion;
   QToolBar* m_wndToolBar = nullptr;
   CTambloView* m_view = nullptr;
   FrameActions m_actions;

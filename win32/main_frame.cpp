@@ -6,7 +6,6 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/files/wide_path.h"
 #include "platform/ui/user_interface.h"
-#include "session/quit_question.h"
 #include "win32/frame_placement.h"
 #include "win32/resource.h"
 #include "win32/win32_user_interface.h"
@@ -197,21 +196,8 @@ void CMainFrame::OnDropFiles(HDROP drop) {
 }
 
 void CMainFrame::OnClose() {
-  // The transfer owns the thread until it ends; the window goes only after that. Asked to close
-  // meanwhile, it offers to stop the transfer and closes once the transfer has ended.
-  if (m_owner.IsTransferRunning()) {
-    if (m_askingToStop || m_owner.Cancel().Requested())
-      return;
-    m_askingToStop = true;
-    const bool stop = m_owner.Ui().AskYesNo(kStopTransferQuestion);
-    m_askingToStop = false;
-    if (stop && m_owner.IsTransferRunning()) {
-      m_owner.QuitAfterTransfer();
-      m_owner.Cancel().Request();
-    }
-    return;
-  }
-  DestroyWindow(m_window);
+  if (m_quitQuestion.MayClose(m_owner))
+    DestroyWindow(m_window);
 }
 
 LRESULT CMainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,22 +9,15 @@
 
 #include <string>
 
+#include "session/quit_question.h"
 #include "win32/tamblo_view.h"
 
-class CancelRequest;
-class UserInterface;
-
-// What the frame asks of the application it belongs to.
-class FrameOwner {
+// What the frame asks of the application it belongs to: beside what closing it needs, its
+// commands and the Send of a file dropped on it.
+class FrameOwner : public TransferRunner {
  public:
   virtual void OnCommand(UINT id) = 0;
   virtual void SendFile(const std::string& path) = 0;
-  virtual bool IsTransferRunning() const = 0;
-  // Closed while a transfer runs, the window goes once the transfer has ended.
-  virtual void QuitAfterTransfer() = 0;
-  // What shows the frame's questions, and the request that stops the running transfer.
-  virtual UserInterface& Ui() = 0;
-  virtual CancelRequest& Cancel() = 0;
 
  protected:
   ~FrameOwner() = default;
@@ -62,5 +55,6 @@ class CMainFrame {
   HACCEL m_accelerators = nullptr;
   CTambloView m_view;
   std::wstring m_idleText;
-  bool m_askingToStop = false;
+  // Asked to close while a transfer runs.
+  QuitQuestion m_quitQuestion;
 };
