@@ -11,12 +11,12 @@
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
-#include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
 #include "session/gui_simulator.h"
 #include "session/gui_transfer.h"
 #include "session/opened_file.h"
 #include "session/preset_file_choice.h"
+#include "session/transfer_commands.h"
 #include "session/view_content.h"
 #include "settings/device_choice.h"
 #include "settings/device_rules.h"
@@ -93,11 +93,8 @@ void CTambloApp::RunTransfer(int16_t direction) {
 }
 
 TransferContext CTambloApp::MakeTransferContext() {
-  TransferContext context(Ui(), DefaultSteadyClock(), m_cancel);
-  context.midi = m_simulator ? &m_simulator->Services() : m_midiServices;
-  context.midiInDev = g_nMidiInDev;
-  context.midiOutDev = g_nMidiOutDev;
-  return context;
+  return ProgramTransferContext(Ui(), m_cancel,
+                                m_simulator ? &m_simulator->Services() : m_midiServices);
 }
 
 void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {

@@ -8,6 +8,7 @@
 #include "platform/midi/midi_services.h"
 #include "platform/system/system_services.h"
 #include "session/midi_log.h"
+#include "session/transfer_commands.h"
 #include "settings/device_choice.h"
 #include "settings/device_notes.h"
 #include "settings/device_rules.h"
@@ -98,11 +99,7 @@ int CommandSession::Begin() {
 }
 
 TransferContext CommandSession::Context() {
-  TransferContext context(m_ui, DefaultSteadyClock(), m_cancel);
-  context.midi = m_services.get();
-  context.midiInDev = g_nMidiInDev;
-  context.midiOutDev = g_nMidiOutDev;
-  return context;
+  return ProgramTransferContext(m_ui, m_cancel, m_services.get());
 }
 
 std::string CommandSession::NoteFor(const UserMessage& message) {

@@ -1,5 +1,8 @@
 #include "session/transfer_commands.h"
 
+#include "platform/clock/clock.h"
+#include "platform/midi/chosen_devices.h"
+
 #include "sim/simulated_panel_user.h"
 
 void RunSendCommand(CDumpTransfer& transfer, const TransferContext& context) {
@@ -17,4 +20,13 @@ void RunGetCommand(CDumpTransfer& transfer, const TransferContext& given,
   }
   SimulatedPanelUser panel(*simulatedSampler, context.Ui());
   transfer.StartTransfer(kDirectionGet, TransferContext(context, panel));
+}
+
+TransferContext ProgramTransferContext(UserInterface& ui, CancelRequest& cancel,
+                                       MidiServices* midi) {
+  TransferContext context(ui, DefaultSteadyClock(), cancel);
+  context.midi = midi;
+  context.midiInDev = g_nMidiInDev;
+  context.midiOutDev = g_nMidiOutDev;
+  return context;
 }

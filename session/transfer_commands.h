@@ -6,7 +6,15 @@
 #include "transfer/dump_transfer.h"
 #include "transfer/transfer_context.h"
 
+class CancelRequest;
+class MidiServices;
 class SimulatedSampler;
+class UserInterface;
+
+// What a transfer a front end starts now uses: its user interface and cancel request, the
+// program's clock, `midi` (the simulator's or the system's services) and the devices chosen.
+TransferContext ProgramTransferContext(UserInterface& ui, CancelRequest& cancel,
+                                       MidiServices* midi);
 
 // A file to the sampler; what it came to is in transfer.LastOutcome(). A Send reads what the
 // context's preparer makes of the chosen file. A cancel already asked for stops it at once (the

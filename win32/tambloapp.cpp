@@ -6,6 +6,7 @@
 #include "session/gui_simulator.h"
 #include "session/opened_file.h"
 #include "session/preset_file_choice.h"
+#include "session/transfer_commands.h"
 #include "session/view_content.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
@@ -136,11 +137,7 @@ MidiServices* CTambloApp::Services() const {
 }
 
 TransferContext CTambloApp::MakeTransferContext(UserInterface& ui) {
-  TransferContext context(ui, DefaultSteadyClock(), m_cancel);
-  context.midi = Services();
-  context.midiInDev = g_nMidiInDev;
-  context.midiOutDev = g_nMidiOutDev;
-  return context;
+  return ProgramTransferContext(ui, m_cancel, Services());
 }
 
 void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
