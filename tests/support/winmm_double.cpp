@@ -80,16 +80,8 @@ class WinmmDouble::Impl {
     std::lock_guard<std::mutex> lock(Checked());
     if (MMRESULT failure = TakeFailure(WinmmCall::kInOpen))
       return failure;
-    if (id >= m_inNames.size())
-      return MMSYSERR_BADDEVICEID;
-    if (flags != CALLBACK_FUNCTION || !callback)
-      return MMSYSERR_INVALPARAM;
-    if (m_in[id])
-      return MMSYSERR_ALLOCATED;
-    m_in[id] = std::make_unique<InDevice>();
-    m_in[id]->callback = callback;
-    m_in[id]->instance = instance;
-    *handle = reinterpret_cast<HMIDIIN>(m_in[id].get());
+    if (MMRESULT result = OpenSlot(m_in, m_inNames.size(), id, callback, instance, flags, handle))
+      return result;
     PostInCallbackLocked(m_in[id].get(), MIM_OPEN, 0);
     return MMSYSERR_NOERROR;
   }
@@ -97,27 +89,15 @@ class WinmmDouble::Impl {
   MMRESULT InPrepare(HMIDIIN handle, MIDIHDR* hdr, UINT size) {
     std::lock_guard<std::mutex> lock(Checked());
     InDevice* device = FindIn(handle);
-    if (!device)
-      return MMSYSERR_INVALHANDLE;
-    if (!hdr || size != sizeof(MIDIHDR) || !hdr->lpData || hdr->dwBufferLength == 0)
-      return MMSYSERR_INVALPARAM;
-    SetFlags(hdr, MHDR_PREPARED, 0);
-    device->prepared.insert(hdr);
-    return MMSYSERR_NOERROR;
+    // A buffer to receive into holds at least a byte.
+    return device ? Prepare(*device, hdr, size, hdr && hdr->dwBufferLength > 0)
+                  : MMSYSERR_INVALHANDLE;
   }
 
   MMRESULT InUnprepare(HMIDIIN handle, MIDIHDR* hdr, UINT size) {
     std::lock_guard<std::mutex> lock(Checked());
     InDevice* device = FindIn(handle);
-    if (!device)
-      return MMSYSERR_INVALHANDLE;
-    if (!hdr || size != sizeof(MIDIHDR))
-      return MMSYSERR_INVALPARAM;
-    if (hdr->dwFlags & MHDR_INQUEUE)
-      return MIDIERR_STILLPLAYING;
-    SetFlags(hdr, 0, MHDR_PREPARED);
-    device->prepared.erase(hdr);
-    return MMSYSERR_NOERROR;
+    return device ? Unprepare(*device, hdr, size) : MMSYSERR_INVALHANDLE;
   }
 
   MMRESULT InAddBuffer(HMIDIIN handle, MIDIHDR* hdr, UINT size) {
@@ -217,43 +197,19 @@ class WinmmDouble::Impl {
     std::lock_guard<std::mutex> lock(Checked());
     if (MMRESULT failure = TakeFailure(WinmmCall::kOutOpen))
       return failure;
-    if (id >= m_outNames.size())
-      return MMSYSERR_BADDEVICEID;
-    if (flags != CALLBACK_FUNCTION || !callback)
-      return MMSYSERR_INVALPARAM;
-    if (m_out[id])
-      return MMSYSERR_ALLOCATED;
-    m_out[id] = std::make_unique<OutDevice>();
-    m_out[id]->callback = callback;
-    m_out[id]->instance = instance;
-    *handle = reinterpret_cast<HMIDIOUT>(m_out[id].get());
-    return MMSYSERR_NOERROR;
+    return OpenSlot(m_out, m_outNames.size(), id, callback, instance, flags, handle);
   }
 
   MMRESULT OutPrepare(HMIDIOUT handle, MIDIHDR* hdr, UINT size) {
     std::lock_guard<std::mutex> lock(Checked());
     OutDevice* device = FindOut(handle);
-    if (!device)
-      return MMSYSERR_INVALHANDLE;
-    if (!hdr || size != sizeof(MIDIHDR) || !hdr->lpData)
-      return MMSYSERR_INVALPARAM;
-    SetFlags(hdr, MHDR_PREPARED, 0);
-    device->prepared.insert(hdr);
-    return MMSYSERR_NOERROR;
+    return device ? Prepare(*device, hdr, size, true) : MMSYSERR_INVALHANDLE;
   }
 
   MMRESULT OutUnprepare(HMIDIOUT handle, MIDIHDR* hdr, UINT size) {
     std::lock_guard<std::mutex> lock(Checked());
     OutDevice* device = FindOut(handle);
-    if (!device)
-      return MMSYSERR_INVALHANDLE;
-    if (!hdr || size != sizeof(MIDIHDR))
-      return MMSYSERR_INVALPARAM;
-    if (hdr->dwFlags & MHDR_INQUEUE)
-      return MIDIERR_STILLPLAYING;
-    SetFlags(hdr, 0, MHDR_PREPARED);
-    device->prepared.erase(hdr);
-    return MMSYSERR_NOERROR;
+    return device ? Unprepare(*device, hdr, size) : MMSYSERR_INVALHANDLE;
   }
 
   // The bytes reach the far end on the driver thread, right after MOM_DONE: the sampler
@@ -366,17 +322,53 @@ class WinmmDouble::Impl {
   int m_headersLeftPrepared = 0;
 
  private:
-  InDevice* FindIn(HMIDIIN handle) {
-    for (auto& slot : m_in)
-      if (slot && reinterpret_cast<HMIDIIN>(slot.get()) == handle)
+  // A handle is the address of its device.
+  template <typename Device, typename Handle>
+  static Device* Find(std::array<std::unique_ptr<Device>, 8>& slots, Handle handle) {
+    for (auto& slot : slots)
+      if (slot && reinterpret_cast<Handle>(slot.get()) == handle)
         return slot.get();
     return nullptr;
   }
-  OutDevice* FindOut(HMIDIOUT handle) {
-    for (auto& slot : m_out)
-      if (slot && reinterpret_cast<HMIDIOUT>(slot.get()) == handle)
-        return slot.get();
-    return nullptr;
+  InDevice* FindIn(HMIDIIN handle) { return Find(m_in, handle); }
+  OutDevice* FindOut(HMIDIOUT handle) { return Find(m_out, handle); }
+
+  // midiInOpen and midiOutOpen alike: device `id` of `count`, with a function to call back.
+  template <typename Device, typename Handle>
+  static MMRESULT OpenSlot(std::array<std::unique_ptr<Device>, 8>& slots, size_t count, UINT id,
+                           DWORD_PTR callback, DWORD_PTR instance, DWORD flags, Handle* handle) {
+    if (id >= count)
+      return MMSYSERR_BADDEVICEID;
+    if (flags != CALLBACK_FUNCTION || !callback)
+      return MMSYSERR_INVALPARAM;
+    if (slots[id])
+      return MMSYSERR_ALLOCATED;
+    slots[id] = std::make_unique<Device>();
+    slots[id]->callback = callback;
+    slots[id]->instance = instance;
+    *handle = reinterpret_cast<Handle>(slots[id].get());
+    return MMSYSERR_NOERROR;
+  }
+
+  // Preparing and unpreparing a header, for either direction. `usable`: what the direction asks
+  // of the buffer beyond having one.
+  template <typename Device>
+  static MMRESULT Prepare(Device& device, MIDIHDR* hdr, UINT size, bool usable) {
+    if (!hdr || size != sizeof(MIDIHDR) || !hdr->lpData || !usable)
+      return MMSYSERR_INVALPARAM;
+    SetFlags(hdr, MHDR_PREPARED, 0);
+    device.prepared.insert(hdr);
+    return MMSYSERR_NOERROR;
+  }
+  template <typename Device>
+  static MMRESULT Unprepare(Device& device, MIDIHDR* hdr, UINT size) {
+    if (!hdr || size != sizeof(MIDIHDR))
+      return MMSYSERR_INVALPARAM;
+    if (hdr->dwFlags & MHDR_INQUEUE)
+      return MIDIERR_STILLPLAYING;
+    SetFlags(hdr, 0, MHDR_PREPARED);
+    device.prepared.erase(hdr);
+    return MMSYSERR_NOERROR;
   }
 
   static void Call(DWORD_PTR callback, HANDLE handle, UINT message, DWORD_PTR instance,
