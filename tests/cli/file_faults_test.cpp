@@ -79,6 +79,18 @@ std::string Differences(const Folder& expected, const Folder& actual) {
   return text;
 }
 
+// A write that cannot be finished, and what the system says of it.
+struct WriteFault {
+  const char* what;
+  const char* folder;  // where the file goes: a small disk mounted there, or the work folder
+  rlim_t sizeLimit;    // 0: none
+  const char* reason;
+};
+constexpr WriteFault kWriteFaults[] = {
+    {"a full disk", "disk", 0, "No space left on device"},
+    {"a file-size limit", "", 4096, "File too large"},
+};
+
 class FileFaults : public ::testing::Test {
  public:
   std::string File(const std::string& name) const { return m_work.File(name); }
@@ -90,6 +102,11 @@ class FileFaults : public ::testing::Test {
   }
   TambloRun Run(const Args& args) {
     return RunTamblo(args, m_work.Path().string(), m_config.Path().string());
+  }
+  // Each case of a table starts in an empty work folder.
+  void EmptyWorkFolder() {
+    for (const auto& e : fs::directory_iterator(m_work.Path()))
+      fs::remove_all(e.path());
   }
   std::unique_ptr<RunningTamblo> Start(const Args& args) {
     return StartTamblo(args, m_work.Path().string(), m_config.Path().string());
@@ -367,8 +384,7 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& e : fs::directory_iterator(m_work.Path()))
-      fs::remove_all(e.path());
+    EmptyWorkFolder();
     if (c.setUp)
       c.setUp(*this);
     Folder expected = Snapshot(m_work.Path());
@@ -392,20 +408,9 @@ TEST_F(FileFaults, AFullDiskOrAFileSizeLimitEndsTheGetAtOnceWithTheReason) {
   const SimDump full = MakeFullDump();
   const std::string fullFile = DumpFileText(full);
   const std::string log = m_config.File("midi.log");
-  struct Case {
-    const char* what;
-    const char* folder;  // where the file goes: a small disk, or the work folder
-    rlim_t sizeLimit;    // 0: none
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"a full disk", "disk", 0, "No space left on device"},
-      {"a file-size limit", "", 4096, "File too large"},
-  };
-  for (const Case& c : cases) {
+  for (const WriteFault& c : kWriteFaults) {
     SCOPED_TRACE(c.what);
-    for (const auto& e : fs::directory_iterator(m_work.Path()))
-      fs::remove_all(e.path());
+    EmptyWorkFolder();
     const std::string name = std::string(c.folder) + (*c.folder ? "/" : "") + "all.fzf";
     if (*c.folder && !MountSmallDisk(c.folder, "8k")) {
       std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
@@ -800,8 +805,7 @@ TEST_F(FileFaults, APictureReplacesOnlyWhatItMayAndLeavesNothingHalfWritten) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& e : fs::directory_iterator(m_work.Path()))
-      fs::remove_all(e.path());
+    EmptyWorkFolder();
     c.setUp(*this);
     Folder expected = Snapshot(m_work.Path());
     const TambloRun run = Run(c.args);
@@ -819,20 +823,9 @@ TEST_F(FileFaults, APictureReplacesOnlyWhatItMayAndLeavesNothingHalfWritten) {
 // stays as it was.
 TEST_F(FileFaults, APictureOnAFullDiskOrPastTheSizeLimitIsAFailureAndLeavesNothing) {
   const std::string voice = DumpFileText(MakeVoiceDump());
-  struct Case {
-    const char* what;
-    const char* folder;  // where the picture goes: a small disk, or the work folder
-    rlim_t sizeLimit;    // 0: none
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"a full disk", "disk", 0, "No space left on device"},
-      {"a file-size limit", "", 4096, "File too large"},
-  };
-  for (const Case& c : cases) {
+  for (const WriteFault& c : kWriteFaults) {
     SCOPED_TRACE(c.what);
-    for (const auto& e : fs::directory_iterator(m_work.Path()))
-      fs::remove_all(e.path());
+    EmptyWorkFolder();
     if (*c.folder && !MountSmallDisk(c.folder, "64k")) {
       std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
       continue;
