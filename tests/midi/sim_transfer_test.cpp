@@ -10,6 +10,7 @@
 #include "midi/midi_endpoint.h"
 #include "platform/clock/clock.h"
 #include "sim/simulator_session.h"
+#include "tests/midi/dump_kinds.h"
 #include "tests/midi/memory_endpoint.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/hex_dump.h"
@@ -21,31 +22,6 @@
 namespace {
 
 using Messages = std::vector<std::string>;
-
-struct Kind {
-  const char* name;
-  SimDump (*make)();
-};
-
-const Kind kKinds[] = {
-    {"Voice", [] { return MakeVoiceDump(3); }},
-    {"Bank", MakeBankDump},
-    {"Full", MakeFullDump},
-    {"Effect", MakeEffectDump},
-};
-
-// Byte-exact, with the first block that differs shown when not.
-void ExpectSameBlocks(const std::vector<DumpBlock>& got, const std::vector<DumpBlock>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    if (got[i].bytes != want[i].bytes) {
-      ADD_FAILURE() << "block " << i << " differs; got:\n"
-                    << HexDump(got[i].bytes.data(), got[i].bytes.size()) << "\nwanted:\n"
-                    << HexDump(want[i].bytes.data(), want[i].bytes.size());
-      return;
-    }
-  }
-}
 
 void ExpectSameCounts(const DumpHeader& got, const DumpHeader& want) {
   EXPECT_EQ(got.dataType, want.dataType);
@@ -88,7 +64,7 @@ class SimTransferTest : public ::testing::Test {
 };
 
 TEST_F(SimTransferTest, EveryKindOfDumpComesFromTheSamplerByteForByte) {
-  for (const Kind& kind : kKinds) {
+  for (const DumpKind& kind : kDumpKinds) {
     SCOPED_TRACE(kind.name);
     ui.ClearEvents();
     const SimDump dump = kind.make();
@@ -102,7 +78,7 @@ TEST_F(SimTransferTest, EveryKindOfDumpComesFromTheSamplerByteForByte) {
 }
 
 TEST_F(SimTransferTest, EveryKindOfDumpGoesToTheSamplerByteForByte) {
-  for (const Kind& kind : kKinds) {
+  for (const DumpKind& kind : kDumpKinds) {
     SCOPED_TRACE(kind.name);
     ui.ClearEvents();
     session.Sampler().ClearReceived();

@@ -16,6 +16,7 @@
 #include "platform/midi/chosen_devices.h"
 #include "platform/midi/winmm_api.h"
 #include "sim/simulated_sampler.h"
+#include "tests/midi/dump_kinds.h"
 #include "tests/midi/memory_endpoint.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/scripted_ui.h"
@@ -84,32 +85,8 @@ class WinmmTest : public ::testing::Test {
   }
 };
 
-struct Kind {
-  const char* name;
-  SimDump (*make)();
-};
-
-const Kind kKinds[] = {
-    {"Voice", [] { return MakeVoiceDump(3); }},
-    {"Bank", MakeBankDump},
-    {"Full", MakeFullDump},
-    {"Effect", MakeEffectDump},
-};
-
-void ExpectSameBlocks(const std::vector<DumpBlock>& got, const std::vector<DumpBlock>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    if (got[i].bytes != want[i].bytes) {
-      ADD_FAILURE() << "block " << i << " differs; got:\n"
-                    << HexDump(got[i].bytes.data(), got[i].bytes.size()) << "\nwanted:\n"
-                    << HexDump(want[i].bytes.data(), want[i].bytes.size());
-      return;
-    }
-  }
-}
-
 TEST_F(WinmmTest, EveryKindOfDumpComesFromTheSamplerAndGoesBackByteForByte) {
-  for (const Kind& kind : kKinds) {
+  for (const DumpKind& kind : kDumpKinds) {
     SCOPED_TRACE(kind.name);
     const SimDump dump = kind.make();
 
