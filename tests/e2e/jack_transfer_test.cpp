@@ -46,18 +46,6 @@ std::string Difference(const uint8_t* got, size_t gotSize, const uint8_t* want, 
                  std::min<size_t>(32, wantSize - std::min(from, wantSize)));
 }
 
-int32_t IndexOf(MidiServices& services, bool input, const std::string& part) {
-  uint32_t count = input ? services.InGetNumDevs() : services.OutGetNumDevs();
-  for (uint32_t id = 0; id < count; ++id) {
-    std::string name;
-    if (input ? services.InGetDevName(id, name) : services.OutGetDevName(id, name))
-      continue;
-    if (name.find(part) != std::string::npos)
-      return static_cast<int32_t>(id);
-  }
-  return -1;
-}
-
 class JackTransfer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,8 +66,8 @@ class JackTransfer : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(m_sim.Start(args, m_dir.File("fz1-sim.stderr"), error)) << error;
     ASSERT_TRUE(m_sim.WaitForLine("ready", kLineTimeoutMs)) << SimulatorOutput();
-    int32_t in = IndexOf(*m_services, true, "fz1-sim:out");
-    int32_t out = IndexOf(*m_services, false, "fz1-sim:in");
+    int32_t in = DeviceIndexOf(*m_services, true, "fz1-sim:out");
+    int32_t out = DeviceIndexOf(*m_services, false, "fz1-sim:in");
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
     g_nMidiInDev = static_cast<int16_t>(in);

@@ -204,18 +204,6 @@ class AckCountingServices : public ForwardingMidiServices {
   std::atomic<int> m_acks{0};
 };
 
-int32_t IndexOf(MidiServices& services, bool input, const std::string& part) {
-  const uint32_t count = input ? services.InGetNumDevs() : services.OutGetNumDevs();
-  for (uint32_t id = 0; id < count; ++id) {
-    std::string name;
-    const MidiResult result =
-        input ? services.InGetDevName(id, name) : services.OutGetDevName(id, name);
-    if (result == MIDI_NOERROR && name.find(part) != std::string::npos)
-      return static_cast<int32_t>(id);
-  }
-  return -1;
-}
-
 // The user at the sampler: once the program has said so, the observer listens to the program's
 // port (there now) and SAVE EXEC is pressed.
 class SamplerUser : public ScriptedUserInterface {
@@ -261,8 +249,8 @@ class JackXrun : public ::testing::Test {
     ASSERT_TRUE(m_sim.Start(argv, m_dir.File("fz1-sim.log"), error)) << error;
     ASSERT_TRUE(m_sim.WaitForLine("ready", kLineTimeoutMs));
     ASSERT_TRUE(m_observer.Listen(Observer::kSampler, "fz1-xrun:out"));
-    const int32_t in = IndexOf(*m_services, true, "fz1-xrun");
-    const int32_t out = IndexOf(*m_services, false, "fz1-xrun");
+    const int32_t in = DeviceIndexOf(*m_services, true, "fz1-xrun");
+    const int32_t out = DeviceIndexOf(*m_services, false, "fz1-xrun");
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
     context.midiInDev = static_cast<int16_t>(in);

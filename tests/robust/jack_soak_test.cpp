@@ -57,18 +57,6 @@ class SamplerUser : public ScriptedUserInterface {
   ChildProcess& m_sim;
 };
 
-int32_t IndexOf(MidiServices& services, bool input, const std::string& part) {
-  const uint32_t count = input ? services.InGetNumDevs() : services.OutGetNumDevs();
-  for (uint32_t id = 0; id < count; ++id) {
-    std::string name;
-    const MidiResult result =
-        input ? services.InGetDevName(id, name) : services.OutGetDevName(id, name);
-    if (result == MIDI_NOERROR && name.find(part) != std::string::npos)
-      return static_cast<int32_t>(id);
-  }
-  return -1;
-}
-
 class JackSoak : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,8 +69,8 @@ class JackSoak : public ::testing::Test {
 
     m_services = SystemMidiStack();
     context.midi = m_services.get();
-    const int32_t in = IndexOf(*m_services, true, "fz1-soak");
-    const int32_t out = IndexOf(*m_services, false, "fz1-soak");
+    const int32_t in = DeviceIndexOf(*m_services, true, "fz1-soak");
+    const int32_t out = DeviceIndexOf(*m_services, false, "fz1-soak");
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
     context.midiInDev = static_cast<int16_t>(in);
