@@ -16,32 +16,13 @@
 #undef GetProfileString
 #undef WriteProfileString
 
+#include "platform/files/wide_path.h"
+
 namespace {
 
 // Long enough for any device name; a longer value is read again with a larger buffer.
 constexpr DWORD kFirstReadSize = 256;
 constexpr DWORD kLargestReadSize = 1 << 16;
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty())
-    return L"";
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty())
-    return "";
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                      nullptr, nullptr);
-  return utf8;
-}
 
 // %APPDATA% as the user's session sets it (a test points it at a folder of its own), else the
 // shell's roaming application-data folder.
@@ -76,15 +57,15 @@ bool NeedsQuotes(const std::string& value) {
 
 IniProfile::IniProfile() : m_path(ApplicationDataFolder() + L"\\tamblo\\tamblo.ini") {}
 
-IniProfile::IniProfile(const std::string& iniPath) : m_path(Wide(iniPath)) {}
+IniProfile::IniProfile(const std::string& iniPath) : m_path(WidePath(iniPath)) {}
 
 std::string IniProfile::FileName() const {
-  return Utf8(m_path);
+  return Utf8Text(m_path);
 }
 
 int IniProfile::GetProfileInt(const std::string& section, const std::string& entry,
                               int defaultValue) {
-  return static_cast<int>(GetPrivateProfileIntW(Wide(section).c_str(), Wide(entry).c_str(),
+  return static_cast<int>(GetPrivateProfileIntW(WidePath(section).c_str(), WidePath(entry).c_str(),
                                                 defaultValue, m_path.c_str()));
 }
 
@@ -94,9 +75,9 @@ bool IniProfile::WriteProfileInt(const std::string& section, const std::string& 
 
 std::string IniProfile::GetProfileString(const std::string& section, const std::string& entry,
                                          const std::string& defaultValue) {
-  const std::wstring wideSection = Wide(section);
-  const std::wstring wideEntry = Wide(entry);
-  const std::wstring wideDefault = Wide(defaultValue);
+  const std::wstring wideSection = WidePath(section);
+  const std::wstring wideEntry = WidePath(entry);
+  const std::wstring wideDefault = WidePath(defaultValue);
   for (DWORD size = kFirstReadSize;; size *= 2) {
     std::vector<wchar_t> buffer(size, L'\0');
     const DWORD length =
@@ -104,7 +85,7 @@ std::string IniProfile::GetProfileString(const std::string& section, const std::
                                  buffer.data(), size, m_path.c_str());
     // A value that fills the buffer may have been cut: it is read again, larger.
     if (length + 1 < size || size >= kLargestReadSize)
-      return Utf8(std::wstring(buffer.data(), length));
+      return Utf8Text(std::wstring(buffer.data(), length));
   }
 }
 
@@ -115,8 +96,8 @@ bool IniProfile::WriteProfileString(const std::string& section, const std::strin
   if (!PrepareFile())
     return false;
   const std::string written = NeedsQuotes(value) ? "\"" + value + "\"" : value;
-  return WritePrivateProfileStringW(Wide(section).c_str(), Wide(entry).c_str(),
-                                    Wide(written).c_str(), m_path.c_str()) != FALSE;
+  return WritePrivateProfileStringW(WidePath(section).c_str(), WidePath(entry).c_str(),
+                                    WidePath(written).c_str(), m_path.c_str()) != FALSE;
 }
 
 // The folder is made, and a new file begins with the UTF-16 byte order mark: the profile
