@@ -58,11 +58,13 @@ std::vector<AudioSendChannelItem> AudioSendChannelItems(const AudioSendFacts& fa
           {ChannelChoice::kRight, "Right"}};
 }
 
-std::string AudioSendQuestionFor(const std::string& path) {
+namespace {
+
+// The question, with what libsndfile read of the file in `info`.
+std::string QuestionAbout(const std::string& path, AudioInfo& info) {
   if (!NamesAudioFile(path))
     return "";
   // What libsndfile cannot read goes as it is, and the Send says what it says about it.
-  AudioInfo info;
   std::string error;
   if (!ReadAudioInfo(path, info, error))
     return "";
@@ -73,15 +75,21 @@ std::string AudioSendQuestionFor(const std::string& path) {
          info.encoding + ") to a 36000 Hz mono voice for the FZ-1?";
 }
 
+}  // namespace
+
+std::string AudioSendQuestionFor(const std::string& path) {
+  AudioInfo info;
+  return QuestionAbout(path, info);
+}
+
 SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
                                                    std::vector<uint8_t>& wavImage) {
   m_offPitch.clear();
-  const std::string question = AudioSendQuestionFor(path);
+  AudioInfo info;
+  const std::string question = QuestionAbout(path, info);
   if (question.empty())
     return Outcome::kAsItIs;
-  AudioInfo info;
   std::string error;
-  ReadAudioInfo(path, info, error);  // the question was only asked of a file that it reads
   AudioSendFacts facts{question, info.sampleRate, info.channels, info.frames, ""};
   // A mono WAV file of 8 or 16 bits goes as it is at the rate the sampler makes of it; any other
   // is refused by the Send, which says why.
