@@ -5,9 +5,7 @@
 // Preparer() in its transfer context.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "files/file_summary.h"
 #include "session/audio_send_question.h"
@@ -20,37 +18,22 @@ class SendPreparation {
   SendPreparation(UserInterface& shown, AudioSendBox& box)
       : m_audioQuestion(shown, box),
         m_longSendCheck(m_audioQuestion, shown),
-        m_timeNote(shown, m_longSendCheck.WireNote()),
-        m_reader(m_longSendCheck, m_madeVoice) {}
+        m_timeNote(shown, m_longSendCheck.WireNote()) {}
   SendPreparation(const SendPreparation&) = delete;
   SendPreparation& operator=(const SendPreparation&) = delete;
 
   // The user interface of the Send: the one given, with the wire time under the sampler prompt.
   UserInterface& PromptedUi() { return m_timeNote; }
   // What reads the file chosen, for the transfer context.
-  SourcePreparer& Preparer() { return m_reader; }
+  SourcePreparer& Preparer() { return m_longSendCheck; }
   // After the Send: what a file sent as it is plays like ("plays 3.5 semitones low"); empty when
   // it plays as it sounds or was made into a voice.
   const std::string& OffPitch() const { return m_audioQuestion.OffPitch(); }
   // The voice made of the file chosen, as the Send read it; null when the file went as it is.
-  const FileSummary* MadeVoice() const { return m_madeVoice ? &*m_madeVoice : nullptr; }
+  const FileSummary* MadeVoice() const { return m_longSendCheck.MadeVoice(); }
 
  private:
-  // Keeps what a voice made of the file holds, for the view: the image itself goes to the Send.
-  class VoiceReader : public SourcePreparer {
-   public:
-    VoiceReader(SourcePreparer& inner, std::optional<FileSummary>& made)
-        : m_inner(inner), m_made(made) {}
-    Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
-
-   private:
-    SourcePreparer& m_inner;
-    std::optional<FileSummary>& m_made;
-  };
-
   AudioSendQuestion m_audioQuestion;
   LongSendCheck m_longSendCheck;
   SendTimeNote m_timeNote;
-  std::optional<FileSummary> m_madeVoice;
-  VoiceReader m_reader;
 };
