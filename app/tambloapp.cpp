@@ -92,11 +92,6 @@ void CTambloApp::RunTransfer(int16_t direction) {
   RunTransferThrough(direction, Ui());
 }
 
-TransferContext CTambloApp::MakeTransferContext() {
-  return ProgramTransferContext(Ui(), m_cancel,
-                                m_simulator ? &m_simulator->Services() : m_midiServices);
-}
-
 void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
   m_cancel.Clear();
@@ -104,8 +99,7 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   {
     TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
     QtAudioSendBox audioBox(MainWindow());
-    shown = m_transfer.Run(direction, TransferContext(MakeTransferContext(), ui), audioBox,
-                           m_simulator);
+    shown = m_transfer.Run(direction, ui, m_cancel, m_midiServices, audioBox, m_simulator);
   }
   m_cancel.Clear();
   ShowTransferOutcome(std::move(shown));

@@ -13,7 +13,6 @@
 #include "platform/clock/cancel_request.h"
 #include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
-#include "transfer/transfer_context.h"
 
 class SingleDocTemplate;
 class GuiSimulator;
@@ -42,9 +41,6 @@ class CTambloApp : public FrameOwner {
   MidiServices* GivenMidiServices() const { return m_midiServices; }
   // The running transfer's cancel request: the progress window's Cancel, Esc, closing the window.
   CancelRequest& Cancel() override { return m_cancel; }
-  // What a transfer started now uses: the user interface, the program's clock, the cancel
-  // request, the simulator's or the system's MIDI services and the chosen devices.
-  TransferContext MakeTransferContext();
 
   // Start-up. False when the application must end at once (no profile was given, or the main
   // window or the document named on the command line could not be made); the MIDI devices are

@@ -6,20 +6,25 @@
 #include "session/suggested_file_choice.h"
 #include "session/transfer_commands.h"
 
-std::optional<TransferView> GuiTransfer::Run(int16_t direction, const TransferContext& context,
+std::optional<TransferView> GuiTransfer::Run(int16_t direction, UserInterface& ui,
+                                             CancelRequest& cancel, MidiServices* midi,
                                              AudioSendBox& box, GuiSimulator* simulator) {
   const bool send = direction == kDirectionSend;
   // The file opened last starts the Send's open dialog, once.
   std::optional<SuggestedFileChoice> suggestion;
   if (send && !m_sendSuggestion.empty()) {
-    suggestion.emplace(context.Ui(), std::move(m_sendSuggestion));
+    suggestion.emplace(ui, std::move(m_sendSuggestion));
     m_sendSuggestion.clear();
   }
-  UserInterface& shown = suggestion ? static_cast<UserInterface&>(*suggestion) : context.Ui();
-  if (simulator)
+  UserInterface& shown = suggestion ? static_cast<UserInterface&>(*suggestion) : ui;
+  // Before the context is made: a fresh sampler comes with services of its own.
+  if (simulator) {
     simulator->BeforeTransfer();
+    midi = &simulator->Services();
+  }
   SendPreparation preparation(shown, box);
-  TransferContext prompted(context, send ? preparation.PromptedUi() : shown);
+  TransferContext prompted =
+      ProgramTransferContext(send ? preparation.PromptedUi() : shown, cancel, midi);
   if (send) {
     prompted.preparer = &preparation.Preparer();
     RunSendCommand(m_transfer, prompted);

@@ -12,22 +12,25 @@
 
 #include "session/view_content.h"
 #include "transfer/dump_transfer.h"
-#include "transfer/transfer_context.h"
 
 class AudioSendBox;
+class CancelRequest;
 class GuiSimulator;
+class MidiServices;
+class UserInterface;
 
 class GuiTransfer {
  public:
   // The file the user opened: the next Send's open dialog starts with it chosen. Empty: none.
   void OfferToNextSend(std::string path) { m_sendSuggestion = std::move(path); }
 
-  // Runs the command of `direction` in `context`, whose user interface shows its messages; the
-  // audio question is drawn by `box`. With `simulator`, on the simulated sampler (its services
-  // are the context's). Nothing when nothing was transferred (a file dialog was cancelled): the
-  // view and the status bar then stay as they were.
-  std::optional<TransferView> Run(int16_t direction, const TransferContext& context,
-                                  AudioSendBox& box, GuiSimulator* simulator);
+  // Runs the command of `direction`: its messages go through `ui`, the audio question is drawn
+  // by `box`, and `cancel` stops it. Over `simulator` when there is one (made ready first: a
+  // sampler left part-way is replaced, services and all), else over `midi`, the system's. Nothing
+  // when nothing was transferred (a file dialog was cancelled): the view and the status bar then
+  // stay as they were.
+  std::optional<TransferView> Run(int16_t direction, UserInterface& ui, CancelRequest& cancel,
+                                  MidiServices* midi, AudioSendBox& box, GuiSimulator* simulator);
 
   const CDumpTransfer& Transfer() const { return m_transfer; }
 

@@ -136,10 +136,6 @@ MidiServices* CTambloApp::Services() const {
   return m_simulator ? &m_simulator->Services() : m_midiServices;
 }
 
-TransferContext CTambloApp::MakeTransferContext(UserInterface& ui) {
-  return ProgramTransferContext(ui, m_cancel, Services());
-}
-
 void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   // A Cancel belongs to the transfer it was pressed in.
   m_cancel.Clear();
@@ -147,7 +143,7 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
   {
     TransferScope scope(m_transferRunning, MainFrame());
     Win32AudioSendBox audioBox(m_frame ? m_frame->Window() : nullptr);
-    shown = m_transfer.Run(direction, MakeTransferContext(ui), audioBox, m_simulator);
+    shown = m_transfer.Run(direction, ui, m_cancel, m_midiServices, audioBox, m_simulator);
   }
   m_cancel.Clear();
   ShowTransferOutcome(std::move(shown));

@@ -10,7 +10,6 @@
 #include "platform/clock/cancel_request.h"
 #include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
-#include "transfer/transfer_context.h"
 #include "win32/main_frame.h"
 
 class GuiSimulator;
@@ -53,9 +52,6 @@ class CTambloApp : public FrameOwner {
   void RunTransfer(int16_t direction);
   // A transfer whose questions and messages go through `ui`.
   void RunTransferThrough(int16_t direction, UserInterface& ui);
-  // The transfer's context: the user interface, the clock, the cancel, the MIDI services and the
-  // chosen devices.
-  TransferContext MakeTransferContext(UserInterface& ui);
   MidiServices* Services() const;
   // The view and the status bar say what the transfer that has just ended did; nothing changes
   // when nothing was transferred.
