@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
 # shellcheck disable=SC2086 # a list of target names
-cmake --build "$build_dir" -- -j"$(nproc)" ${BUILD_TARGETS:-}
+cmake --build "$build_dir" -- -j"${TAMBLO_JOBS:-$(nproc)}" ${BUILD_TARGETS:-}

@@ -21,7 +21,7 @@ export QT_QPA_PLATFORM=offscreen
 # A test that fails is run once more, and fails the run only if it fails again: the tests over
 # JACK share the machine with every other test, and a server that is starved for seconds now and
 # then drops a client. The first failure's output is printed all the same.
-tests=(ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
+tests=(ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TAMBLO_JOBS:-$(nproc)}" --timeout 600
   --repeat until-pass:2)
 
 # JACK lists its running servers in a registry in /dev/shm with room for eight. A server that
