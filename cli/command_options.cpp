@@ -26,10 +26,17 @@ void AddSimulatorOptions(CLI::App& app, GlobalOptions& options, SimulatorUse use
   if (use == SimulatorUse::kList)
     return;
   if (use == SimulatorUse::kGet)
-    app.add_option("--sim-dump", options.simDump,
-                   "with --simulator: what the sampler holds for a get: voice (the default), "
-                   "bank, full, effect, or a dump file")
-        ->type_name("KIND|FILE");
+    app.add_option(
+           "--sim-dump",
+           [&options](const CLI::results_t& choices) {
+             options.simDumps.insert(options.simDumps.end(), choices.begin(), choices.end());
+             return true;
+           },
+           "with --simulator: what the sampler holds for a get: voice (the default), "
+           "bank, full, effect, or a dump file; given again, the sampler sends each in "
+           "turn (tamblo archive)")
+        ->type_name("KIND|FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--sim-paced", options.simPaced,
                "with --simulator: run the simulated cable at the MIDI wire rate (3125 bytes a "
                "second)");
@@ -40,9 +47,19 @@ void AddLogOption(CLI::App& app, GlobalOptions& options) {
       ->type_name("FILE");
 }
 
+namespace {
+
+// The options that mean more when given again: each one adds to a list.
+bool IsListOption(const CLI::Option& option) {
+  return option.get_name() == "--sim-dump";
+}
+
+}  // namespace
+
 void TakeEachOptionOnce(CLI::App& app) {
   for (CLI::Option* option : app.get_options())
-    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    if (!IsListOption(*option))
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
     TakeEachOptionOnce(*command);
 }
@@ -52,7 +69,8 @@ void RefuseRepeatedOptions(const CLI::App& app) {
   std::map<std::string, size_t> given;
   const auto count = [&given](const CLI::App& level) {
     for (const CLI::Option* option : level.get_options())
-      given[option->get_name()] += option->count();
+      if (!IsListOption(*option))
+        given[option->get_name()] += option->count();
   };
   count(app);
   for (const CLI::App* command : app.get_subcommands())

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct GlobalOptions {
   std::string in;          // --in DEV: input device by index or by a unique part of its name
@@ -10,8 +11,10 @@ struct GlobalOptions {
   bool yes = false;        // --yes: do not wait for Enter at messages
   bool simulator = false;  // --simulator, or TAMBLO_SIMULATOR=1
   bool force = false;      // --force: replace an existing file without asking
-  std::string simDump;     // --sim-dump KIND|FILE: what the simulated sampler holds for a Get
-  bool simPaced = false;   // --sim-paced: the simulated cable runs at the MIDI wire rate
+  // --sim-dump KIND|FILE, as often as given: what the simulated sampler sends, in turn (a get
+  // takes the first).
+  std::vector<std::string> simDumps;
+  bool simPaced = false;  // --sim-paced: the simulated cable runs at the MIDI wire rate
 };
 
 // Exit statuses.

@@ -9,9 +9,13 @@ bool ChooseSimDump(const std::string& choice, SimDump& dump, std::string& error)
     dump = MakeFullDump();
   else if (choice == "effect")
     dump = MakeEffectDump();
-  else if (!LoadDumpFile(choice, dump, error)) {
-    error = "--sim-dump " + choice + ": not voice, bank, full or effect, and not a dump file (" +
-            error + ")";
+  else if (choice == "cut") {
+    // Its header promises every block; the sampler ends the dump after half of them.
+    dump = MakeVoiceDump();
+    dump.blocks.resize(dump.blocks.size() / 2);
+  } else if (!LoadDumpFile(choice, dump, error)) {
+    error = "--sim-dump " + choice +
+            ": not voice, bank, full, effect or cut, and not a dump file (" + error + ")";
     return false;
   }
   return true;

@@ -6,8 +6,8 @@
 
 #include "sim/simulated_sampler.h"
 
-// KIND is voice (also when `choice` is empty), bank, full or effect; anything else is read as a
-// dump file. False with the reason in `error`.
+// KIND is voice (also when `choice` is empty), bank, full, effect or cut (a voice the sampler
+// cuts off half-way); anything else is read as a dump file. False with the reason in `error`.
 bool ChooseSimDump(const std::string& choice, SimDump& dump, std::string& error);
 
 // "a voice: 9 blocks (1 voice, 8 wave blocks)": what a dump holds, in a few words.

@@ -42,7 +42,7 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   SimDump simDump;
   if (options.simulator && get) {
     std::string error;
-    if (!ChooseSimDump(options.simDump, simDump, error)) {
+    if (!ChooseSimDump(options.simDumps.empty() ? "" : options.simDumps.front(), simDump, error)) {
       PrintCliError(error);
       return kExitUsage;
     }

@@ -1,12 +1,15 @@
 // fz1-sim: the simulated FZ-1 as a program of its own, on a MIDI input and output port of a JACK
 // server, so that tamblo can be run and tested against it across a real MIDI server. It prints
 // one line on stdout when its ports are ready and one when each transfer ends, for scripts and
-// tests to wait on.
+// tests to wait on. Like a user at the sampler's panel it starts a dump when asked (a line on
+// stdin, SIGUSR1) or once the host has been listening quietly for a while, never while a host's
+// Send runs; with several dumps it sends them in turn.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,15 +30,19 @@ struct Options {
   std::string server;
   std::string load;
   std::string make = "voice";
+  std::vector<std::string> dumps;  // --dump, in the order given
   unsigned voiceBlocks = 8;
   int64_t getAfterMs = -1;
+  int64_t getWhenWaitingMs = -1;
   bool getOnConnect = false;
   unsigned connectDelayMs = 200;
+  unsigned afterFailureMs = 32000;
   std::string saveDir;
   bool paced = false;
   std::string fault = "none";
   int faultAt = 0;
   int strayCount = 20;
+  unsigned faultDump = 0;  // 0: every dump
   bool once = false;
 };
 
@@ -52,10 +59,14 @@ const std::map<std::string, SimFault> kFaults = {
 };
 
 volatile sig_atomic_t g_quit = 0;
+volatile sig_atomic_t g_getAsked = 0;
 JackLink* g_link = nullptr;
 
-void OnSignal(int) {
-  g_quit = 1;
+void OnSignal(int signal) {
+  if (signal == SIGUSR1)
+    g_getAsked = 1;
+  else
+    g_quit = 1;
   if (g_link)
     g_link->Wake();
 }
@@ -76,29 +87,51 @@ const char* Extension(uint8_t dataType) {
   return dataType < 4 ? kExtensions[dataType] : ".fzx";
 }
 
-bool ChooseDump(const Options& options, SimDump& dump, std::string& error) {
-  if (!options.load.empty())
-    return LoadDumpFile(options.load, dump, error);
-  if (options.make == "voice")
-    dump = MakeVoiceDump(static_cast<uint16_t>(options.voiceBlocks));
-  else if (options.make == "bank")
+bool MakeDump(const std::string& kind, unsigned voiceBlocks, SimDump& dump) {
+  if (kind == "voice")
+    dump = MakeVoiceDump(static_cast<uint16_t>(voiceBlocks));
+  else if (kind == "bank")
     dump = MakeBankDump();
-  else if (options.make == "full")
+  else if (kind == "full")
     dump = MakeFullDump();
-  else if (options.make == "effect")
+  else if (kind == "effect")
     dump = MakeEffectDump();
-  else {
-    error = "unknown dump kind \"" + options.make + "\" (voice, bank, full or effect)";
+  else
     return false;
+  return true;
+}
+
+bool ChooseDumps(const Options& options, std::vector<SimDump>& dumps, std::string& error) {
+  SimDump dump;
+  if (options.dumps.empty()) {
+    if (!options.load.empty()) {
+      if (!LoadDumpFile(options.load, dump, error))
+        return false;
+    } else if (!MakeDump(options.make, options.voiceBlocks, dump)) {
+      error = "unknown dump kind \"" + options.make + "\" (voice, bank, full or effect)";
+      return false;
+    }
+    dumps.push_back(std::move(dump));
+    return true;
+  }
+  for (const std::string& choice : options.dumps) {
+    if (!MakeDump(choice, options.voiceBlocks, dump) && !LoadDumpFile(choice, dump, error)) {
+      error = "--dump " + choice + ": not voice, bank, full or effect, and not a dump file (" +
+              error + ")";
+      return false;
+    }
+    dumps.push_back(std::move(dump));
   }
   return true;
 }
 
-// What the main loop watches: lines on stdin, the time the Get is due, and the sampler's state.
+// What the main loop watches: lines on stdin, SIGUSR1, the time the next Get is due, and the
+// sampler's state.
 class Simulator {
  public:
-  Simulator(const Options& options, JackLink& link, SimulatedSampler& sampler)
-      : m_options(options), m_link(link), m_sampler(sampler) {
+  Simulator(const Options& options, JackLink& link, SimulatedSampler& sampler,
+            std::vector<SimDump> dumps)
+      : m_options(options), m_link(link), m_sampler(sampler), m_dumps(std::move(dumps)) {
     if (options.getAfterMs >= 0)
       m_getDueMs = NowMs() + static_cast<uint64_t>(options.getAfterMs);
   }
@@ -111,20 +144,31 @@ class Simulator {
       m_link.ClearWake();
       if (fds[1].revents)
         ReadStdin();
+      if (g_getAsked) {
+        g_getAsked = 0;
+        StartGet();
+      }
       if (m_link.ServerGone()) {
         Say("failed: the JACK server went away");
         return 1;
       }
       std::vector<uint8_t> bytes;
       m_link.TakeReceived(bytes);
-      if (!bytes.empty())
+      if (!bytes.empty()) {
+        // A host that sends is not waiting for a dump: a Send has begun.
+        m_quietSinceMs = NowMs();
         m_sampler.OnBytesFromHost(bytes.data(), bytes.size());
-      if (m_link.TakeOutputConnected() && m_options.getOnConnect)
-        m_getDueMs = NowMs() + m_options.connectDelayMs;
+      }
+      if (m_link.TakeOutputConnected()) {
+        m_quietSinceMs = NowMs();
+        m_sentThisConnection = 0;
+      }
       if (m_getDueMs != kNever && NowMs() >= m_getDueMs) {
         m_getDueMs = kNever;
         StartGet();
       }
+      if (const uint64_t due = WaitingGetDueMs(); due != kNever && NowMs() >= due)
+        StartGet();
       Report();
       if (m_options.once && m_finished > 0)
         return 0;
@@ -133,11 +177,25 @@ class Simulator {
   }
 
  private:
+  // When the next dump goes to a host that listens without sending; kNever when none is to go.
+  // Each dump goes once to each connection, after the host has been quiet for the delay since it
+  // connected or since the last exchange ended (longer after one that failed: the host first
+  // waits out its own time limit).
+  uint64_t WaitingGetDueMs() const {
+    if (m_options.getWhenWaitingMs < 0 || !m_link.OutputConnected() || !m_sampler.Idle() ||
+        m_sentThisConnection >= m_dumps.size() || (m_getRunning && !m_link.OutputIdle()))
+      return kNever;
+    const uint64_t delay =
+        m_lastFailed ? m_options.afterFailureMs : static_cast<uint64_t>(m_options.getWhenWaitingMs);
+    return m_quietSinceMs + delay;
+  }
+
   int TimeoutMs() const {
-    if (m_getDueMs == kNever)
+    uint64_t due = std::min(m_getDueMs, WaitingGetDueMs());
+    if (due == kNever)
       return -1;
     uint64_t now = NowMs();
-    return m_getDueMs <= now ? 0 : static_cast<int>(m_getDueMs - now);
+    return due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, 60000));
   }
 
   void ReadStdin() {
@@ -152,7 +210,7 @@ class Simulator {
     while ((newline = m_stdinText.find('\n')) != std::string::npos) {
       std::string line = m_stdinText.substr(0, newline);
       m_stdinText.erase(0, newline + 1);
-      if (line == "get")
+      if (line == "get" || line.empty())  // Enter at the console, as SAVE EXEC on the panel
         StartGet();
       else if (line == "quit")
         g_quit = 1;
@@ -160,10 +218,37 @@ class Simulator {
   }
 
   void StartGet() {
-    if (m_sampler.StartGet())
-      Say("get started");
-    else
+    // The held dump and the fault change only between exchanges.
+    if (!m_sampler.Idle()) {
       Say("get refused: a transfer is running");
+      return;
+    }
+    const size_t index = m_nextDump % m_dumps.size();
+    if (m_options.faultDump != 0)
+      m_sampler.SetFault(m_options.faultDump == m_nextDump + 1 ? m_fault : SimFaultSpec{});
+    m_sampler.SetDumpToSend(m_dumps[index]);
+    if (!m_sampler.StartGet()) {
+      Say("get refused: a transfer is running");
+      return;
+    }
+    ++m_nextDump;
+    ++m_sentThisConnection;
+    m_getRunning = true;
+    m_reported = SimState::kGetRunning;
+    Say(m_dumps.size() > 1 ? "get started dump=" + std::to_string(index + 1) : "get started");
+  }
+
+ public:
+  void SetFault(SimFaultSpec fault) {
+    m_fault = fault;
+    m_sampler.SetFault(m_options.faultDump == 0 ? fault : SimFaultSpec{});
+  }
+
+ private:
+  void Ended(bool failed) {
+    m_quietSinceMs = NowMs();
+    m_lastFailed = failed;
+    ++m_finished;
   }
 
   void Report() {
@@ -177,8 +262,8 @@ class Simulator {
         line += SaveDumpFile(path, dump) ? " saved=" + path : " not-saved=" + path;
       }
       Say(line);
-      ++m_finished;
       m_getRunning = false;
+      Ended(false);
     }
     m_sampler.ClearReceived();
 
@@ -193,11 +278,11 @@ class Simulator {
         return;
       Say("get done");
       m_getRunning = false;
-      ++m_finished;
+      Ended(false);
     } else if (state == SimState::kFailed) {
       Say("failed: " + m_sampler.FailureReason());
       m_getRunning = false;
-      ++m_finished;
+      Ended(true);
     }
     m_reported = state;
   }
@@ -205,6 +290,8 @@ class Simulator {
   const Options& m_options;
   JackLink& m_link;
   SimulatedSampler& m_sampler;
+  std::vector<SimDump> m_dumps;
+  SimFaultSpec m_fault;
   uint64_t m_getDueMs = kNever;
   bool m_stdinOpen = true;
   std::string m_stdinText;
@@ -212,6 +299,10 @@ class Simulator {
   bool m_getRunning = false;
   int m_saved = 0;
   int m_finished = 0;
+  size_t m_nextDump = 0;
+  size_t m_sentThisConnection = 0;
+  uint64_t m_quietSinceMs = 0;
+  bool m_lastFailed = false;
 };
 
 }  // namespace
@@ -219,7 +310,8 @@ class Simulator {
 int main(int argc, char** argv) {
   CLI::App app{
       "fz1-sim: a simulated FZ-1 sampler on JACK MIDI ports.\n"
-      "Lines on stdin: \"get\" starts a Get, \"quit\" ends the program."};
+      "Lines on stdin: \"get\" or an empty line (Enter) starts a Get, \"quit\" ends the program; "
+      "SIGUSR1 starts a Get too."};
   app.set_version_flag("-V,--version", std::string("fz1-sim ") + TAMBLO_VERSION);
   Options options;
   app.add_option("--name", options.clientName, "JACK client name")->capture_default_str();
@@ -227,13 +319,24 @@ int main(int argc, char** argv) {
   app.add_option("--load", options.load, "dump file to send on a Get");
   app.add_option("--make", options.make, "made-up dump to send: voice, bank, full or effect")
       ->capture_default_str();
+  app.add_option("--dump", options.dumps,
+                 "a dump to send, in turn with the others given: voice, bank, full, effect or a "
+                 "dump file (give it once for each)")
+      ->type_name("KIND|FILE");
   app.add_option("--voice-blocks", options.voiceBlocks, "wave blocks of the made-up voice")
       ->capture_default_str();
   app.add_option("--get-after-ms", options.getAfterMs, "start the Get this long after start-up");
+  app.add_option("--get-when-waiting", options.getWhenWaitingMs,
+                 "start the next dump once the host has listened this many milliseconds without "
+                 "sending (each dump once to each connection; never during a Send)")
+      ->type_name("MS");
   app.add_flag("--get-on-connect", options.getOnConnect,
-               "start the Get when the host connects to our output port");
-  app.add_option("--connect-delay-ms", options.connectDelayMs,
-                 "how long after that connection the Get starts")
+               "the same as --get-when-waiting with the delay of --connect-delay-ms");
+  app.add_option("--connect-delay-ms", options.connectDelayMs, "the delay of --get-on-connect")
+      ->capture_default_str();
+  app.add_option("--after-failure-ms", options.afterFailureMs,
+                 "with --get-when-waiting: the quiet wait after a transfer that failed (the "
+                 "host's own time limit is 30 seconds)")
       ->capture_default_str();
   app.add_option("--save-received", options.saveDir, "folder for every dump received")
       ->check(CLI::ExistingDirectory);
@@ -245,17 +348,22 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember(kFaults));
   app.add_option("--fault-at", options.faultAt,
                  "index of the sampler's message that gets the fault (from 0)");
+  app.add_option("--fault-dump", options.faultDump,
+                 "play the fault only in the Get of this number (from 1; 0: every one)")
+      ->capture_default_str();
   app.add_option("--stray-count", options.strayCount, "bytes sent before a message by stray-bytes")
       ->capture_default_str();
   app.add_flag("--once", options.once, "end after the first transfer has ended");
   CLI11_PARSE(app, argc, argv);
+  if (options.getOnConnect && options.getWhenWaitingMs < 0)
+    options.getWhenWaitingMs = options.connectDelayMs;
 
   if (!options.server.empty())
     setenv("JACK_DEFAULT_SERVER", options.server.c_str(), 1);
 
-  SimDump dump;
+  std::vector<SimDump> dumps;
   std::string error;
-  if (!ChooseDump(options, dump, error)) {
+  if (!ChooseDumps(options, dumps, error)) {
     std::fprintf(stderr, "fz1-sim: %s\n", error.c_str());
     return 2;
   }
@@ -270,13 +378,15 @@ int main(int argc, char** argv) {
   action.sa_handler = OnSignal;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGUSR1, &action, nullptr);
 
   SimulatedSampler sampler(&link);
-  sampler.SetDumpToSend(dump);
-  sampler.SetFault(SimFaultSpec{kFaults.at(options.fault), options.faultAt, options.strayCount});
+  sampler.SetDumpToSend(dumps.front());
+  Simulator simulator(options, link, sampler, std::move(dumps));
+  simulator.SetFault(SimFaultSpec{kFaults.at(options.fault), options.faultAt, options.strayCount});
 
   Say("ready in=" + link.InPortName() + " out=" + link.OutPortName());
-  int status = Simulator(options, link, sampler).Run();
+  int status = simulator.Run();
   g_link = nullptr;
   link.Close();
   return status;

@@ -203,13 +203,18 @@ void JackLink::ProcessOutput(jack_nframes_t frames, bool& wake) {
 
 void JackLink::PortConnect(jack_port_id_t a, jack_port_id_t b, int connect, void* self) {
   auto* link = static_cast<JackLink*>(self);
-  if (!connect || !link->m_client)
+  if (!link->m_client)
     return;
   jack_port_t* out = link->m_outPort;
-  if (jack_port_by_id(link->m_client, a) == out || jack_port_by_id(link->m_client, b) == out) {
+  if (jack_port_by_id(link->m_client, a) != out && jack_port_by_id(link->m_client, b) != out)
+    return;
+  if (connect) {
+    link->m_outputConnections.fetch_add(1);
     link->m_outputConnected.store(true);
-    link->Wake();
+  } else if (link->m_outputConnections.fetch_sub(1) <= 0) {
+    link->m_outputConnections.store(0);
   }
+  link->Wake();
 }
 
 void JackLink::Shutdown(void* self) {

@@ -41,6 +41,8 @@ class JackLink : public SamplerLink {
   void TakeReceived(std::vector<uint8_t>& bytes);
   // True once after someone connected our output port to an input (the host began listening).
   bool TakeOutputConnected() { return m_outputConnected.exchange(false); }
+  // Whether our output port is connected to an input now (someone listens).
+  bool OutputConnected() const { return m_outputConnections.load() > 0; }
   bool ServerGone() const { return m_serverGone.load(); }
   bool OutputIdle() const;
 
@@ -64,6 +66,7 @@ class JackLink : public SamplerLink {
   bool m_paced = false;
   uint64_t m_wireFreeUs = 0;  // when the simulated cable has carried everything sent so far
   std::atomic<bool> m_outputConnected{false};
+  std::atomic<int> m_outputConnections{0};
   std::atomic<bool> m_serverGone{false};
   std::atomic<uint64_t> m_cycles{0};
 };

@@ -29,7 +29,7 @@ _tamblo() {
       return
       ;;
     --sim-dump)
-      COMPREPLY=($(compgen -W "voice bank full effect" -- "$cur"))
+      COMPREPLY=($(compgen -W "voice bank full effect cut" -- "$cur"))
       _filedir "@($dumps)"
       return
       ;;

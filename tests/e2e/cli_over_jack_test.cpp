@@ -2,6 +2,8 @@
 // devices it lists, and get and send of every kind of dump with --in and --out by name, the
 // files compared byte for byte with what the sampler holds or saved.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <ostream>
 
@@ -31,9 +33,12 @@ class CliOverJack : public ::testing::Test {
     ASSERT_TRUE(m_server.Start(error)) << error;
   }
 
-  // Starts fz1-sim with `args` and waits until its ports are there.
-  void StartSimulator(std::vector<std::string> args) {
-    args.insert(args.begin(), {Fz1SimPath(), "--name", "fz1-sim", "--once"});
+  // Starts fz1-sim with `args` and waits until its ports are there; with `once`, it ends after
+  // the first transfer.
+  void StartSimulator(std::vector<std::string> args, bool once = true) {
+    args.insert(args.begin(), {Fz1SimPath(), "--name", "fz1-sim"});
+    if (once)
+      args.insert(args.begin() + 3, "--once");
     std::string error;
     ASSERT_TRUE(m_sim.Start(args, m_dir.File("fz1-sim.stderr"), error)) << error;
     ASSERT_TRUE(m_sim.WaitForLine("ready", kLineTimeoutMs)) << SimulatorOutput();
@@ -275,6 +280,45 @@ TEST_F(CliOverJack, AStoredDeviceThatIsNotThereSaysWhichDevicesThereAre) {
                       "Error ,Send data a\n"),
             std::string::npos)
       << run.err;
+}
+
+// fz1-sim as the sampler's panel: a host that listens quietly gets the next dump, one that sends
+// (a Send) is left to it; Enter and SIGUSR1 start a dump by hand. Several dumps go in turn.
+TEST_F(CliOverJack, TheSimulatorSendsWhenAHostWaitsAndNeverIntoASend) {
+  ASSERT_TRUE(SaveDumpFile(m_work.File("sent.fzv"), MakeVoiceDump(3)));
+  StartSimulator({"--dump", "effect", "--dump", "bank", "--get-when-waiting", "300"}, false);
+  TambloRun run = Tamblo({"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "send", "sent.fzv"});
+  ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
+  ASSERT_TRUE(m_sim.WaitForLine("send done blocks=4", kLineTimeoutMs)) << SimulatorOutput();
+  for (const char* name : {"fx.fze", "b.fzb"}) {
+    run = Tamblo({"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "get", name});
+    ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
+    ASSERT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs)) << SimulatorOutput();
+  }
+  EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
+  EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("b.fzb"))), DumpFileBytes(MakeBankDump()));
+  for (const std::string& line : m_sim.Lines())
+    EXPECT_EQ(line.find("failed"), std::string::npos) << SimulatorOutput();
+}
+
+TEST_F(CliOverJack, EnterAndSigusr1StartADumpByHand) {
+  StartSimulator({"--make", "effect"}, false);
+  for (const bool bySignal : {true, false}) {
+    SCOPED_TRACE(bySignal ? "SIGUSR1" : "Enter");
+    auto running =
+        StartTamblo({"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "get", "fx.fze", "--force"},
+                    m_work.Path().string(), m_config.Path().string());
+    // Nothing is sent unasked.
+    EXPECT_FALSE(m_sim.WaitForLine("get started", 1500)) << SimulatorOutput();
+    if (bySignal)
+      ASSERT_EQ(kill(m_sim.Pid(), SIGUSR1), 0);
+    else
+      ASSERT_TRUE(m_sim.WriteLine(""));
+    const TambloRun run = running->Finish();
+    ASSERT_EQ(run.status, 0) << run.err << "\n" << SimulatorOutput();
+    EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
+    ASSERT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs)) << SimulatorOutput();
+  }
 }
 
 // The sampler's user takes a while to press SAVE EXEC: the console says it is waiting, once.
