@@ -148,11 +148,12 @@ TEST_F(TambloCli, AnOptionGivenTwiceIsAUsageError) {
     std::vector<Args> options;  // each option as given once
   };
   const Args in = {"--in", "0"}, out = {"--out", "0"}, yes = {"--yes"}, force = {"--force"},
-             sim = {"--simulator"}, dump = {"--sim-dump", "bank"}, paced = {"--sim-paced"},
+             sim = {"--simulator"}, paced = {"--sim-paced"},
              log = {"--log", "x.log"}, resample = {"--resample"}, channel = {"--channel", "left"},
              normalize = {"--normalize"};
   const Command commands[] = {
-      {{"get", "x.fzv"}, {in, out, yes, {"-y"}, force, {"-f"}, sim, dump, paced, log}},
+      // --sim-dump is a list: given again, the simulated sampler sends each in turn.
+      {{"get", "x.fzv"}, {in, out, yes, {"-y"}, force, {"-f"}, sim, paced, log}},
       {{"send", "x.wav"}, {in, out, yes, sim, paced, log, resample, channel, normalize}},
       {{"devices"}, {in, out, sim, log, {"--choose-in", "0"}, {"--choose-out", "0"}}},
       {{"info", "x.fzv"}, {{"--picture", "x.png"}}},
