@@ -234,13 +234,17 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   if (!PrepareWavFile(in, prepare, *partial, report, error)) {
     // Half a preparation is of no use to anyone: the partial file goes once it is closed.
     const std::string kept = partial->Path();
+    const bool wroteSome = !partial->KeptPath().empty();
     partial.reset();
     RemoveFile(kept);
-    if (report.cancelled)
+    if (report.cancelled) {
       PrintConvertStopped(in, kept);
-    else
+    } else {
       PrintCliError(report.writeFailed ? FileProblemNote(path, error)
                                        : UnreadableAudioText(in, error));
+      if (wroteSome)
+        PrintConvertFailed(in, kept);
+    }
     return kExitFailed;
   }
   if (!partial->PutInPlace(path)) {
@@ -251,6 +255,11 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   std::printf("wrote %s\n", path.c_str());
   std::fflush(stdout);
   return kExitOk;
+}
+
+void PrintConvertFailed(const std::string& in, const std::string& removedPartial) {
+  PrintCliError("\"" + removedPartial + "\", the part written, removed; \"" + in +
+                "\" is as it was");
 }
 
 void PrintConvertStopped(const std::string& in, const std::string& removedPartial) {

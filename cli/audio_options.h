@@ -44,3 +44,6 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
 // The line after a convert that a signal stopped: which partial file went ("" when nothing had
 // been written yet), and that the input is as it was.
 void PrintConvertStopped(const std::string& in, const std::string& removedPartial);
+// The line after a convert that failed once it had written part of its file, which is removed:
+// the part is of no use, and the input is there to convert again.
+void PrintConvertFailed(const std::string& in, const std::string& removedPartial);

@@ -50,12 +50,14 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
     std::fflush(stdout);
     kept = destination.KeptPartialPath();
   }
-  // Stopped by a signal: the input is still there to convert again, so the part written goes.
-  if (!done && cancel.Requested()) {
-    if (!kept.empty())
-      RemoveFile(kept);
+  // Stopped by a signal or failed: the input is still there to convert again, so the part
+  // written goes, and the last line says so.
+  if (!done && !kept.empty())
+    RemoveFile(kept);
+  if (!done && cancel.Requested())
     PrintConvertStopped(in, kept);
-  }
+  else if (!done && !kept.empty())
+    PrintConvertFailed(in, kept);
   return done ? kExitOk : kExitFailed;
 }
 

@@ -30,10 +30,25 @@ CommandSession::CommandSession(const GlobalOptions& options, ConsoleOptions cons
 }
 
 CommandSession::~CommandSession() {
+  EndLog();
+}
+
+int CommandSession::EndLog() {
+  // The devices log their closing as they go.
   m_services.reset();
+  if (!m_logStream)
+    return kExitOk;
+  int error = m_log ? m_log->Error() : 0;
   m_log.reset();
-  if (m_logStream)
-    std::fclose(m_logStream);
+  errno = 0;
+  if (std::fclose(m_logStream) != 0 && error == 0)
+    error = errno != 0 ? errno : EIO;
+  m_logStream = nullptr;
+  if (error == 0)
+    return kExitOk;
+  PrintCliError("the log " + m_options.log +
+                " could not be written in full: " + std::strerror(error));
+  return kExitFailed;
 }
 
 int CommandSession::Begin() {

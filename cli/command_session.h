@@ -39,6 +39,11 @@ class CommandSession {
   // MIDI services and the devices chosen now.
   TransferContext Context();
 
+  // Releases the MIDI services and closes the log. With --log, a log that could not be written
+  // in full (a full disk) is said here, once, with the reason: kExitFailed then, kExitOk
+  // otherwise.
+  int EndLog();
+
  private:
   int ChooseDevices();
   static std::string NoteFor(const UserMessage& message);

@@ -25,12 +25,16 @@ constexpr uint64_t kShortestMeasuredMs = 50;
 // "[#####.....] 12/40 blocks  12.0 KiB  3.1 KiB/s  0:09 left", redrawn in place with \r. The
 // rate and the time left are measured on the program's clock, and left out until there is
 // something to measure: never a rate of 0.0 for a transfer that was simply quick.
+// `lineOpen` is the interface's: true while the bar is the last thing on the terminal's line, so
+// that whatever is printed next starts a line of its own.
 class ConsoleProgressWindow : public ProgressWindow {
  public:
-  ConsoleProgressWindow(FILE* err, Clock& clock) : m_err(err), m_clock(clock) {}
+  ConsoleProgressWindow(FILE* err, Clock& clock, bool& lineOpen)
+      : m_err(err), m_clock(clock), m_lineOpen(lineOpen) {}
   ~ConsoleProgressWindow() override {
-    if (m_shown)
+    if (m_lineOpen)
       std::fprintf(m_err, "\n");
+    m_lineOpen = false;
   }
   void SetRange(uint16_t upper) override { m_upper = upper; }
   void Show() override {
@@ -65,10 +69,12 @@ class ConsoleProgressWindow : public ProgressWindow {
       std::fprintf(m_err, "%*s", m_longest - length, "");
     m_longest = std::max(m_longest, length);
     std::fflush(m_err);
+    m_lineOpen = true;
   }
 
   FILE* m_err;
   Clock& m_clock;
+  bool& m_lineOpen;
   uint16_t m_upper = 0;
   bool m_shown = false;
   uint64_t m_startMs = 0;
@@ -120,12 +126,22 @@ void ConsoleUserInterface::StopWaitingNotice() {
   m_noticeThread.join();
 }
 
+void ConsoleUserInterface::EndProgressLine() {
+  if (!m_progressLineOpen)
+    return;
+  std::fprintf(m_err, "\n");
+  m_progressLineOpen = false;
+}
+
 void ConsoleUserInterface::Show(const UserMessage& message) {
   const std::string& text = message.text;
   const std::string note =
       !message.note.empty() || !m_noteMaker ? message.note : m_noteMaker(message);
   StopWaitingNotice();
+  EndProgressLine();
   ++m_messageCount;
+  if (IsSamplerPrompt(message.kind))
+    m_samplerPromptShown = true;
   // How long the Send will take, before the user is asked to set the sampler for it: said to a
   // person at the console, who can still stop it at the prompt. What a script reads of a run
   // with no terminal stays as it was.
@@ -162,6 +178,7 @@ bool ConsoleUserInterface::WaitForInput() {
 
 void ConsoleUserInterface::ShowNote(const std::string& note) {
   StopWaitingNotice();
+  EndProgressLine();
   std::fprintf(m_err, "tamblo: %s\n", note.c_str());
   std::fflush(m_err);
 }
@@ -183,6 +200,7 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
 
 bool ConsoleUserInterface::AskYesNo(const std::string& question) {
   StopWaitingNotice();
+  EndProgressLine();
   std::fprintf(m_err, "%s %s\n", question.c_str(),
                m_options.force ? "Yes (--force)." : "No: give --force to allow it.");
   std::fflush(m_err);
@@ -195,5 +213,5 @@ std::unique_ptr<ProgressWindow> ConsoleUserInterface::CreateProgressWindow() {
   StopWaitingNotice();
   if (!m_errIsTerminal)
     return nullptr;
-  return std::make_unique<ConsoleProgressWindow>(m_err, *m_clock);
+  return std::make_unique<ConsoleProgressWindow>(m_err, *m_clock, m_progressLineOpen);
 }

@@ -63,6 +63,9 @@ class ConsoleUserInterface : public UserInterface {
   // The input ended (Ctrl+D) at the prompt to set the sampler: the transfer has been asked to
   // stop, as by Cancel, before anything more was opened.
   bool EndedAtPrompt() const { return m_endedAtPrompt; }
+  // A prompt to set the sampler has been shown: the transfer was under way, and a failure from
+  // then on is one of the transfer's.
+  bool SamplerPromptShown() const { return m_samplerPromptShown; }
 
  private:
   // Until standard input has something to read (true) or the run is cancelled (false).
@@ -73,6 +76,8 @@ class ConsoleUserInterface : public UserInterface {
   void StopWaitingNotice();
 
   bool Cancelled() const;
+  // Ends the progress bar's line, if it is the last thing printed, before anything else is.
+  void EndProgressLine();
 
   ConsoleOptions m_options;
   CancelRequest* m_cancel = nullptr;
@@ -84,6 +89,8 @@ class ConsoleUserInterface : public UserInterface {
   int m_messageCount = 0;
   bool m_refused = false;
   bool m_endedAtPrompt = false;
+  bool m_samplerPromptShown = false;
+  bool m_progressLineOpen = false;  // the progress bar was drawn last, with no newline after it
   std::function<std::string(const UserMessage&)> m_noteMaker;
   std::mutex m_noticeMutex;
   std::condition_variable m_noticeCv;

@@ -1,15 +1,19 @@
 #include "cli/transfer_command.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "cli/command_session.h"
 #include "cli/sim_dump_choice.h"
+#include "files/file_naming.h"
 #include "files/path_checks.h"
 #include "platform/console/signal_cancel.h"
 #include "session/transfer_commands.h"
 #include "session/transfer_outcome.h"
 #include "settings/device_selection.h"
 #include "sim/simulator_session.h"
+#include "transfer/dump_header.h"
 #include "transfer/dump_transfer.h"
 
 namespace {
@@ -17,40 +21,31 @@ namespace {
 // A paced cable may still be delivering the sampler's last bytes when the transfer returns.
 constexpr uint64_t kSimulatorSettleMs = 5000;
 
-}  // namespace
+// Whether the log names the file a Get of `typed` may write: the name typed, or that name with
+// the extension of any kind of dump.
+bool LogIsTheFileWritten(const std::string& log, const std::string& typed) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path logPath = fs::weakly_canonical(log, error);
+  if (error)
+    return false;
+  std::vector<std::string> names = {typed};
+  for (const uint8_t kind : {kDataTypeFull, kDataTypeVoice, kDataTypeBank, kDataTypeEffect}) {
+    if (const NameForWriting name = NameToWrite(typed, kind); !name.refused)
+      names.push_back(name.path);
+  }
+  for (const std::string& name : names) {
+    const fs::path path = fs::weakly_canonical(name, error);
+    if (!error && path == logPath)
+      return true;
+  }
+  return false;
+}
 
-int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file,
-                       SourcePreparer* preparer) {
-  // First in, last out: Ctrl+C and kill cancel the transfer from before the devices open until
-  // everything has been released.
-  CancelRequest cancel;
-  SignalCancel signals(cancel);
+// The transfer itself, once the session has begun; the exit status.
+int RunBegunTransfer(CommandSession& session, SignalCancel& signals, int16_t direction,
+                     SimDump simDump, SourcePreparer* preparer) {
   const bool get = direction != kDirectionSend;
-  ConsoleOptions console;
-  console.cancelledFd = signals.CancelledFd();
-  (get ? console.savePath : console.openPath) = file;
-  console.waitForEnter = !options.yes;
-  console.force = options.force;
-
-  // Before any device is opened or the sampler is asked for anything. The name written takes
-  // its extension from the dump's kind: a folder of the typed name is judged once it is known.
-  if (get && HasTheFormOfAFolder(file)) {
-    PrintCliError(FolderRefusalText(file));
-    return kExitFailed;
-  }
-
-  SimDump simDump;
-  if (options.simulator && get) {
-    std::string error;
-    if (!ChooseSimDump(options.simDumps.empty() ? "" : options.simDumps.front(), simDump, error)) {
-      PrintCliError(error);
-      return kExitUsage;
-    }
-  }
-
-  CommandSession session(options, console, &cancel);
-  if (const int status = session.Begin(); status != kExitOk)
-    return status;
   // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
   TransferContext context = session.Context();
   context.preparer = preparer;
@@ -85,8 +80,11 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
     return kExitOk;
   }
   if (transfer.LastResult() != DUMP_OK) {
-    if (const std::string kept = KeptPartialText(transfer.LastOutcome()); !kept.empty())
-      PrintCliError(kept);
+    // Once the sampler was asked, the last line says how far the transfer got, even where the
+    // sampler's side said nothing (a Get that fails at its first message).
+    const TransferOutcome& outcome = transfer.LastOutcome();
+    if (!outcome.keptPartial.empty() || session.Ui().SamplerPromptShown())
+      PrintCliError(HowFarText(outcome));
     return kExitFailed;
   }
 
@@ -103,4 +101,51 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   }
   std::fflush(stdout);
   return kExitOk;
+}
+
+}  // namespace
+
+int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file,
+                       SourcePreparer* preparer) {
+  // First in, last out: Ctrl+C and kill cancel the transfer from before the devices open until
+  // everything has been released.
+  CancelRequest cancel;
+  SignalCancel signals(cancel);
+  const bool get = direction != kDirectionSend;
+  ConsoleOptions console;
+  console.cancelledFd = signals.CancelledFd();
+  (get ? console.savePath : console.openPath) = file;
+  console.waitForEnter = !options.yes;
+  console.force = options.force;
+
+  // Before any device is opened or the sampler is asked for anything. The name written takes
+  // its extension from the dump's kind: a folder of the typed name is judged once it is known.
+  if (get && HasTheFormOfAFolder(file)) {
+    PrintCliError(FolderRefusalText(file));
+    return kExitFailed;
+  }
+
+  SimDump simDump;
+  if (options.simulator && get) {
+    std::string error;
+    if (!ChooseSimDump(options.simDumps.empty() ? "" : options.simDumps.front(), simDump, error)) {
+      PrintCliError(error);
+      return kExitUsage;
+    }
+  }
+
+  // The Get's file is put in place over the log's name once it is whole: the log would be gone.
+  if (get && !options.log.empty() && LogIsTheFileWritten(options.log, file)) {
+    PrintCliError("--log " + options.log +
+                  " names the file the dump is written to: give the log a name of its own.");
+    return kExitUsage;
+  }
+
+  CommandSession session(options, console, &cancel);
+  if (const int status = session.Begin(); status != kExitOk)
+    return status;
+  const int status = RunBegunTransfer(session, signals, direction, std::move(simDump), preparer);
+  // A log cut short is said after the transfer's own last line; it fails a run that went well.
+  const int logStatus = session.EndLog();
+  return status == kExitOk ? logStatus : status;
 }

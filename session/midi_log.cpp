@@ -140,16 +140,28 @@ void MidiLogFile::Message(const char* direction, const uint8_t* data, size_t siz
     std::snprintf(cell, sizeof cell, " %02X", data[i]);
     line += cell;
   }
-  std::lock_guard<std::mutex> lock(m_mutex);
-  std::fprintf(m_file, "%s\n", line.c_str());
-  std::fflush(m_file);
+  Write(line);
 }
 
 void MidiLogFile::Note(const std::string& text) {
   const std::string line = Stamp() + text;
+  Write(line);
+}
+
+void MidiLogFile::Write(const std::string& line) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  std::fprintf(m_file, "%s\n", line.c_str());
-  std::fflush(m_file);
+  // After the first failure the log is cut short anyway: what follows is not tried, so that a
+  // full disk is said once, with the reason it first gave.
+  if (m_error != 0)
+    return;
+  errno = 0;
+  if (std::fprintf(m_file, "%s\n", line.c_str()) < 0 || std::fflush(m_file) != 0)
+    m_error = errno != 0 ? errno : EIO;
+}
+
+int MidiLogFile::Error() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_error;
 }
 
 MidiResult LoggingMidiBackend::OpenInput(int32_t id, MidiInputSink& sink,

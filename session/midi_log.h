@@ -24,12 +24,17 @@ class MidiLogFile {
   void Message(const char* direction, const uint8_t* data, size_t size);
   // "2026-12-31 04:22:49.123  +0.004 s  TEXT"
   void Note(const std::string& text);
+  // The system's error number of the first line that could not be written (a full disk), 0 while
+  // every line went out. Nothing more is written after it.
+  int Error();
 
  private:
   std::string Stamp();
+  void Write(const std::string& line);
 
   std::mutex m_mutex;
   FILE* m_file;
+  int m_error = 0;
   std::chrono::steady_clock::time_point m_start;
 };
 

@@ -35,5 +35,9 @@ std::string OutcomeText(const TransferOutcome& outcome) {
 std::string KeptPartialText(const TransferOutcome& outcome) {
   if (outcome.keptPartial.empty())
     return "";
+  return HowFarText(outcome);
+}
+
+std::string HowFarText(const TransferOutcome& outcome) {
   return HowFar(outcome) + KeptIn(outcome) + ".";
 }

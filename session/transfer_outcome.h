@@ -13,3 +13,7 @@ std::string OutcomeText(const TransferOutcome& outcome);
 // The one line that names a file written in part and kept ("12 of 74 blocks received, kept in
 // "piano.fzv.partial"."); empty when none was kept.
 std::string KeptPartialText(const TransferOutcome& outcome);
+
+// How far the transfer got and what of it was kept, whatever it came to: "3 of 9 blocks sent.",
+// "nothing received.", or the kept partial file's line.
+std::string HowFarText(const TransferOutcome& outcome);

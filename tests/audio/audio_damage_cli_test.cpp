@@ -101,10 +101,17 @@ TEST_F(AudioDamageCli, AFileWithNoSampleThatIsANumberIsRefused) {
     for (const char* out : {"out.wav", "out.fzv"}) {
       const TambloRun run = Run({"convert", "--resample", "--channel", "left", c.name, out});
       EXPECT_EQ(run.status, 1);
+      // A WAV file is streamed: its partial file was begun, and the last line says it went.
+      const std::string removed =
+          std::string(out) == "out.wav"
+              ? std::string("tamblo: \"out.wav.partial\", the part written, removed; \"") + c.name +
+                    "\" is as it was\n"
+              : "";
       EXPECT_EQ(run.err, std::string("tamblo: \"") + c.name +
                              "\" can't be read as audio: none of its 4410 samples is a number "
                              "(each is NaN or infinite), so there is no sound to make a voice "
-                             "of\n");
+                             "of\n" +
+                             removed);
       EXPECT_FALSE(Exists(out));
       EXPECT_FALSE(Exists(std::string(out) + ".partial"));
     }

@@ -855,3 +855,101 @@ TEST_F(FileFaults, APictureOnAFullDiskOrPastTheSizeLimitIsAFailureAndLeavesNothi
     }
   }
 }
+
+// A log that cannot be written in full is said once, after the Get's own lines, with the reason,
+// and fails a run that otherwise went well; the dump itself is whole.
+TEST_F(FileFaults, ALogCutShortIsSaidOnceAndFailsTheRun) {
+  const std::string effect = DumpFileText(MakeEffectDump());
+  for (const WriteFault& c : kWriteFaults) {
+    SCOPED_TRACE(c.what);
+    EmptyWorkFolder();
+    // A Get of an effect logs some 6 KB.
+    if (*c.folder && !MountSmallDisk(c.folder, "4k")) {
+      std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
+      continue;
+    }
+    const std::string log = std::string(c.folder) + (*c.folder ? "/" : "") + "midi.log";
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    if (c.sizeLimit) {
+      rlimit limited = before;
+      limited.rlim_cur = c.sizeLimit;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    const TambloRun run =
+        Run({"--simulator", "--yes", "--sim-dump", "effect", "--log", log, "get", "fx.fze"});
+    setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, std::string("Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\n"
+                                   "tamblo: the log ") +
+                           log + " could not be written in full: " + c.reason + "\n");
+    EXPECT_EQ(run.out, "Received into fx.fze\n");
+    EXPECT_EQ(AsText(ReadWholeFile(File("fx.fze"))), effect);
+    EXPECT_LE(fs::file_size(File(log)), 4096u);
+    if (!m_mounted.empty()) {
+      umount2(m_mounted.c_str(), MNT_DETACH);
+      m_mounted.clear();
+    }
+  }
+}
+
+// The received dump is renamed over its name when it is whole: a log of that name would go with
+// it, so the two cannot be one file, whichever extension the dump's kind gives.
+TEST_F(FileFaults, TheLogCannotBeTheFileTheGetWrites) {
+  const struct {
+    const char* log;
+    const char* typed;
+  } cases[] = {{"f.fzv", "f.fzv"}, {"f.fzv", "f"}, {"./f.fzv", "f.fzb"}, {"f.fzv", "sub/../f.fzf"}};
+  fs::create_directory(m_work.Path() / "sub");
+  WriteWholeFile(File("f.fzv"), {'m', 'i', 'n', 'e'});
+  const Folder before = Snapshot(m_work.Path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.log) + " " + c.typed);
+    const TambloRun run = Run({"--simulator", "--yes", "--log", c.log, "get", "-f", c.typed});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("tamblo: --log ") + c.log +
+                           " names the file the dump is written to: give the log a name of its "
+                           "own.\n");
+    EXPECT_EQ(Differences(before, Snapshot(m_work.Path())), "");
+  }
+}
+
+// A convert that fails once it has written part of its file removes that part and says so: the
+// input is there to convert again.
+TEST_F(FileFaults, AConvertThatFailsRemovesWhatItWroteAndSaysSo) {
+  const std::string voice = DumpFileText(MakeVoiceDump());
+  for (const WriteFault& c : kWriteFaults) {
+    for (const char* out : {"o.fzv", "o.wav"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + out);
+      EmptyWorkFolder();
+      if (*c.folder && !MountSmallDisk(c.folder, "8k")) {
+        std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
+        continue;
+      }
+      WriteWholeFile(File("v.fzv"), Bytes(voice.begin(), voice.end()));
+      const Folder before = Snapshot(m_work.Path());
+      const std::string name = std::string(c.folder) + (*c.folder ? "/" : "") + out;
+      rlimit limitBefore{};
+      getrlimit(RLIMIT_FSIZE, &limitBefore);
+      if (c.sizeLimit) {
+        rlimit limited = limitBefore;
+        limited.rlim_cur = c.sizeLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+      }
+      const TambloRun run = Run({"--yes", "convert", "v.fzv", name});
+      setrlimit(RLIMIT_FSIZE, &limitBefore);
+
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_EQ(run.err, "File error\ntamblo: \"" + name + "\": " + c.reason + "\ntamblo: \"" +
+                             name + ".partial\", the part written, removed; \"v.fzv\" is as it " +
+                             "was\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(Differences(before, Snapshot(m_work.Path())), "");
+      if (!m_mounted.empty()) {
+        umount2(m_mounted.c_str(), MNT_DETACH);
+        m_mounted.clear();
+      }
+    }
+  }
+}

@@ -46,7 +46,9 @@ TambloRun RunningTamblo::Finish() {
   TambloRun run;
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   run.out = Slurp(m_capture + "/out");
-  run.err = Slurp(m_capture + "/err");
+  // Standard error may have gone elsewhere (a terminal).
+  if (std::filesystem::exists(m_capture + "/err"))
+    run.err = Slurp(m_capture + "/err");
   return run;
 }
 
@@ -67,9 +69,12 @@ std::unique_ptr<RunningTamblo> StartTamblo(const std::vector<std::string>& args,
   return StartProgram(TAMBLO_PROGRAM, args, folder, configHome, env);
 }
 
-std::unique_ptr<RunningTamblo> StartProgram(
-    const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-    const std::string& configHome, const std::vector<std::string>& env, int standardInput) {
+std::unique_ptr<RunningTamblo> StartProgram(const std::string& program,
+                                            const std::vector<std::string>& args,
+                                            const std::string& folder,
+                                            const std::string& configHome,
+                                            const std::vector<std::string>& env, int standardInput,
+                                            int standardError) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -105,7 +110,10 @@ std::unique_ptr<RunningTamblo> StartProgram(
   else
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+  if (standardError >= 0)
+    posix_spawn_file_actions_adddup2(&actions, standardError, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
   const int spawned =

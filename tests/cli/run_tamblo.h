@@ -36,7 +36,7 @@ class RunningTamblo {
   friend std::unique_ptr<RunningTamblo> StartProgram(const std::string&,
                                                      const std::vector<std::string>&,
                                                      const std::string&, const std::string&,
-                                                     const std::vector<std::string>&, int);
+                                                     const std::vector<std::string>&, int, int);
   RunningTamblo();
   pid_t m_pid = -1;
   std::string m_capture;  // a folder of its own for standard output and error
@@ -45,13 +45,14 @@ std::unique_ptr<RunningTamblo> StartTamblo(const std::vector<std::string>& args,
                                            const std::string& folder, const std::string& configHome,
                                            const std::vector<std::string>& env = {});
 // The same for another program of the build.
-// `standardInput` is a descriptor to read from (a terminal, say) instead of /dev/null.
+// `standardInput` is a descriptor to read from (a terminal, say) instead of /dev/null;
+// `standardError` one to write standard error to instead of the file Finish reads.
 std::unique_ptr<RunningTamblo> StartProgram(const std::string& program,
                                             const std::vector<std::string>& args,
                                             const std::string& folder,
                                             const std::string& configHome,
                                             const std::vector<std::string>& env = {},
-                                            int standardInput = -1);
+                                            int standardInput = -1, int standardError = -1);
 
 // The messages of a --log file in order, each as its direction and command byte: "in:70",
 // "out:72". Every line of a message must give the byte count it has, or "bad line" is put in.

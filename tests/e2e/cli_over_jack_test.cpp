@@ -1,8 +1,11 @@
 // The tamblo program against fz1-sim, a separate process, across a private JACK server: the
 // devices it lists, and get and send of every kind of dump with --in and --out by name, the
 // files compared byte for byte with what the sampler holds or saved.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -343,3 +346,89 @@ TEST_F(CliOverJack, DevicesWithNoPortsToListSaysWhatItFound) {
                                                          : "no ALSA sequencer (/dev/snd/seq)") +
                 " and the JACK server has no MIDI ports\n");
 }
+
+namespace {
+
+// A transfer that fails once the sampler was asked ends with one line of how far it got, also
+// where the sampler's side of it said nothing (a Get whose first message is command 0x73).
+TEST_F(CliOverJack, AFailedTransferEndsWithALineOfHowFarItGot) {
+  ASSERT_TRUE(SaveDumpFile(m_work.File("v.fzv"), MakeVoiceDump()));
+  const struct {
+    const char* name;
+    std::vector<std::string> sim;
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {"a Send the sampler answers with an unknown command",
+       {"--fault", "unknown-command", "--fault-at", "2"},
+       {"send", "v.fzv"},
+       "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n"
+       "Error,Unexpected MIDI message!\nMIDI in DATA Waiting!\ntamblo: 0 of 9 blocks sent.\n"},
+      {"a Get whose first message is command 0x73",
+       {"--get-on-connect", "--fault", "command-73", "--fault-at", "0"},
+       {"get", "x.fzv"},
+       "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\ntamblo: nothing received.\n"},
+      {"a Get whose first data message has a wrong checksum",
+       {"--get-on-connect", "--fault", "wrong-checksum", "--fault-at", "1"},
+       {"get", "y.fzv"},
+       "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\nchecksum error, try again!\n"
+       "tamblo: 0 of 9 blocks received.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> simArgs = {Fz1SimPath(), "--name", "fz1-sim", "--once"};
+    simArgs.insert(simArgs.end(), c.sim.begin(), c.sim.end());
+    ChildProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start(simArgs, m_dir.File("fz1-sim.stderr"), error)) << error;
+    ASSERT_TRUE(sim.WaitForLine("ready", kLineTimeoutMs));
+    std::vector<std::string> args = {"--yes", "--in", "fz1-sim", "--out", "fz1-sim"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const TambloRun run = Tamblo(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(m_work.List(), std::vector<std::string>{"v.fzv"});
+  }
+}
+
+// At a terminal the sampler's error starts a line of its own, not the end of the progress bar's.
+TEST_F(CliOverJack, AtATerminalAnErrorStartsOnTheLineAfterTheProgressBar) {
+  // The first data message of the second block has a wrong checksum: the bar shows one block.
+  StartSimulator({"--get-on-connect", "--fault", "wrong-checksum", "--fault-at", "17"});
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  // What the program writes, byte for byte: no \r put before each \n.
+  termios settings{};
+  ASSERT_EQ(tcgetattr(slave, &settings), 0);
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &settings), 0);
+  const TambloRun run =
+      StartProgram(TAMBLO_PROGRAM, {"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "get", "p"},
+                   m_work.Path().string(), m_config.Path().string(), {}, -1, slave)
+          ->Finish();
+  close(slave);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  std::string err;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+    err.append(buffer, static_cast<size_t>(n));
+  close(master);
+
+  EXPECT_EQ(run.status, 1) << err;
+  const std::string error = "checksum error, try again!\n";
+  const size_t at = err.find(error);
+  ASSERT_NE(at, std::string::npos) << err;
+  // The bar's last drawing, then a newline, then the error and the line of how far it got.
+  const size_t bar = err.rfind('\r', at);
+  ASSERT_NE(bar, std::string::npos) << err;
+  const std::string oneBlock = "\r[##" + std::string(22, '.') + "] 1/9 blocks  1.0 KiB";
+  EXPECT_EQ(err.substr(bar, oneBlock.size()), oneBlock) << err;
+  EXPECT_EQ(err.substr(at - 1, 1), "\n") << err;
+  EXPECT_EQ(err.substr(at + error.size()),
+            "tamblo: 1 of 9 blocks received, kept in \"p.fzv.partial\".\n")
+      << err;
+  EXPECT_EQ(err.find("left" + error), std::string::npos) << err;
+}
+
+}  // namespace
