@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "library/library_location.h"
+
 void AddDeviceOptions(CLI::App& app, GlobalOptions& options) {
   app.add_option("--in", options.in,
                  "MIDI input device, by index or a unique part of its name, for this run only")
@@ -40,6 +42,17 @@ void AddSimulatorOptions(CLI::App& app, GlobalOptions& options, SimulatorUse use
   app.add_flag("--sim-paced", options.simPaced,
                "with --simulator: run the simulated cable at the MIDI wire rate (3125 bytes a "
                "second)");
+}
+
+void AddLibraryOption(CLI::App& app, GlobalOptions& options) {
+  app.add_option("--library", options.library,
+                 "the library's catalogue file instead of the default one in the user's data "
+                 "folder")
+      ->type_name("FILE");
+}
+
+std::string LibraryFileOf(const GlobalOptions& options) {
+  return options.library.empty() ? DefaultLibraryPath() : options.library;
 }
 
 void AddLogOption(CLI::App& app, GlobalOptions& options) {

@@ -19,6 +19,10 @@ enum class SimulatorUse {
   kGet,       // --simulator, --sim-dump KIND|FILE, --sim-paced
 };
 void AddSimulatorOptions(CLI::App& app, GlobalOptions& options, SimulatorUse use);
+// --library FILE
+void AddLibraryOption(CLI::App& app, GlobalOptions& options);
+// The catalogue a command uses: --library, or the default one in the user's data folder.
+std::string LibraryFileOf(const GlobalOptions& options);
 // --log FILE
 void AddLogOption(CLI::App& app, GlobalOptions& options);
 

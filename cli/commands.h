@@ -13,3 +13,4 @@ void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStat
 void RegisterGetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterDevicesCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void RegisterLibraryCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);

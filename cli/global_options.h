@@ -15,6 +15,7 @@ struct GlobalOptions {
   // takes the first).
   std::vector<std::string> simDumps;
   bool simPaced = false;  // --sim-paced: the simulated cable runs at the MIDI wire rate
+  std::string library;    // --library FILE: the catalogue instead of the default one
 };
 
 // Exit statuses.

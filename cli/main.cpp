@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   RegisterDevicesCommand(app, options, exitStatus);
   RegisterInfoCommand(app, options, exitStatus);
   RegisterConvertCommand(app, options, exitStatus);
+  RegisterLibraryCommand(app, options, exitStatus);
   // The program's footer is about starting it, not about one command.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
     command->footer("");

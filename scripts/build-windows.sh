@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   googletest libcli11-dev nsis wine64
   librsvg2-bin icoutils python3
+  tcl gcc  # SQLite makes its one-file source with host tools
 )
 missing=()
 for p in "${packages[@]}"; do

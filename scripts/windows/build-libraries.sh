@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the audio libraries of tamblo.exe (libogg, libFLAC, libvorbis, libopus, mpg123,
-# LAME, libsndfile, soxr) as static mingw-w64 libraries, from Debian's own source packages.
+# Cross-builds the libraries of tamblo.exe (the audio ones: libogg, libFLAC, libvorbis, libopus,
+# mpg123, LAME, libsndfile, soxr; and SQLite for the library's catalogue) as static mingw-w64
+# libraries, from Debian's own source packages.
 # Usage: build-libraries.sh BUILD_DIR. Everything lands under BUILD_DIR/deps: the sources that
 # `apt-get source` fetched, each library's build, and the prefix they install into. A library
 # that is built already (its stamp is there) is not built again, so a second run takes seconds.
@@ -16,7 +17,7 @@ jobs=${TAMBLO_JOBS:-6}
 mkdir -p "$deps/apt/lists/partial" "$deps/apt/cache/archives/partial" "$deps/src" "$prefix"
 
 # The source packages, in the order they build (each needs the ones before it).
-packages=(libogg flac libvorbis opus mpg123 lame libsndfile libsoxr)
+packages=(libogg flac libvorbis opus mpg123 lame libsndfile libsoxr sqlite3)
 
 apt_options=(-o "Dir::Etc::SourceList=$deps/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
   -o "Dir::State::Lists=$deps/apt/lists" -o "Dir::Cache=$deps/apt/cache"
@@ -79,6 +80,29 @@ autotools_library() {
     nice make -j "$jobs" && make install) >"$deps/build/$package.log" 2>&1
 }
 
+# SQLite's own build makes its one-file source (the amalgamation) with host tools (tclsh, the
+# host compiler); that file is then cross-compiled alone, with a pkg-config file beside it.
+sqlite_library() {
+  local source=$1 build=$deps/build/sqlite3
+  mkdir -p "$build"
+  (cd "$build" && "$source/configure" --disable-tcl --disable-readline >/dev/null &&
+    make sqlite3.c sqlite3.h &&
+    x86_64-w64-mingw32-gcc-posix $c_flags -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+      -DSQLITE_DQS=0 -c sqlite3.c -o sqlite3.o &&
+    rm -f libsqlite3.a && x86_64-w64-mingw32-ar rcs libsqlite3.a sqlite3.o &&
+    install -m 644 sqlite3.h "$prefix/include/") >"$deps/build/sqlite3.log" 2>&1 || return 1
+  install -m 644 "$build/libsqlite3.a" "$prefix/lib/"
+  mkdir -p "$prefix/lib/pkgconfig"
+  cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<PC
+prefix=$prefix
+Name: SQLite
+Description: SQL database engine
+Version: $(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$build/sqlite3.h")
+Libs: -L\${prefix}/lib -lsqlite3
+Cflags: -I\${prefix}/include
+PC
+}
+
 build_library() {
   local package=$1 source=$deps/src/$1.src
   case $package in
@@ -99,6 +123,7 @@ build_library() {
       -DINSTALL_PKGCONFIG_MODULE=ON -DCMAKE_C_FLAGS="$c_flags -DFLAC__NO_DLL" ;;
     libsoxr) cmake_library "$package" "$source" -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
       -DWITH_OPENMP=OFF -DWITH_LSR_BINDINGS=OFF ;;
+    sqlite3) sqlite_library "$source" ;;
   esac
 }
 

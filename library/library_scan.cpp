@@ -1,0 +1,184 @@
+#include "library/library_scan.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "library/file_facts.h"
+#include "library/library_location.h"
+#include "platform/files/utf8_path.h"
+
+namespace {
+
+// Commits as a scan goes, so that a long one keeps what it read when it is stopped.
+constexpr size_t kFilesPerCommit = 2000;
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+class Scanner {
+ public:
+  Scanner(Catalogue& catalogue, int64_t now, ScanCounts& counts, const ScanNote& note)
+      : m_catalogue(catalogue), m_now(now), m_counts(counts), m_note(note) {}
+
+  CatalogueResult File(const std::string& path, const FileStamp& stamp) {
+    ++m_counts.seen;
+    const std::optional<Catalogue::Seen> seen = m_catalogue.SeenAt(path);
+    if (seen && seen->state != kStateMissing && seen->size == stamp.size &&
+        seen->mtimeNs == stamp.mtimeNs) {
+      ++m_counts.unchanged;
+      return {};
+    }
+    LibraryEntry entry;
+    entry.path = path;
+    std::string error;
+    if (!ReadFileFacts(path, entry, m_buffer, error)) {
+      ++m_counts.unreadable;
+      m_note(path, error);
+      return {};
+    }
+    if (entry.state == kStateDamaged) {
+      ++m_counts.damaged;
+      m_note(path, entry.damage);
+    }
+    if (seen) {
+      entry.id = seen->id;
+      ++m_counts.updated;
+    } else if (const int64_t movedFrom = MissingWithSameContent(entry.sha256)) {
+      entry.id = movedFrom;
+      ++m_counts.moved;
+    } else {
+      entry.added = m_now;
+      entry.origin = kOriginFound;
+      ++m_counts.added;
+    }
+    if (CatalogueResult r = m_catalogue.Put(entry); !r.Ok())
+      return r;
+    return CommitNowAndThen();
+  }
+
+  // Entries below `folder` whose file is gone are missing.
+  CatalogueResult MarkGone(const std::string& folder) {
+    std::vector<int64_t> gone;
+    CatalogueResult r = m_catalogue.EachBelow(folder, [&](const Catalogue::Seen& seen) {
+      FileStamp stamp;
+      if (seen.state != kStateMissing && !ReadFileStamp(seen.path, stamp))
+        gone.push_back(seen.id);
+    });
+    for (size_t k = 0; r.Ok() && k < gone.size(); ++k)
+      r = m_catalogue.SetState(gone[k], kStateMissing);
+    m_counts.missing += gone.size();
+    return r;
+  }
+
+ private:
+  // A file met at a new path is one moved there when an entry of the same bytes has lost its file.
+  int64_t MissingWithSameContent(const std::string& sha256) {
+    CatalogueResult r;
+    for (const LibraryEntry& e : m_catalogue.FindByHash(sha256, r)) {
+      FileStamp stamp;
+      if (e.state == kStateMissing || !ReadFileStamp(e.path, stamp))
+        return e.id;
+    }
+    return 0;
+  }
+
+  CatalogueResult CommitNowAndThen() {
+    if (++m_sinceCommit < kFilesPerCommit)
+      return {};
+    m_sinceCommit = 0;
+    if (CatalogueResult r = m_catalogue.Commit(); !r.Ok())
+      return r;
+    return m_catalogue.Begin();
+  }
+
+  Catalogue& m_catalogue;
+  int64_t m_now;
+  ScanCounts& m_counts;
+  const ScanNote& m_note;
+  std::vector<uint8_t> m_buffer;
+  size_t m_sinceCommit = 0;
+};
+
+CatalogueResult ScanOne(Scanner& scanner, const std::string& root, const ScanNote& note) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path rootPath = Utf8Path(root);
+  if (!fs::is_directory(rootPath, ec)) {
+    FileStamp stamp;
+    if (!ReadFileStamp(root, stamp)) {
+      note(root, "No such file or folder");
+      return scanner.MarkGone(root);
+    }
+    return IsLibraryFileName(root) ? scanner.File(root, stamp) : CatalogueResult{};
+  }
+  fs::recursive_directory_iterator it(rootPath, fs::directory_options::skip_permission_denied, ec);
+  if (ec)
+    note(root, ec.message());
+  for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    // Links are not followed: a linked file is catalogued where it really is.
+    if (it->is_symlink(ec) || !it->is_regular_file(ec))
+      continue;
+    const std::string path = PathBytes(it->path());
+    if (!IsLibraryFileName(path))
+      continue;
+    FileStamp stamp;
+    if (!ReadFileStamp(path, stamp))
+      continue;
+    if (CatalogueResult r = scanner.File(path, stamp); !r.Ok())
+      return r;
+  }
+  if (ec)
+    note(root, ec.message());
+  std::string prefix = root;
+  if (prefix.empty() || prefix.back() != kSeparator)
+    prefix += kSeparator;
+  return scanner.MarkGone(prefix);
+}
+
+}  // namespace
+
+CatalogueResult ScanFolders(Catalogue& catalogue, const std::vector<std::string>& folders,
+                            int64_t now, ScanCounts& counts, const ScanNote& note) {
+  Scanner scanner(catalogue, now, counts, note);
+  if (CatalogueResult r = catalogue.Begin(); !r.Ok())
+    return r;
+  for (const std::string& folder : folders) {
+    if (CatalogueResult r = ScanOne(scanner, LibraryPathOf(folder), note); !r.Ok()) {
+      catalogue.Rollback();
+      return r;
+    }
+  }
+  return catalogue.Commit();
+}
+
+CatalogueResult AddFileToCatalogue(Catalogue& catalogue, const std::string& given,
+                                   const std::string& origin, int64_t now, LibraryEntry& entry) {
+  const std::string path = LibraryPathOf(given);
+  entry = LibraryEntry{};
+  entry.path = path;
+  std::vector<uint8_t> buffer;
+  std::string error;
+  if (!ReadFileFacts(path, entry, buffer, error))
+    return CatalogueResult{CatalogueStatus::kFailed, "\"" + path + "\": " + error};
+  if (CatalogueResult r = catalogue.Begin(); !r.Ok())
+    return r;
+  CatalogueResult r;
+  if (std::optional<LibraryEntry> known = catalogue.FindByPath(path, r)) {
+    entry.id = known->id;
+    entry.origin = known->origin;
+    entry.added = known->added;
+    entry.tags = known->tags;
+    entry.note = known->note;
+  } else {
+    entry.origin = origin;
+    entry.added = now;
+  }
+  if (r = catalogue.Put(entry); !r.Ok()) {
+    catalogue.Rollback();
+    return r;
+  }
+  return catalogue.Commit();
+}
