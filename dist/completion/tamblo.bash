@@ -6,7 +6,7 @@ _tamblo() {
   local cur prev words cword
   _init_completion || return
 
-  local commands="get send devices info convert"
+  local commands="get send devices info convert library"
   local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force -f --log
     --help -h --version -V"
   local dumps='fzf|fzv|fzb|fze'
@@ -28,6 +28,17 @@ _tamblo() {
       COMPREPLY=($(compgen -W "mix left right" -- "$cur"))
       return
       ;;
+    --library)
+      _filedir sqlite
+      return
+      ;;
+    --kind)
+      COMPREPLY=($(compgen -W "voice bank full effect wav" -- "$cur"))
+      return
+      ;;
+    --tag)
+      return
+      ;;
     --sim-dump)
       COMPREPLY=($(compgen -W "voice bank full effect cut" -- "$cur"))
       _filedir "@($dumps)"
@@ -47,10 +58,27 @@ _tamblo() {
         ;;
     esac
   done
+  # library's own command follows it the same way.
+  local action=""
+  if [[ $command == library ]]; then
+    for ((i++; i < cword; i++)); do
+      case ${words[i]} in
+        --library | --kind | --tag) ((i++)) ;;
+        -*) ;;
+        *)
+          action=${words[i]}
+          break
+          ;;
+      esac
+    done
+  fi
 
   if [[ $cur == -* ]]; then
     [[ $command == devices ]] && options+=" --choose-in --choose-out"
     [[ $command == info ]] && options+=" --picture"
+    [[ $command == library ]] && options+=" --library"
+    [[ $action == list || $action == search || $action == show ]] && options+=" --json"
+    [[ $action == search ]] && options+=" --kind --tag"
     [[ $command == send || $command == convert ]] &&
       options+=" --resample --resample=36000 --resample=18000 --resample=9000 --channel --normalize"
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -68,6 +96,13 @@ _tamblo() {
       ;;
     send | info | convert)
       _filedir "@($dumps|$audio)"
+      ;;
+    library)
+      case $action in
+        "") COMPREPLY=($(compgen -W "scan list search show tag untag note check dupes" -- "$cur")) ;;
+        scan) _filedir -d ;;
+        show | tag | untag | note) _filedir "@($dumps|wav)" ;;
+      esac
       ;;
   esac
 }
