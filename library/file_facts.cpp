@@ -11,8 +11,8 @@
 #include "files/dump_file_parser.h"
 #include "files/file_messages.h"
 #include "files/file_summary.h"
+#include "files/sha256.h"
 #include "files/voice_params.h"
-#include "library/sha256.h"
 #include "platform/files/system_file.h"
 #include "platform/files/utf8_path.h"
 
@@ -181,7 +181,7 @@ bool ReadFileFacts(const std::string& path, LibraryEntry& entry, std::vector<uin
   }
   entry.size = total;
   entry.mtimeNs = stamp.mtimeNs;
-  entry.sha256 = hash.FinishHex();
+  entry.sha256 = Sha256Hex(hash.Finish());
   if (LowerExtension(path) == ".wav") {
     std::fclose(file);
     ReadWavFacts(path, entry);

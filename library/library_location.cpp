@@ -4,25 +4,13 @@
 #include <system_error>
 
 #include "platform/files/utf8_path.h"
-#ifdef _WIN32
-#include "platform/files/wide_path.h"
-#endif
-
-std::string PathBytes(const std::filesystem::path& path) {
-#ifdef _WIN32
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-#else
-  return path.native();
-#endif
-}
 
 std::string DefaultLibraryPath() {
 #ifdef _WIN32
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   if (!local || !*local)
     return "";
-  return PathBytes(std::filesystem::path(local) / L"tamblo" / L"library.sqlite");
+  return Utf8PathText(std::filesystem::path(local) / L"tamblo" / L"library.sqlite");
 #else
   const char* data = std::getenv("XDG_DATA_HOME");
   std::filesystem::path base;
@@ -35,7 +23,7 @@ std::string DefaultLibraryPath() {
       return "";
     base = std::filesystem::path(home) / ".local" / "share";
   }
-  return PathBytes(base / "tamblo" / "library.sqlite");
+  return Utf8PathText(base / "tamblo" / "library.sqlite");
 #endif
 }
 
@@ -48,5 +36,5 @@ std::string LibraryPathOf(const std::string& given) {
   // "DIR/" and "DIR" are the same folder.
   if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
     normal = normal.parent_path();
-  return PathBytes(normal);
+  return Utf8PathText(normal);
 }

@@ -1,7 +1,6 @@
 // Where the catalogue lives by default, and the one form every catalogued path takes.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 // $XDG_DATA_HOME/tamblo/library.sqlite (~/.local/share when it is not set) on Linux,
@@ -11,6 +10,3 @@ std::string DefaultLibraryPath();
 // The absolute, lexically normal form of a path as a user gave it (no link is followed): the
 // catalogue's key for a file.
 std::string LibraryPathOf(const std::string& given);
-
-// A path as bytes: the system's own bytes on Linux, UTF-8 on Windows.
-std::string PathBytes(const std::filesystem::path& path);

@@ -121,7 +121,7 @@ CatalogueResult ScanOne(Scanner& scanner, const std::string& root, const ScanNot
     // Links are not followed: a linked file is catalogued where it really is.
     if (it->is_symlink(ec) || !it->is_regular_file(ec))
       continue;
-    const std::string path = PathBytes(it->path());
+    const std::string path = Utf8PathText(it->path());
     if (!IsLibraryFileName(path))
       continue;
     FileStamp stamp;

@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "files/sha256.h"
 #include "library/catalogue.h"
 #include "library/file_facts.h"
 #include "library/library_location.h"
 #include "library/library_scan.h"
-#include "library/sha256.h"
+#include "session/catalogue_archive_index.h"
 #include "sim/simulated_sampler.h"
 #include "tests/files/file_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -35,7 +36,7 @@ SimDump NamedVoice(const char (&name)[13]) {
 std::string HashOf(const Bytes& bytes) {
   Sha256 hash;
   hash.Update(bytes.data(), bytes.size());
-  return hash.FinishHex();
+  return Sha256Hex(hash.Finish());
 }
 
 TEST(FileFacts, EachKindAndEachDamageAsTheReaderSeesIt) {
@@ -199,6 +200,37 @@ TEST_F(Scan, AFolderScannedLeavesOthersAloneEvenWhenItsNameBeginsTheirs) {
   EXPECT_EQ(At(ten).state, kStateOk);
   EXPECT_EQ(Run("disk10").missing, 1u);
   EXPECT_EQ(At(one).state, kStateOk);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scan, TheArchivesIndexKnowsFilesThatAreThereAndCataloguesWhatItAdds) {
+  const Bytes voice = DumpFileBytes(MakeVoiceDump(2), m_files);
+  const std::string kept = Put("disk1/kept.fzv", voice);
+  Run("disk1");
+  std::vector<std::string> told;
+  auto index = MakeCatalogueArchiveIndex(
+      *m_catalogue, [] { return int64_t{42}; },
+      [&told](const std::string& path) { told.push_back(path); });
+  Sha256 hash;
+  hash.Update(voice.data(), voice.size());
+  const Sha256Digest digest = hash.Finish();
+  EXPECT_EQ(index->FindByHash(digest), kept);
+
+  // Gone, or changed since it was read: those bytes are not held any more.
+  fs::remove(kept);
+  EXPECT_EQ(index->FindByHash(digest), "");
+  const std::string received = Put("disk1/received.fzv", voice);
+  std::string error;
+  ASSERT_TRUE(index->Add(received, digest, error)) << error;
+  EXPECT_EQ(told, std::vector<std::string>{received});
+  EXPECT_EQ(At(received).origin, kOriginArchived);
+  EXPECT_EQ(At(received).added, 42);
+  EXPECT_EQ(index->FindByHash(digest), received);
+  WriteWholeFile(received, {1, 2, 3});
+  EXPECT_EQ(index->FindByHash(digest), "");
 }
 
 }  // namespace
