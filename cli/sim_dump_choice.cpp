@@ -1,5 +1,9 @@
 #include "cli/sim_dump_choice.h"
 
+#include <filesystem>
+
+#include "platform/files/utf8_path.h"
+
 bool ChooseSimDump(const std::string& choice, SimDump& dump, std::string& error) {
   if (choice.empty() || choice == "voice")
     dump = MakeVoiceDump();
@@ -19,6 +23,12 @@ bool ChooseSimDump(const std::string& choice, SimDump& dump, std::string& error)
     return false;
   }
   return true;
+}
+
+bool NamesSomethingOnDisk(const std::string& choice) {
+  std::error_code error;
+  return std::filesystem::symlink_status(Utf8Path(choice), error).type() !=
+         std::filesystem::file_type::not_found;
 }
 
 namespace {

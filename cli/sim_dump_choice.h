@@ -9,6 +9,8 @@
 // KIND is voice (also when `choice` is empty), bank, full, effect or cut (a voice the sampler
 // cuts off half-way); anything else is read as a dump file. False with the reason in `error`.
 bool ChooseSimDump(const std::string& choice, SimDump& dump, std::string& error);
+// Whether anything stands at `choice` as a path (a dangling link included).
+bool NamesSomethingOnDisk(const std::string& choice);
 
 // "a voice: 9 blocks (1 voice, 8 wave blocks)": what a dump holds, in a few words.
 std::string DescribeDump(const DumpHeader& header);

@@ -128,9 +128,12 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   SimDump simDump;
   if (options.simulator && get) {
     std::string error;
-    if (!ChooseSimDump(options.simDumps.empty() ? "" : options.simDumps.front(), simDump, error)) {
+    const std::string choice = options.simDumps.empty() ? "" : options.simDumps.front();
+    if (!ChooseSimDump(choice, simDump, error)) {
       PrintCliError(error);
-      return kExitUsage;
+      // A word that is no kind and names nothing is a mistyped option; a file that is there and
+      // was refused is a failure.
+      return NamesSomethingOnDisk(choice) ? kExitFailed : kExitUsage;
     }
   }
 

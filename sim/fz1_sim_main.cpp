@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/utf8_path.h"
 #include "sim/jack_link.h"
 #include "sim/simulated_sampler.h"
 
@@ -101,12 +102,17 @@ bool MakeDump(const std::string& kind, unsigned voiceBlocks, SimDump& dump) {
   return true;
 }
 
-bool ChooseDumps(const Options& options, std::vector<SimDump>& dumps, std::string& error) {
+// `fileRefused`: a dump file named was refused (as against a kind that does not exist).
+bool ChooseDumps(const Options& options, std::vector<SimDump>& dumps, std::string& error,
+                 bool& fileRefused) {
   SimDump dump;
+  fileRefused = false;
   if (options.dumps.empty()) {
     if (!options.load.empty()) {
-      if (!LoadDumpFile(options.load, dump, error))
+      if (!LoadDumpFile(options.load, dump, error)) {
+        fileRefused = true;
         return false;
+      }
     } else if (!MakeDump(options.make, options.voiceBlocks, dump)) {
       error = "unknown dump kind \"" + options.make + "\" (voice, bank, full or effect)";
       return false;
@@ -116,6 +122,9 @@ bool ChooseDumps(const Options& options, std::vector<SimDump>& dumps, std::strin
   }
   for (const std::string& choice : options.dumps) {
     if (!MakeDump(choice, options.voiceBlocks, dump) && !LoadDumpFile(choice, dump, error)) {
+      std::error_code statusError;
+      fileRefused = std::filesystem::symlink_status(Utf8Path(choice), statusError).type() !=
+                    std::filesystem::file_type::not_found;
       error = "--dump " + choice + ": not voice, bank, full or effect, and not a dump file (" +
               error + ")";
       return false;
@@ -363,9 +372,11 @@ int main(int argc, char** argv) {
 
   std::vector<SimDump> dumps;
   std::string error;
-  if (!ChooseDumps(options, dumps, error)) {
+  bool fileRefused = false;
+  if (!ChooseDumps(options, dumps, error, fileRefused)) {
     std::fprintf(stderr, "fz1-sim: %s\n", error.c_str());
-    return 2;
+    // A dump file that is there and cannot be sent is a failure; an unknown kind a usage error.
+    return fileRefused ? 1 : 2;
   }
 
   JackLink link;

@@ -1,8 +1,10 @@
 // Dump files as the simulated sampler reads and writes them: an independent copy of the file
 // layout on purpose (see simulated_sampler.h), not the program's files/.
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <mutex>
 
 #include "platform/files/utf8_path.h"
 #include "sim/simulated_sampler.h"
@@ -37,24 +39,92 @@ bool WriteBlocks(const std::string& path, const std::vector<DumpBlock>& blocks) 
   return static_cast<bool>(out);
 }
 
+// What stands at a path that is not a regular file, as the refusal names it; empty for a regular
+// file. Nothing is opened: a FIFO would wait for a writer, and a device never ends.
+std::string NotARegularFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(Utf8Path(path), error);
+  switch (status.type()) {
+    case std::filesystem::file_type::regular:
+    case std::filesystem::file_type::not_found:
+      return "";
+    case std::filesystem::file_type::directory:
+      return "it is a folder";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return "it is a device, not a dump file";
+    case std::filesystem::file_type::fifo:
+      return "it is a FIFO, not a dump file";
+    case std::filesystem::file_type::socket:
+      return "it is a socket, not a dump file";
+    default:
+      return error ? "" : "it is not a regular file";
+  }
+}
+
 }  // namespace
 
+// The open file of a dump and where its blocks start; blocks are read by number, from any copy of
+// the dump, one at a time.
+class SimBlockFile {
+ public:
+  SimBlockFile(std::ifstream in, size_t blocksAt, size_t count)
+      : m_in(std::move(in)), m_blocksAt(blocksAt), m_count(count) {}
+  size_t Count() const { return m_count; }
+  bool Read(size_t index, DumpBlock& block) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (index >= m_count)
+      return false;
+    m_in.clear();
+    m_in.seekg(static_cast<std::streamoff>(m_blocksAt + index * kDumpBlockSize));
+    m_in.read(reinterpret_cast<char*>(block.bytes.data()), kDumpBlockSize);
+    return m_in.gcount() == static_cast<std::streamsize>(kDumpBlockSize);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::ifstream m_in;
+  size_t m_blocksAt;
+  size_t m_count;
+};
+
+size_t SimDump::BlockCount() const {
+  return file ? file->Count() : blocks.size();
+}
+
+bool SimDump::BlockAt(size_t index, DumpBlock& block) const {
+  if (file)
+    return file->Read(index, block);
+  if (index >= blocks.size())
+    return false;
+  block = blocks[index];
+  return true;
+}
+
 bool LoadDumpFile(const std::string& path, SimDump& dump, std::string& error) {
+  if (const std::string kind = NotARegularFile(path); !kind.empty()) {
+    error = kind;
+    return false;
+  }
   std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) {
     error = "cannot open " + path;
     return false;
   }
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (file.size() < trailer::kAt + trailer::kSize) {
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(Utf8Path(path), sizeError);
+  // Block 0 up to the end of its trailer: an old-style header and the start of its first block,
+  // or the trailer of a new-style file.
+  std::array<uint8_t, trailer::kAt + trailer::kSize> first{};
+  in.read(reinterpret_cast<char*>(first.data()), first.size());
+  if (sizeError || in.gcount() != static_cast<std::streamsize>(first.size())) {
     error = "too short for a dump file header";
     return false;
   }
 
   DumpHeader header;
   size_t blocksAt = 0;
-  const uint8_t* t = file.data() + trailer::kAt;
+  const uint8_t* t = first.data() + trailer::kAt;
   if (LoadU32(t + trailer::kMagic) == kTrailerMagic) {
     header.dataType = t[trailer::kDataType];
     header.bankCount = t[trailer::kBankCount];
@@ -68,22 +138,25 @@ bool LoadDumpFile(const std::string& path, SimDump& dump, std::string& error) {
     header.nb = 127;
     header.nv = 127;
   } else {
-    header.SetFirst16Bytes(file.data());
+    header.SetFirst16Bytes(first.data());
     header.totalBlocks = static_cast<uint16_t>(header.totalBlocksHi * 256 + header.totalBlocksLo);
     header.waveBlocks = static_cast<uint16_t>(header.waveBlocksHi * 256 + header.waveBlocksLo);
     blocksAt = kOldHeaderSize;
+    // No trailer, and what stands in front is no header of a dump the sampler makes.
+    if (header.dataType > 3) {
+      error = "not a dump file: no header of a full dump, voice, bank or effect";
+      return false;
+    }
   }
 
-  const size_t needed = blocksAt + size_t{header.totalBlocks} * kDumpBlockSize;
-  if (file.size() < needed) {
+  const uintmax_t needed = blocksAt + uintmax_t{header.totalBlocks} * kDumpBlockSize;
+  if (size < needed) {
     error = "shorter than its header says (" + std::to_string(header.totalBlocks) + " blocks)";
     return false;
   }
   dump.header = header;
-  dump.blocks.assign(header.totalBlocks, DumpBlock{});
-  for (size_t i = 0; i < dump.blocks.size(); ++i)
-    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(blocksAt + i * kDumpBlockSize),
-                kDumpBlockSize, dump.blocks[i].bytes.begin());
+  dump.blocks.clear();
+  dump.file = std::make_shared<SimBlockFile>(std::move(in), blocksAt, header.totalBlocks);
   return true;
 }
 

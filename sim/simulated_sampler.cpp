@@ -117,6 +117,7 @@ bool SimulatedSampler::StartGet() {
   m_sentIndex = 0;
   m_silenced = false;
   m_getMessage = 0;
+  m_getBlockIndex = SIZE_MAX;
   m_failure.clear();
   SetState(SimState::kGetRunning);
 
@@ -132,14 +133,22 @@ bool SimulatedSampler::StartGet() {
 }
 
 void SimulatedSampler::SendNextGetMessage() {
-  const size_t dataMessages = m_dumpToSend.blocks.size() * kMessagesPerBlock;
+  const size_t dataMessages = m_dumpToSend.BlockCount() * kMessagesPerBlock;
   if (m_getMessage >= dataMessages) {
     SendMessage(ShortMessage(kCmdEnd), false);
     if (m_state == SimState::kGetRunning)
       SetState(SimState::kDone);
     return;
   }
-  const DumpBlock& block = m_dumpToSend.blocks[m_getMessage / kMessagesPerBlock];
+  const size_t blockIndex = m_getMessage / kMessagesPerBlock;
+  if (blockIndex != m_getBlockIndex) {
+    if (!m_dumpToSend.BlockAt(blockIndex, m_getBlock)) {
+      Fail("the dump file could not be read at block " + std::to_string(blockIndex));
+      return;
+    }
+    m_getBlockIndex = blockIndex;
+  }
+  const DumpBlock& block = m_getBlock;
   const size_t offset = (m_getMessage % kMessagesPerBlock) * kDataBytesPerMessage;
   ++m_getMessage;
 

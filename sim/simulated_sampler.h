@@ -10,16 +10,26 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "transfer/dump_header.h"
 
-// One dump as the sampler holds it: the header and its blocks in the order they travel.
+class SimBlockFile;
+
+// One dump as the sampler holds it: the header and its blocks in the order they travel. A dump
+// read from a file keeps the file instead (`file`, `blocks` empty) and reads each block as it is
+// sent, so that a long voice is never held whole.
 struct SimDump {
   DumpHeader header;
   std::vector<DumpBlock> blocks;
+  std::shared_ptr<SimBlockFile> file = nullptr;
+
+  size_t BlockCount() const;
+  // False when the file could not be read there (it changed since it was opened).
+  bool BlockAt(size_t index, DumpBlock& block) const;
 };
 
 // Made-up dumps. Each header's counts give exactly blocks.size() blocks; nb and nv are 127.
@@ -34,8 +44,10 @@ SimDump MakeFullDump();
 // An effect: one block.
 SimDump MakeEffectDump();
 
-// Reads a dump file, new style (header in the trailer at bytes 1000-1015 of block 0) or old
-// style (16-byte header in front). False with a reason in `error` when it cannot be read or is
+// Opens a dump file, new style (header in the trailer at bytes 1000-1015 of block 0) or old
+// style (16-byte header in front): reads its header and keeps the file, whose blocks are read as
+// they are sent. False with a reason in `error` when it is not a regular file (a folder, a
+// device, a FIFO: nothing is read from those), cannot be read, holds no dump header or is
 // shorter than its header says.
 bool LoadDumpFile(const std::string& path, SimDump& dump, std::string& error);
 // Writes a new-style dump file: the blocks, with the trailer written into block 0 from the
@@ -149,6 +161,8 @@ class SimulatedSampler {
   SimDump m_dumpToSend;
   bool m_haveDumpToSend = false;
   size_t m_getMessage = 0;  // data messages sent so far
+  DumpBlock m_getBlock{};   // the block being sent, read from the dump once
+  size_t m_getBlockIndex = SIZE_MAX;
 
   // Send.
   SimDump m_receiving;

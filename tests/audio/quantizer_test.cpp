@@ -62,8 +62,8 @@ TEST(Quantizer16, GivesTheSameSamplesInEveryBuild) {
 }
 
 TEST(Quantizer16, RoundsHalfwayToEvenAndClipsAtFullScale) {
-  const float in[] = {0.5f, 1.5f, 2.5f, -0.5f, -1.5f, -2.5f, 32766.5f, 32767.5f, -32768.5f,
-                      -32769.0f, 1e30f, -1e30f};
+  const float in[] = {0.5f,     1.5f,     2.5f,      -0.5f,     -1.5f, -2.5f,
+                      32766.5f, 32767.5f, -32768.5f, -32769.0f, 1e30f, -1e30f};
   const int16_t want[] = {0, 2, 2, 0, -2, -2, 32766, 32767, -32768, -32768, 32767, -32768};
   Quantizer16 quantizer(false);
   int16_t out[std::size(in)];

@@ -107,7 +107,11 @@ TEST_F(JackTransfer, GetReceivesTheVoiceTheSamplerHolds) {
   std::string path = m_dir.File("voice.fzv");
   ASSERT_TRUE(SaveDumpFile(path, voice));
   std::string error;
-  ASSERT_TRUE(LoadDumpFile(path, voice, error)) << error;  // the voice as fz1-sim will hold it
+  // The voice as fz1-sim will send it: block 0 with the file's trailer.
+  SimDump loaded;
+  ASSERT_TRUE(LoadDumpFile(path, loaded, error)) << error;
+  for (size_t b = 0; b < voice.blocks.size(); ++b)
+    ASSERT_TRUE(loaded.BlockAt(b, voice.blocks[b]));
   StartSimulator({"--load", path, "--get-on-connect", "--once"});
 
   {

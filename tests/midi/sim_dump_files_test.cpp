@@ -10,10 +10,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Blocks(const std::vector<DumpBlock>& blocks) {
+// The blocks a Get sends, held or read from the dump's file.
+Bytes Blocks(const SimDump& dump) {
   Bytes all;
-  for (const DumpBlock& b : blocks)
+  DumpBlock b;
+  for (size_t i = 0; i < dump.BlockCount(); ++i) {
+    EXPECT_TRUE(dump.BlockAt(i, b)) << "block " << i;
     all.insert(all.end(), b.bytes.begin(), b.bytes.end());
+  }
   return all;
 }
 
@@ -24,7 +28,7 @@ TEST(SimDumpFiles, SavedFilesCarryTheTrailerInBlockZeroAndReadBackTheSame) {
     const std::string path = dir.File("dump.fz");
     ASSERT_TRUE(SaveDumpFile(path, dump));
     const Bytes file = ReadWholeFile(path);
-    Bytes expected = Blocks(dump.blocks);
+    Bytes expected = Blocks(dump);
     ASSERT_EQ(file.size(), expected.size());
     const Bytes trailer(file.begin() + 1000, file.begin() + 1016);
     const DumpHeader& h = dump.header;
@@ -54,10 +58,10 @@ TEST(SimDumpFiles, SavedFilesCarryTheTrailerInBlockZeroAndReadBackTheSame) {
     EXPECT_EQ(loaded.header.totalBlocks, h.totalBlocks);
     EXPECT_EQ(loaded.header.waveBlocks, h.waveBlocks);
     EXPECT_EQ(loaded.header.voiceCount, h.voiceCount);
-    EXPECT_EQ(Blocks(loaded.blocks), file);
+    EXPECT_EQ(Blocks(loaded), file);
 
     ASSERT_TRUE(SaveRawBlocks(path, dump));
-    EXPECT_EQ(ReadWholeFile(path), Blocks(dump.blocks));
+    EXPECT_EQ(ReadWholeFile(path), Blocks(dump));
   }
 }
 
@@ -77,7 +81,7 @@ TEST(SimDumpFiles, AnOldStyleFileKeepsItsHeaderBytesAndCountsFromThePackedCopies
   EXPECT_EQ(dump.header.waveBlocks, 1);
   EXPECT_EQ(dump.header.nb, 9);
   EXPECT_EQ(dump.header.nv, 8);
-  EXPECT_EQ(Blocks(dump.blocks), Bytes(file.begin() + 16, file.end()));
+  EXPECT_EQ(Blocks(dump), Bytes(file.begin() + 16, file.end()));
 }
 
 TEST(SimDumpFiles, FilesTooShortAreRefused) {
@@ -89,8 +93,10 @@ TEST(SimDumpFiles, FilesTooShortAreRefused) {
     const char* name;
     Bytes file;
   };
-  for (const Case& c : {Case{"ShorterThanTheTrailer", Bytes(1015, 0)},
-                        Case{"FewerBlocksThanItsHeaderSays", twoOfThree}}) {
+  Bytes text(4096, 'x');  // no trailer, and "x" in front is no kind of dump
+  for (const Case& c :
+       {Case{"ShorterThanTheTrailer", Bytes(1015, 0)},
+        Case{"FewerBlocksThanItsHeaderSays", twoOfThree}, Case{"NoDumpHeaderAtAll", text}}) {
     SCOPED_TRACE(c.name);
     WriteWholeFile(dir.File("short.fzv"), c.file);
     SimDump dump;
@@ -98,6 +104,15 @@ TEST(SimDumpFiles, FilesTooShortAreRefused) {
     EXPECT_FALSE(LoadDumpFile(dir.File("short.fzv"), dump, error));
     EXPECT_FALSE(error.empty());
   }
+  // A file cut short after it was opened: the block that is gone is not sent as made up.
+  ASSERT_TRUE(SaveDumpFile(dir.File("v.fzv"), MakeVoiceDump(2)));
+  SimDump cut;
+  std::string cutError;
+  ASSERT_TRUE(LoadDumpFile(dir.File("v.fzv"), cut, cutError)) << cutError;
+  WriteWholeFile(dir.File("v.fzv"), twoOfThree);
+  DumpBlock block;
+  EXPECT_TRUE(cut.BlockAt(1, block));
+  EXPECT_FALSE(cut.BlockAt(2, block));
   SimDump dump;
   std::string error;
   EXPECT_FALSE(LoadDumpFile(dir.File("missing.fzv"), dump, error));
