@@ -36,7 +36,7 @@ int CTambloView::TextHeight() const {
 }
 
 QRect CTambloView::WaveformArea() const {
-  if (m_content.samples.empty())
+  if (m_content.waveform.Empty())
     return {};
   const QRect inside = contentsRect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
   QRect area = inside.adjusted(0, TextHeight() + kMargin, 0, 0);
@@ -53,9 +53,9 @@ void CTambloView::OnDraw(QPainter& painter) {
   const QRect area = WaveformArea();
   if (area.isEmpty())
     return;
-  // Redrawn from the samples at every size: the whole voice always fits.
+  // Redrawn from the peaks at every size: the whole voice always fits.
   painter.fillRect(area.left(), area.center().y(), area.width(), 1, kWaveformZeroLineColor);
-  PaintWaveform(painter, area, m_content.samples, kWaveformColor);
+  PaintWaveform(painter, area, m_content.waveform, kWaveformColor);
 }
 
 void CTambloView::paintEvent(QPaintEvent* event) {

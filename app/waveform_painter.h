@@ -13,7 +13,7 @@
 class QPainter;
 
 // The highest sample value (32767) at the top row of `area`, the lowest (-32768) at the bottom.
-void PaintWaveform(QPainter& painter, const QRect& area, const std::vector<int16_t>& samples,
+void PaintWaveform(QPainter& painter, const QRect& area, const WaveformPeaks& peaks,
                    const QColor& color);
 
 inline const QColor kWaveformColor{kWaveformRgb.r, kWaveformRgb.g, kWaveformRgb.b};

@@ -64,7 +64,7 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
   if (!partial)
     return kExitFailed;
   const std::vector<uint8_t> png =
-      EncodePng(WaveformPicture(summary.samples, kPictureWidth, kPictureHeight));
+      EncodePng(WaveformPicture(summary.peaks, kPictureWidth, kPictureHeight));
   if (!partial->Write(png.data(), png.size()) || !partial->PutInPlace(path)) {
     // A picture is made again in a moment: half of one is of no use.
     const int reason = partial->Error();

@@ -86,13 +86,17 @@ bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string&
 
   const size_t held = static_cast<size_t>(header.totalBlocks - 1) * kSamplesPerBlock;
   const size_t wanted = std::min<size_t>(summary.frames, held);
-  summary.samples.reserve(wanted);
-  while (summary.samples.size() < wanted) {
+  summary.peaks = WaveformPeaks(wanted);
+  int16_t samples[kSamplesPerBlock];
+  for (size_t read = 0; read < wanted;) {
     // A file shorter than its header says reads as silence, not as the block before.
     block = DumpBlock{};
     file.ReadBlock(&block);
-    for (size_t k = 0; k < kSamplesPerBlock && summary.samples.size() < wanted; ++k)
-      summary.samples.push_back(static_cast<int16_t>(LoadU16(block.bytes.data() + 2 * k)));
+    const size_t n = std::min(kSamplesPerBlock, wanted - read);
+    for (size_t k = 0; k < n; ++k)
+      samples[k] = static_cast<int16_t>(LoadU16(block.bytes.data() + 2 * k));
+    summary.peaks.Add(samples, n);
+    read += n;
   }
   return true;
 }

@@ -1,5 +1,5 @@
 // What a dump file or WAV file holds, read by the same code as a Send reads it: the kind, the
-// header's counts and style, and for a voice its name, rate, length and samples. The GUI's view
+// header's counts and style, and for a voice its name, rate, length and waveform. The GUI's view
 // and tamblo info --picture show it.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/waveform_columns.h"
 #include "transfer/dump_header.h"
 
 struct FileSummary {
@@ -19,7 +20,8 @@ struct FileSummary {
   std::string voiceName;
   int32_t sampleRate = 0;
   uint32_t frames = 0;
-  std::vector<int16_t> samples;  // at most `frames`, as many as the wave blocks hold
+  // Of at most `frames` samples, as many as the wave blocks hold; the samples are not kept.
+  WaveformPeaks peaks;
 
   double Seconds() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
 };

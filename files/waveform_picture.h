@@ -16,4 +16,5 @@ constexpr Rgb kWaveformRgb{0x1F, 0x4E, 0x9A};
 constexpr Rgb kWaveformZeroLineRgb{0xD8, 0xD8, 0xD8};
 constexpr Rgb kWaveformBackgroundRgb{0xFF, 0xFF, 0xFF};
 
+RgbImage WaveformPicture(const WaveformPeaks& peaks, int width, int height);
 RgbImage WaveformPicture(const std::vector<int16_t>& samples, int width, int height);

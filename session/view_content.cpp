@@ -76,7 +76,7 @@ ViewContent FileViewContent(const FileSummary& f, ShownFile shown) {
     content.lines.push_back("Voice \"" + Latin1ToUtf8(f.voiceName) + "\" - " +
                             std::to_string(f.sampleRate) + " Hz - " + TwoDecimals(f.Seconds()) +
                             " s");
-  content.samples = f.samples;
+  content.waveform = f.peaks;
   return content;
 }
 

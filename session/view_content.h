@@ -20,7 +20,7 @@ struct ViewContent {
   // The empty view's one line stands in the middle; every other text starts at the top left.
   bool centred = false;
   // The voice drawn under the lines, the whole voice across the width; empty when there is none.
-  std::vector<int16_t> samples;
+  WaveformPeaks waveform;
 };
 
 // Before any transfer.
@@ -35,7 +35,7 @@ enum class ShownFile {
 };
 
 // The file a transfer read or wrote: its name, kind and counts, and for a voice its name, rate,
-// length and samples.
+// length and waveform.
 ViewContent FileViewContent(const FileSummary& summary, ShownFile shown = ShownFile::kSent);
 
 // What a GUI shows once a transfer has ended.

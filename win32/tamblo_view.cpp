@@ -75,7 +75,7 @@ void CTambloView::OnDraw(HDC dc, const RECT& client) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, oldFont);
-  if (m_content.samples.empty())
+  if (m_content.waveform.Empty())
     return;
   const int lineSpacing = metrics.tmHeight + metrics.tmExternalLeading;
   const int textHeight = static_cast<int>(m_content.lines.size()) * lineSpacing;
@@ -84,10 +84,10 @@ void CTambloView::OnDraw(HDC dc, const RECT& client) {
   const int height = area.bottom - area.top;
   if (height < kMinWaveformHeight || width < 1)
     return;
-  // Redrawn from the samples at every size: the whole voice always fits.
+  // Redrawn from the peaks at every size: the whole voice always fits.
   SetBkMode(dc, OPAQUE);
   FillColumn(dc, area.left, area.top + height / 2, width, 1, ColorOf(kWaveformZeroLineRgb));
-  const std::vector<WaveformStroke> strokes = WaveformStrokes(m_content.samples, width, height);
+  const std::vector<WaveformStroke> strokes = WaveformStrokes(m_content.waveform, width, height);
   for (size_t i = 0; i < strokes.size(); ++i)
     FillColumn(dc, area.left + static_cast<int>(i), area.top + strokes[i].top, 1,
                strokes[i].bottom - strokes[i].top + 1, ColorOf(kWaveformRgb));

@@ -11,8 +11,9 @@
 //     tamblo info FILE.fzv over soxi's.
 //
 //   cli_flat_memory_bench [FOLDER]
-// TAMBLO_BENCH_BIN (a folder with tamblo and tamblo-gui) and TAMBLO_BENCH_WINDOWS (a folder with
-// tamblo.exe and tamblo-gui.exe) measure other builds; the Win32 GUI needs a display.
+// TAMBLO_BENCH_BIN (a folder with tamblo and tamblo-gui), TAMBLO_BENCH_REPAINT (the repaint
+// benchmark) and TAMBLO_BENCH_WINDOWS (a folder with tamblo.exe and tamblo-gui.exe) measure other
+// builds; the Win32 GUI needs a display, wine a wineserver started beforehand for WINEPREFIX.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
   const std::string tamblo = bin + "/tamblo";
   const std::string gui = bin + "/tamblo-gui";
   const std::string windows = Env("TAMBLO_BENCH_WINDOWS", TAMBLO_WINDOWS_BUILD "/tamblo/cli");
-  const std::string repaintBench = TAMBLO_REPAINT_BENCH;
+  const std::string repaintBench = Env("TAMBLO_BENCH_REPAINT", TAMBLO_REPAINT_BENCH);
+  const std::string wine = Env("TAMBLO_BENCH_WINE", "/usr/lib/wine/wine64");
   // Every run with a profile of its own and a JACK server name nobody runs.
   const std::string config = (dir / "config").string();
   fs::create_directories(config);
@@ -245,10 +247,9 @@ int main(int argc, char** argv) {
   const bool display = std::getenv("DISPLAY") != nullptr;
   const bool haveWindows = fs::exists(windows + "/tamblo.exe");
   if (haveWindows && display) {
-    const long w1 =
-        PeakWhileShowing({"wine64", windows + "/tamblo-gui.exe", WinePath(file("v1.fzv"))});
+    const long w1 = PeakWhileShowing({wine, windows + "/tamblo-gui.exe", WinePath(file("v1.fzv"))});
     const long w15 =
-        PeakWhileShowing({"wine64", windows + "/tamblo-gui.exe", WinePath(file("v15.fzv"))});
+        PeakWhileShowing({wine, windows + "/tamblo-gui.exe", WinePath(file("v15.fzv"))});
     Row("Win32 GUI showing the file, under wine", w1, w15, "KiB", 1.25, "");
   } else {
     std::printf("  Win32 GUI under wine: not measured (%s)\n",
@@ -308,16 +309,16 @@ int main(int argc, char** argv) {
       fs::remove(file("rw.fzv"));
       linuxCpu.push_back(
           Run({tamblo, "convert", "--yes", "--resample", file("a5.wav"), file("rl.fzv")}).cpu);
-      wineCpu.push_back(Run({"wine64", windows + "/tamblo.exe", "convert", "--yes", "--resample",
+      wineCpu.push_back(Run({wine, windows + "/tamblo.exe", "convert", "--yes", "--resample",
                              WinePath(file("a5.wav")), WinePath(file("rw.fzv"))})
                             .cpu);
       fs::remove(file("cl.fzv"));
       fs::remove(file("cw.fzv"));
       linuxWall.push_back(Run({tamblo, "convert", "--yes", file("v10.wav"), file("cl.fzv")}).wall);
-      wineWall.push_back(Run({"wine64", windows + "/tamblo.exe", "convert", "--yes",
+      wineWall.push_back(Run({wine, windows + "/tamblo.exe", "convert", "--yes",
                               WinePath(file("v10.wav")), WinePath(file("cw.fzv"))})
                              .wall);
-      wineStart.push_back(Run({"wine64", "hostname"}).wall);
+      wineStart.push_back(Run({wine, "hostname"}).wall);
     }
     Row("convert --resample of 5 min 44.1 kHz stereo, CPU", Median(linuxCpu) * 1e3,
         Median(wineCpu) * 1e3, "ms", 1.3, ", Linux then wine");

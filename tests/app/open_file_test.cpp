@@ -44,7 +44,7 @@ TEST_F(OpenFileTest, AFileOnTheCommandLineIsShownAndTheNextSendStartsWithIt) {
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], "piano.fzv");
   EXPECT_EQ(lines[1], "voice dump file, new style");
-  EXPECT_FALSE(frame.View()->Content().samples.empty());
+  EXPECT_FALSE(frame.View()->Content().waveform.Empty());
   EXPECT_TRUE(script.Kinds().empty());
 
   QStringList chosen;
@@ -88,7 +88,7 @@ TEST_F(OpenFileTest, OpenShowsAWavFileAndSaysWhyAnotherFileIsNotASample) {
   ASSERT_GE(lines.size(), 4);
   EXPECT_EQ(lines[1], "WAV file, to be sent as a voice");
   EXPECT_EQ(lines[3], "Voice \"voice\" - 36000 Hz - 0.11 s");
-  EXPECT_FALSE(frame.View()->Content().samples.empty());
+  EXPECT_FALSE(frame.View()->Content().waveform.Empty());
 
   script.ThenFile(text);
   frame.Actions().fileOpen->trigger();
@@ -97,7 +97,7 @@ TEST_F(OpenFileTest, OpenShowsAWavFileAndSaysWhyAnotherFileIsNotASample) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0], "notes.txt");
   EXPECT_FALSE(lines[1].isEmpty());
-  EXPECT_TRUE(frame.View()->Content().samples.empty());
+  EXPECT_TRUE(frame.View()->Content().waveform.Empty());
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "file-open"}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(OpenFileTest, AnotherAudioFileIsShownAsTheVoiceASendWouldMakeOfIt) {
   EXPECT_EQ(lines[0], "Song.flac");
   EXPECT_EQ(lines[1], "Audio file, to be sent as the voice made of it");
   EXPECT_EQ(lines[3], "Voice \"Song\" - 36000 Hz - 0.50 s");
-  EXPECT_EQ(frame.View()->Content().samples.size(), 18000u);
+  EXPECT_EQ(frame.View()->Content().waveform.SampleCount(), 18000u);
   EXPECT_EQ(dir.List(), std::vector<std::string>{"Song.flac"}) << "a file was left behind";
 }
 

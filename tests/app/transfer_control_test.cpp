@@ -212,7 +212,7 @@ TEST_F(TransferControlTest, TheViewShowsAVoiceABankAndAFailure) {
   EXPECT_EQ(frame.View()->Lines(), (QStringList{"voice.fzv", "voice dump file, new style",
                                                 "1 voice, 0 banks, 8 wave blocks - 9 blocks",
                                                 "Voice \"SINE\" - 36000 Hz - 0.11 s"}));
-  EXPECT_EQ(frame.View()->Content().samples.size(), 8u * 512u);
+  EXPECT_EQ(frame.View()->Content().waveform.SampleCount(), 8u * 512u);
   const QRect area = frame.View()->WaveformArea();
   EXPECT_FALSE(area.isEmpty());
   EXPECT_TRUE(frame.View()->contentsRect().contains(area));

@@ -27,7 +27,7 @@ std::vector<Extent> ColumnExtents(const std::vector<int16_t>& samples) {
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    PaintWaveform(painter, image.rect(), samples, kWaveformColor);
+    PaintWaveform(painter, image.rect(), WaveformPeaks::Of(samples), kWaveformColor);
   }
   std::vector<Extent> columns(kWidth);
   for (int x = 0; x < kWidth; ++x) {

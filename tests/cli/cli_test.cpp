@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/waveform_picture.h"
 #include "sim/simulated_sampler.h"
 #include "tests/cli/run_tamblo.h"
 #include "tests/support/hex_dump.h"
@@ -482,6 +483,22 @@ TEST_F(TambloCli, InfoDrawsAVoicesWaveformIntoAPictureWithoutADisplay) {
   EXPECT_LT(topInk, 60);
   EXPECT_GT(bottomInk, 140);
   EXPECT_EQ(picture.PixelAt(0, 0), 0xFFFFFFu);
+  // Pixel for pixel the picture drawn from every sample of the voice, held whole.
+  const SimDump voice = MakeVoiceDump();
+  std::vector<int16_t> samples;
+  for (size_t b = 1; b < voice.blocks.size(); ++b)
+    for (size_t k = 0; k < kDumpBlockSize; k += 2)
+      samples.push_back(
+          static_cast<int16_t>(voice.blocks[b].bytes[k] | voice.blocks[b].bytes[k + 1] << 8));
+  const RgbImage expected = WaveformPicture(samples, 800, 200);
+  int differing = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const Rgb want = expected.PixelAt(x, y);
+      differing += picture.PixelAt(x, y) != (uint32_t{want.r} << 16 | want.g << 8 | want.b);
+    }
+  }
+  EXPECT_EQ(differing, 0);
 
   // A bank has no one waveform; a picture that cannot be written says why.
   ASSERT_EQ(Run({"--simulator", "--yes", "--sim-dump", "bank", "get", "bank.fzb"}).status, 0);

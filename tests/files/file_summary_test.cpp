@@ -22,9 +22,11 @@ TEST(FileSummary, AWavFileIsAVoiceWithItsSamplesNameAndRate) {
   EXPECT_EQ(summary.sampleRate, 18000);
   EXPECT_EQ(summary.frames, 900u);
   EXPECT_DOUBLE_EQ(summary.Seconds(), 0.05);
-  ASSERT_EQ(summary.samples.size(), 900u);
+  // A voice this short keeps a run of its own for every sample: a column each gives them back.
+  ASSERT_EQ(summary.peaks.SampleCount(), 900u);
+  const std::vector<ColumnExtent>& columns = summary.peaks.Columns(900);
   for (size_t i : {size_t{0}, size_t{511}, size_t{512}, size_t{899}})
-    EXPECT_EQ(summary.samples[i], static_cast<int16_t>(i)) << "sample " << i;
+    EXPECT_EQ(columns[i].max, static_cast<int16_t>(i)) << "sample " << i;
   EXPECT_TRUE(ui.Events().empty());  // the reader's dialog and messages stay out of sight
 }
 
@@ -50,7 +52,7 @@ TEST(FileSummary, ABankHasItsCountsAndStyleAndNoSamples) {
     EXPECT_EQ(summary.header.dataType, kDataTypeBank);
     EXPECT_EQ(summary.header.bankCount, 1);
     EXPECT_EQ(summary.header.totalBlocks, 1);
-    EXPECT_TRUE(summary.samples.empty());
+    EXPECT_TRUE(summary.peaks.Empty());
   }
 }
 

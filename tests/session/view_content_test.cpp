@@ -30,7 +30,7 @@ TEST(FileViewContent, NamesTheFileItsKindAndCountsAndAVoicesNameRateAndLength) {
   voice.voiceName = "Pi\xE4no";  // the sampler's 8-bit characters
   voice.sampleRate = 36000;
   voice.frames = 45000;
-  voice.samples = {1, -2, 3};
+  voice.peaks = WaveformPeaks::Of({1, -2, 3});
   FileSummary wav = Summary(true, kDataTypeVoice, 1, 0, 1, 2);
   wav.voice = true;
   wav.voiceName = "piano";
@@ -61,7 +61,7 @@ TEST(FileViewContent, NamesTheFileItsKindAndCountsAndAVoicesNameRateAndLength) {
     const ViewContent content = FileViewContent(c.summary);
     EXPECT_EQ(content.lines, c.lines);
     EXPECT_FALSE(content.centred);
-    EXPECT_EQ(content.samples, c.summary.samples);
+    EXPECT_EQ(content.waveform, c.summary.peaks);
   }
 }
 
@@ -80,11 +80,11 @@ TEST(OpenedFileView, ShowsTheFileAsAfterATransferAndTheStatusBarNamesIt) {
   voice.voice = true;
   voice.sampleRate = 36000;
   voice.frames = 36000;
-  voice.samples = {5, -5};
+  voice.peaks = WaveformPeaks::Of({5, -5});
   const TransferView opened = OpenedFileView("/music/samples/piano.fzv", &voice, "");
   EXPECT_EQ(opened.statusText, "Opened piano.fzv");
   EXPECT_EQ(opened.view.lines, FileViewContent(voice).lines);
-  EXPECT_EQ(opened.view.samples, voice.samples);
+  EXPECT_EQ(opened.view.waveform, voice.peaks);
 
   FileSummary flac = Summary(true, kDataTypeVoice, 1, 0, 1, 2);
   flac.path = "/music/Song.flac";
@@ -95,7 +95,7 @@ TEST(OpenedFileView, ShowsTheFileAsAfterATransferAndTheStatusBarNamesIt) {
   const TransferView unreadable = OpenedFileView("/notes/todo.txt", nullptr, "File error");
   EXPECT_EQ(unreadable.statusText, "Opened todo.txt");
   EXPECT_EQ(unreadable.view.lines, (Lines{"todo.txt", "File error"}));
-  EXPECT_TRUE(unreadable.view.samples.empty());
+  EXPECT_TRUE(unreadable.view.waveform.Empty());
 }
 
 TEST(AddOffPitchNote, TheStatusBarAndTheViewSayHowAFileSentAsItIsPlays) {
@@ -112,7 +112,7 @@ TEST(EmptyViewContent, SaysHowToStartInTheMiddle) {
   const ViewContent content = EmptyViewContent();
   EXPECT_EQ(content.lines, Lines{kEmptyViewText});
   EXPECT_TRUE(content.centred);
-  EXPECT_TRUE(content.samples.empty());
+  EXPECT_TRUE(content.waveform.Empty());
 }
 
 TEST(ViewAfterTransfer, ShowsTheFileOrWhatTheTransferCameTo) {
@@ -192,7 +192,7 @@ TEST(ViewAfterTransfer, ShowsTheFileOrWhatTheTransferCameTo) {
     ASSERT_EQ(shown->view.lines.size(), c.lineCount);
     EXPECT_EQ(Lines(shown->view.lines.begin(), shown->view.lines.begin() + c.lines.size()),
               c.lines);
-    EXPECT_EQ(!shown->view.samples.empty(), c.samples);
+    EXPECT_EQ(!shown->view.waveform.Empty(), c.samples);
   }
 
   // A file sent as it is, off pitch: said after a Send that went well, not after one that did not.
