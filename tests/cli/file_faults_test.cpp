@@ -952,45 +952,46 @@ TEST_F(FileFaults, AConvertThatFailsRemovesWhatItWroteAndSaysSo) {
       }
     }
   }
+}
 
-  // --sim-dump and fz1-sim --load take a regular dump file only: what else stands at the name is
-  // refused with its reason, nothing read from it (a FIFO with no writer would wait, /dev/zero
-  // never ends) and nothing written.
-  TEST_F(FileFaults, TheSimulatedSamplerRefusesWhatIsNoRegularDumpFile) {
-    const std::string folder = m_config.File("folder");
-    fs::create_directory(folder);
-    const std::string fifo = m_config.File("fifo.fzv");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string text = m_config.File("notes.fzv");
-    WriteWholeFile(text, Bytes(3000, '#'));
-    const std::string link = m_config.File("zero.fzv");
-    fs::create_symlink("/dev/zero", link);
-    struct Case {
-      std::string path;
-      std::string reason;
-    };
-    const Case cases[] = {
-        {folder, "it is a folder"},
-        {"/dev/zero", "it is a device, not a dump file"},
-        {"/dev/full", "it is a device, not a dump file"},
-        {link, "it is a device, not a dump file"},
-        {fifo, "it is a FIFO, not a dump file"},
-        {text, "not a dump file: no header of a full dump, voice, bank or effect"},
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.path);
-      const TambloRun run = Run({"--simulator", "--yes", "--sim-dump", c.path, "get", "out.fzv"});
-      EXPECT_EQ(run.status, 1) << run.err;
-      EXPECT_NE(run.err.find("--sim-dump " + c.path +
-                             ": not voice, bank, full, effect or cut, and not a dump file (" +
-                             c.reason + ")"),
-                std::string::npos)
-          << run.err;
-      EXPECT_EQ(Differences({}, Snapshot(m_work.Path())), "");
+// --sim-dump and fz1-sim --load take a regular dump file only: what else stands at the name is
+// refused with its reason, nothing read from it (a FIFO with no writer would wait, /dev/zero
+// never ends) and nothing written.
+TEST_F(FileFaults, TheSimulatedSamplerRefusesWhatIsNoRegularDumpFile) {
+  const std::string folder = m_config.File("folder");
+  fs::create_directory(folder);
+  const std::string fifo = m_config.File("fifo.fzv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string text = m_config.File("notes.fzv");
+  WriteWholeFile(text, Bytes(3000, '#'));
+  const std::string link = m_config.File("zero.fzv");
+  fs::create_symlink("/dev/zero", link);
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {folder, "it is a folder"},
+      {"/dev/zero", "it is a device, not a dump file"},
+      {"/dev/full", "it is a device, not a dump file"},
+      {link, "it is a device, not a dump file"},
+      {fifo, "it is a FIFO, not a dump file"},
+      {text, "not a dump file: no header of a full dump, voice, bank or effect"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const TambloRun run = Run({"--simulator", "--yes", "--sim-dump", c.path, "get", "out.fzv"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("--sim-dump " + c.path +
+                           ": not voice, bank, full, effect or cut, and not a dump file (" +
+                           c.reason + ")"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Differences({}, Snapshot(m_work.Path())), "");
 
-      const TambloRun sim = RunProgram(FZ1_SIM_PROGRAM, {"--load", c.path}, m_work.Path().string(),
-                                       m_config.Path().string());
-      EXPECT_EQ(sim.status, 1) << sim.err;
-      EXPECT_EQ(sim.err, "fz1-sim: " + c.reason + "\n");
-    }
+    const TambloRun sim = RunProgram(FZ1_SIM_PROGRAM, {"--load", c.path}, m_work.Path().string(),
+                                     m_config.Path().string());
+    EXPECT_EQ(sim.status, 1) << sim.err;
+    EXPECT_EQ(sim.err, "fz1-sim: " + c.reason + "\n");
   }
+}
