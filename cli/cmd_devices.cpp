@@ -30,9 +30,11 @@ int StoreChoice(const StoredChoice& choice, Profile* profile) {
   g_nMidiInDev = in;
   g_nMidiOutDev = out;
   if (!StoreMidiChoice(profile)) {
-    PrintCliError(
-        "the choice could not be stored in the profile (is $XDG_CONFIG_HOME/tamblo "
-        "writable?)");
+    // The profile knows what failed, and where, when the system told it.
+    const std::string problem = profile ? profile->Problem() : "";
+    PrintCliError(problem.empty() ? "the choice could not be stored in the profile (is "
+                                    "$XDG_CONFIG_HOME/tamblo writable?)"
+                                  : "the choice could not be stored in the profile: " + problem);
     return kExitFailed;
   }
   return kExitOk;

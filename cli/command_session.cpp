@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "files/path_checks.h"
 #include "platform/files/system_file.h"
@@ -109,7 +110,14 @@ int CommandSession::Begin() {
     m_profile = system->CreateUserProfile();
 
   m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });
-  ChooseMidiDevicesAtStartup(m_services.get(), m_profile.get());
+  std::vector<std::string> notes;
+  ChooseMidiDevicesAtStartup(m_services.get(), m_profile.get(), &notes);
+  // Said once, before anything is asked of the devices: a profile that could not be read, and
+  // each stored entry that is not used as it stands.
+  if (const std::string problem = m_profile ? m_profile->Problem() : ""; !problem.empty())
+    PrintCliError(problem + "; nothing stored in it is used");
+  for (const std::string& note : notes)
+    PrintCliError(note);
   return ChooseDevices();
 }
 

@@ -4,13 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class MidiServices;
 class Profile;
 
 // EnumerateMidiDevices, then UseLoneDevices once the lists have been filled. Returns what
-// EnumerateMidiDevices returned.
-int16_t ChooseMidiDevicesAtStartup(MidiServices* services, Profile* profile);
+// EnumerateMidiDevices returned. Into `notes`, when given: a line for each stored entry that
+// could not be used as it stands, with the device used instead.
+int16_t ChooseMidiDevicesAtStartup(MidiServices* services, Profile* profile,
+                                   std::vector<std::string>* notes = nullptr);
 
 // With no choice stored in `profile`, a kind of device of which there is just one uses that one
 // (the index would otherwise stay at 1, past the end of the list, and the first transfer would

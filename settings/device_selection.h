@@ -26,10 +26,27 @@ inline constexpr const char* kProfileMidiOutName = "MIDIOUTNAME";
 // The longest device name kept; longer names are cut to this many bytes.
 inline constexpr size_t kMaxDeviceNameLength = 31;
 
+// A stored entry that could not be used as it stands, for the front end to say once.
+struct StoredEntryProblem {
+  enum class Kind {
+    kOutOfRange,  // a number that does not fit a 16-bit device index: the default is used
+    kNotANumber,  // the default is used
+    kNameGone,    // no device of the stored name is there
+  };
+  Kind kind = Kind::kNotANumber;
+  bool input = true;           // of the input device's entries (else of the output device's)
+  std::string entry;           // "MIDIINDEV"
+  std::string value;           // as it is stored
+  bool byStoredIndex = false;  // kNameGone: the stored index is used in its place
+};
+
 // Fills both lists from `services` and chooses the indices from the device names and `profile`.
 // 0 when input and output devices both exist, 1 otherwise; also 1, with nothing changed, when
-// either is null.
-int16_t EnumerateMidiDevices(MidiServices* services, Profile* profile);
+// either is null. A stored index that is not a number or does not fit 16 bits is not used (the
+// default stays); each such entry, and a stored name that no device has, is put in `problems`
+// when given.
+int16_t EnumerateMidiDevices(MidiServices* services, Profile* profile,
+                             std::vector<StoredEntryProblem>* problems = nullptr);
 
 // What the "MIDI Drivers" dialog's OK does: matches the chosen texts against the lists, sets the
 // indices and writes the profile entries. False when `profile` is null or an entry could not be
@@ -41,7 +58,7 @@ bool ApplyMidiSettings(Profile* profile, const std::string& strMidiIn,
 // when there is no profile or it refused an entry.
 bool StoreMidiChoice(Profile* profile);
 
-// True when `profile` holds a choice of input (output) device.
+// True when `profile` holds a usable choice of input (output) device.
 bool HasStoredMidiInChoice(Profile* profile);
 bool HasStoredMidiOutChoice(Profile* profile);
 

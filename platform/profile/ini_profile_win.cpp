@@ -94,10 +94,21 @@ bool IniProfile::WriteProfileString(const std::string& section, const std::strin
   if (value.find_first_of("\r\n") != std::string::npos)
     return false;
   if (!PrepareFile())
-    return false;
+    return WriteFailed();
   const std::string written = NeedsQuotes(value) ? "\"" + value + "\"" : value;
-  return WritePrivateProfileStringW(WidePath(section).c_str(), WidePath(entry).c_str(),
-                                    WidePath(written).c_str(), m_path.c_str()) != FALSE;
+  if (WritePrivateProfileStringW(WidePath(section).c_str(), WidePath(entry).c_str(),
+                                 WidePath(written).c_str(), m_path.c_str()) == FALSE)
+    return WriteFailed();
+  m_problem.clear();
+  return true;
+}
+
+bool IniProfile::WriteFailed() {
+  const DWORD error = GetLastError();
+  m_problem = "cannot write " + FileName();
+  if (error != ERROR_SUCCESS)
+    m_problem += ": " + std::system_category().message(static_cast<int>(error));
+  return false;
 }
 
 // The folder is made, and a new file begins with the UTF-16 byte order mark: the profile

@@ -31,11 +31,17 @@ class IniProfile : public Profile {
   bool WriteProfileString(const std::string& section, const std::string& entry,
                           const std::string& value) override;
 
+  // "cannot write PATH: REASON" after a write that failed, with the system's reason.
+  std::string Problem() override { return m_problem; }
+
   // The file the entries are kept in, as a UTF-8 path.
   std::string FileName() const;
 
  private:
   bool PrepareFile();
+  // Keeps the system's reason for the write that just failed; false.
+  bool WriteFailed();
 
   std::wstring m_path;
+  std::string m_problem;
 };

@@ -18,6 +18,9 @@ class Profile {
                                        const std::string& defaultValue) = 0;
   virtual bool WriteProfileString(const std::string& section, const std::string& entry,
                                   const std::string& value) = 0;
+  // What went wrong with the file the entries are kept in, and where: "cannot read PATH: ...",
+  // "cannot parse PATH: ..." or "cannot write PATH: ..."; empty while nothing has.
+  virtual std::string Problem() { return ""; }
 };
 
 // Keeps the entries in memory and records every write in order ("SECTION/ENTRY=value").

@@ -1,7 +1,11 @@
 #include "platform/qt/qsettings_profile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -47,7 +51,41 @@ bool QSettingsProfile::WriteProfileString(const std::string& section, const std:
   m_settings->setValue(Key(section, entry), QString::fromStdString(value));
   // Written through at once: a run that ends abruptly still keeps the choice.
   m_settings->sync();
-  return m_settings->status() == QSettings::NoError;
+  m_writeFailed = m_settings->status() != QSettings::NoError;
+  return !m_writeFailed;
+}
+
+std::string QSettingsProfile::Problem() {
+  const QString file = m_settings->fileName();
+  const std::string where = file.toStdString();
+  switch (m_settings->status()) {
+    case QSettings::NoError:
+      return "";
+    case QSettings::FormatError:
+      // QSettings writes nothing over a file it could not parse.
+      return "cannot parse " + where + ": it is not an INI file (it is left as it is)";
+    case QSettings::AccessError:
+      break;
+  }
+  // QSettings says no more than "access": the reason is asked of the system again.
+  const QFileInfo info(file);
+  if (info.isDir())
+    return "cannot read " + where + ": it is a folder";
+  if (info.exists()) {
+    QFile readable(file);
+    if (!readable.open(QIODevice::ReadOnly))
+      return "cannot read " + where + ": " + readable.errorString().toStdString();
+  }
+  if (!m_writeFailed)
+    return "cannot read " + where;
+  // A new version is written beside it and renamed over it: the folder must take a new file.
+  const QString folder = info.absolutePath();
+  if (!QDir().mkpath(folder))
+    return "cannot write " + where + ": the folder " + folder.toStdString() + " cannot be made";
+  QTemporaryFile probe(folder + QStringLiteral("/.tamblo-probe-XXXXXX"));
+  if (!probe.open())
+    return "cannot write " + where + ": " + probe.errorString().toStdString();
+  return "cannot write " + where;
 }
 
 std::string QSettingsProfile::FileName() const {

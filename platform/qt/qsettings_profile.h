@@ -25,9 +25,13 @@ class QSettingsProfile : public Profile {
   bool WriteProfileString(const std::string& section, const std::string& entry,
                           const std::string& value) override;
 
+  // Read, parse or write, as QSettings last found it, with the reason the system gives.
+  std::string Problem() override;
+
   // The file the entries are kept in.
   std::string FileName() const;
 
  private:
   std::unique_ptr<QSettings> m_settings;
+  bool m_writeFailed = false;
 };

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,65 @@ TEST_F(CliOverJack, AtATerminalAnErrorStartsOnTheLineAfterTheProgressBar) {
             "tamblo: 1 of 9 blocks received, kept in \"p.fzv.partial\".\n")
       << err;
   EXPECT_EQ(err.find("left" + error), std::string::npos) << err;
+}
+
+// Stored entries that cannot be used as they stand are said once, before anything else, each
+// with what is used instead; the profile itself is left as it was.
+TEST_F(CliOverJack, StoredEntriesThatCannotBeUsedAreSaidOnceWithWhatIsUsedInstead) {
+  StartSimulator({});
+  const std::string ini = "[TAMBLO]\nMIDIINDEV=65536\nMIDIOUTDEV=abc\nMIDIINNAME=gone\n";
+  std::filesystem::create_directories(m_config.Path() / "tamblo");
+  WriteWholeFile(m_config.File("tamblo/tamblo.ini"), {ini.begin(), ini.end()});
+  const TambloRun run = Tamblo({"devices"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "tamblo: the profile's MIDIOUTDEV=abc is not a number: MIDI output device 0 \"JACK "
+            "fz1-sim:in\" is used instead.\n"
+            "tamblo: the profile's MIDIINDEV=65536 is no device index (-32768 to 32767): MIDI "
+            "input device 0 \"JACK fz1-sim:out\" is used instead.\n"
+            "tamblo: the profile's MIDIINNAME=gone names no device that is there: MIDI input "
+            "device 0 \"JACK fz1-sim:out\" is used instead.\n");
+  EXPECT_EQ(MarkedLine(SplitListing(run.out).in), "  * 0  JACK fz1-sim:out") << run.out;
+  EXPECT_EQ(Text(ReadWholeFile(m_config.File("tamblo/tamblo.ini"))), ini);
+}
+
+// A profile that is not an INI file, or a folder in its place, is not a question of whether the
+// folder is writable: what failed is said, and where.
+TEST_F(CliOverJack, AProfileThatCannotBeParsedOrReadSaysWhatFailedAndWhere) {
+  StartSimulator({}, false);
+  const std::string ini = m_config.File("tamblo/tamblo.ini");
+  std::filesystem::create_directories(m_config.Path() / "tamblo");
+  std::vector<uint8_t> garbage(3000);
+  for (size_t i = 0; i < garbage.size(); ++i)
+    garbage[i] = static_cast<uint8_t>((i * 7919 + 13) % 251);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* err;
+  } cases[] = {
+      {"binary garbage", [&] { WriteWholeFile(ini, garbage); },
+       "tamblo: the choice could not be stored in the profile: cannot parse %s: it is not an INI "
+       "file (it is left as it is)\n"},
+      {"a folder",
+       [&] {
+         std::filesystem::remove(ini);
+         std::filesystem::create_directory(ini);
+       },
+       "tamblo: cannot read %s: it is a folder; nothing stored in it is used\n"
+       "tamblo: the choice could not be stored in the profile: cannot read %s: it is a folder\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const TambloRun run = Tamblo({"devices", "--choose-in", "fz1-sim", "--choose-out", "fz1-sim"});
+    EXPECT_EQ(run.status, 1);
+    std::string expected = c.err;
+    for (size_t at; (at = expected.find("%s")) != std::string::npos;)
+      expected.replace(at, 2, ini);
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(run.err.find("writable"), std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(ini));
 }
 
 }  // namespace

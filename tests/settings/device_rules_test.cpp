@@ -53,6 +53,81 @@ TEST(ChooseMidiDevicesAtStartup, ALoneDeviceIsUsedWhereNothingIsStored) {
   g_nMidiInDev = g_nMidiOutDev = 1;
 }
 
+// A stored entry that cannot be used as it stands is said once, with what it holds and the
+// device used instead; one that can is said nothing of.
+TEST(ChooseMidiDevicesAtStartup, SaysEachStoredEntryItCannotUseAndWhatItUsesInstead) {
+  struct Case {
+    const char* name;
+    Names in;
+    Entries stored;
+    int16_t inDev;
+    std::vector<std::string> notes;
+  };
+  const Names out = {"X", "Y"};
+  const Case cases[] = {
+      {"PastSixteenBits",
+       {"A", "B"},
+       {{kProfileMidiInDev, "65536"}},
+       1,
+       {"the profile's MIDIINDEV=65536 is no device index (-32768 to 32767): MIDI input device 1 "
+        "\"B\" is used instead."}},
+      {"PastSixtyFourBits",
+       {"A", "B"},
+       {{kProfileMidiInDev, "99999999999999999999"}},
+       1,
+       {"the profile's MIDIINDEV=99999999999999999999 is no device index (-32768 to 32767): MIDI "
+        "input device 1 \"B\" is used instead."}},
+      // Not a stored choice, so the lone device is used.
+      {"NotANumberBesideALoneDevice",
+       {"A"},
+       {{kProfileMidiInDev, "abc"}},
+       0,
+       {"the profile's MIDIINDEV=abc is not a number: MIDI input device 0 \"A\" is used "
+        "instead."}},
+      {"ANumberWithMoreAfterIt",
+       {"A", "B", "C"},
+       {{kProfileMidiInDev, "2x"}},
+       1,
+       {"the profile's MIDIINDEV=2x is not a number: MIDI input device 1 \"B\" is used "
+        "instead."}},
+      {"ANameThatIsGone",
+       {"A", "B"},
+       {{kProfileMidiInDev, "0"}, {kProfileMidiInName, "USB MIDI"}},
+       0,
+       {"the profile's MIDIINNAME=USB MIDI names no device that is there: MIDI input device 0 "
+        "\"A\", by its stored index, is used instead."}},
+      {"ANameThatIsGoneBesideAnIndexThatIsNoNumber",
+       {"A", "B"},
+       {{kProfileMidiInDev, "abc"}, {kProfileMidiInName, "USB MIDI"}},
+       1,
+       {"the profile's MIDIINDEV=abc is not a number: MIDI input device 1 \"B\" is used instead.",
+        "the profile's MIDIINNAME=USB MIDI names no device that is there: MIDI input device 1 "
+        "\"B\" is used instead."}},
+      {"BlanksAndSignsAreNumbers",
+       {"A", "B", "C"},
+       {{kProfileMidiInDev, " +2 "}, {kProfileMidiOutDev, "-1"}},
+       2,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_midiInNames.clear();
+    g_midiOutNames.clear();
+    g_nMidiInDev = g_nMidiOutDev = 1;
+    FakeDeviceList devices(c.in, out);
+    MemoryProfile profile;
+    for (const auto& [entry, value] : c.stored)
+      profile.Set(kProfileSection, entry, value);
+    std::vector<std::string> notes;
+    EXPECT_EQ(ChooseMidiDevicesAtStartup(&devices, &profile, &notes), 0);
+    EXPECT_EQ(g_nMidiInDev, c.inDev);
+    EXPECT_EQ(notes, c.notes);
+  }
+  g_midiInNames.clear();
+  g_midiOutNames.clear();
+  g_nMidiInDev = g_nMidiOutDev = 1;
+}
+
 TEST(UseLoneDevices, ALoneDeviceIsUsedUnlessAChoiceIsStored) {
   struct Case {
     const char* name;
