@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
   // Set first: the commands take the formatter over when they are added.
   app.formatter(std::make_shared<WrappingFormatter>());
   app.name("tamblo");
+  // A path may start with "/" on Windows too ("/voice.fzv" on the current drive): options are
+  // "-x" and "--name" everywhere. Set before the commands, which take it over when added.
+  app.allow_windows_style_options(false);
   app.set_version_flag("-V,--version", std::string("tamblo ") + TAMBLO_VERSION);
   app.fallthrough();
   app.require_subcommand(0, 1);

@@ -49,9 +49,8 @@ check() {  # check NAME COMMAND...: one check of this script, counted
 
 start=$(date +%s)
 ctest_status=0
-# A test that fails is run once more, and said: wine on a busy machine can reorder threads
-# further than Windows does.
-ctest --test-dir "$out/tamblo" --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:2 ||
+# Every test runs once; only one labelled shared-machine is run again, alone, and said.
+"$root/scripts/run-ctest.sh" "$out/tamblo" --output-on-failure -j"$jobs" --timeout 300 ||
   ctest_status=$?
 tests_done=$(date +%s)
 
@@ -130,6 +129,22 @@ if [ -x "$linux" ]; then
   check "the exit status of a refused Get" same_run --yes --simulator --sim-dump bank get bank.wav
   check "--log" exe --yes --simulator --log log.txt get logged.fzv
   check "--log names the messages" grep -q 'F0 44 02 00 70' "$work/windows/log.txt"
+  # A folder that takes no file (a read-only disk: root may write anywhere else) is refused
+  # before the sampler is asked for anything: a probe file is made in it, not its attributes read.
+  if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/windows/ro" &&
+    mount -t tmpfs -o ro,size=64k tamblo-ro "$work/windows/ro" 2>/dev/null; then
+    refused_get() {
+      local status=0
+      exe --yes --simulator get ro/x.fzv >"$work/ro.out" 2>"$work/ro.err" || status=$?
+      [ "$status" -eq 1 ] || { echo "exit $status"; return 1; }
+      printf 'File error\ntamblo: "ro/x.fzv": Permission denied\n' | diff - <(tr -d '\r' <"$work/ro.err") &&
+        [ ! -s "$work/ro.out" ] && [ -z "$(ls -A "$work/windows/ro")" ]
+    }
+    check "get into a folder that takes no file: refused before the prompt" refused_get
+    umount "$work/windows/ro"
+  fi
+  check "an argument that starts with / is a path" sh -c \
+    "cd '$work/windows' && '$wine' '$out/tamblo/cli/tamblo.exe' info '$work/windows/voice.fzv' </dev/null | tr -d '\r' | grep -q '^kind: *voice dump file'"
 else
   echo "test-windows: no Linux build in build/: the byte-for-byte comparison is left out" >&2
 fi

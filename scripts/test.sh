@@ -18,19 +18,9 @@ fi
 
 # Tests that need a display use Qt's offscreen platform.
 export QT_QPA_PLATFORM=offscreen
-# A test that fails is run once more, and fails the run only if it fails again: the tests over
-# JACK share the machine with every other test, and a server that is starved for seconds now and
-# then drops a client. The first failure's output is printed all the same.
-tests=(ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TAMBLO_JOBS:-$(nproc)}" --timeout 600
-  --repeat until-pass:2)
-
-# JACK lists its running servers in a registry in /dev/shm with room for eight. A server that
-# was killed outright (kill -9, a crash) keeps its place there until a server of the same name
-# starts, which with the tests' unique names never happens (the JACK fixture frees such places
-# when it finds the registry full). Where we may, the tests get a /dev/shm of their own as well:
-# nothing an earlier run left there can stop this one, and nothing of this run outlives it.
-if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
-  exec unshare --mount --propagation private \
-    bash -c 'mount -t tmpfs -o mode=1777 tamblo-test-shm /dev/shm && exec "$@"' bash "${tests[@]}"
-fi
-"${tests[@]}"
+# Every test runs once: a failure fails the run. Only a test labelled shared-machine is run once
+# more, alone, and the run says so (scripts/run-ctest.sh).
+# The JACK tests give themselves a /dev/shm of their own (tests/e2e/jack_fixture.cpp): neither
+# JACK's list of running servers there nor a lock that another process left in libjack's database
+# can stop or hang them.
+exec ./scripts/run-ctest.sh "$BUILD_DIR" --output-on-failure -j"${TAMBLO_JOBS:-$(nproc)}" --timeout 600

@@ -2,7 +2,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
+#include <string>
 
 #include "platform/files/system_file.h"
 #include "platform/files/wide_path.h"
@@ -206,8 +208,24 @@ int FileCreationProblemIn(const std::string& folder) {
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return ENOTDIR;
   // The read-only attribute of a folder does not keep files out of it, and its access rights
-  // are seen only when a file is made: a folder that exists is taken as one that can be written.
-  return 0;
+  // (or a write-protected disk) are seen only when a file is made: one is made, and goes again
+  // when it is closed.
+  static std::atomic<unsigned> probes{0};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::wstring probe = WidePath(folder) + L"\\.tamblo-probe-" +
+                               std::to_wstring(GetCurrentProcessId()) + L"-" +
+                               std::to_wstring(probes++) + L".tmp";
+    const HANDLE handle = CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle);
+      return 0;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS)
+      return LastErrno();
+  }
+  return EEXIST;
 }
 
 bool SeekStream(std::FILE* stream, int64_t offset, int whence) {

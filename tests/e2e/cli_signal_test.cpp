@@ -4,6 +4,8 @@
 // its own on the server.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -132,6 +134,32 @@ TEST(CliFailedGet, SaysWhereThePartThatArrivedIs) {
       << err;
   EXPECT_EQ(ReadWholeFile(piano + ".partial").size(), 1024u);
   EXPECT_FALSE(std::filesystem::exists(piano));
+}
+
+// Each JACK test program, its servers and the programs it starts have a /dev/shm of their own:
+// a lock that another process on the machine left in libjack's database there cannot reach them.
+TEST(JackTestShm, TheServerAndItsClientsUseADevShmOfTheTestsOwn) {
+  struct stat ours {
+  }, machines{};
+  ASSERT_EQ(stat("/dev/shm", &ours), 0);
+  // The view of the process that started the test (ctest, a shell) is the machine's.
+  const std::string parents = "/proc/" + std::to_string(getppid()) + "/root/dev/shm";
+  if (stat(parents.c_str(), &machines) != 0)
+    GTEST_SKIP() << "the machine's /dev/shm cannot be seen from here";
+  EXPECT_NE(ours.st_dev, machines.st_dev) << "the tests share the machine's /dev/shm";
+
+  JackServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  TempDir dir;
+  ChildProcess sim;
+  ASSERT_TRUE(sim.Start({Fz1SimPath(), "--name", "fz1-sim"}, dir.File("fz1-sim.stderr"), error))
+      << error;
+  ASSERT_TRUE(sim.WaitForLine("ready", kLineTimeoutMs));
+  // libjack's database, as the clients made it, is in the test's own /dev/shm.
+  const std::string db = "/dev/shm/jack_db-" + std::to_string(getuid());
+  EXPECT_TRUE(std::filesystem::is_directory(db)) << db;
+  EXPECT_NE(JackPorts().find("fz1-sim:in"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliSignal,

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <jack/jack.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +41,50 @@ std::string ReadText(const std::string& path) {
 }
 
 void IgnoreJackText(const char*) {}
+
+bool WriteTo(const char* path, const std::string& text) {
+  const int fd = open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  return written;
+}
+
+// libjack keeps a database shared by every JACK client of the user in /dev/shm (jack_db-UID). A
+// process killed while it holds that database's lock leaves it held, and every later client on
+// the machine hangs in its open or close, deaf to SIGTERM; the list of running servers there has
+// room for eight. So a program of these tests gives itself, its servers and the programs it
+// starts a /dev/shm of their own, in a mount namespace of its own: as root, or else in a user
+// namespace where the machine allows one. Done before main, while the process has one thread (a
+// namespace is a thread's).
+std::string EnterPrivateShm() {
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+      return std::string("no mount namespace: ") + std::strerror(errno);
+    // The same user inside as outside, so that files and JACK's own names stay this user's.
+    if (!WriteTo("/proc/self/setgroups", "deny") ||
+        !WriteTo("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+        !WriteTo("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+      return std::string("no user mapping: ") + std::strerror(errno);
+  }
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tamblo-test-shm", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
+    return std::string("no tmpfs on /dev/shm: ") + std::strerror(errno);
+  return "";
+}
+
+const bool kPrivateShm = [] {
+  const std::string problem = EnterPrivateShm();
+  if (!problem.empty())
+    std::fprintf(stderr,
+                 "jack fixture: the machine's /dev/shm is shared (%s): a lock another process "
+                 "left in libjack's database can hang these tests\n",
+                 problem.c_str());
+  return problem.empty();
+}();
 
 std::string UniqueName(const char* stem) {
   static std::atomic<int> counter{0};

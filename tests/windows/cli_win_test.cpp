@@ -211,3 +211,27 @@ TEST(CliOnWindows, WithoutTheSimulatorTheDevicesAreWinmms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arguments that start with "/" are paths on the current drive, as they may be on Windows, never
+// options.
+TEST(CliOnWindows, AnArgumentThatStartsWithASlashIsAPath) {
+  TempDir dir;
+  std::string onThisDrive = dir.Path().string();
+  ASSERT_GE(onThisDrive.size(), 3u);
+  ASSERT_EQ(onThisDrive[1], ':');
+  onThisDrive = onThisDrive.substr(2);
+  for (char& c : onThisDrive)
+    c = c == '\\' ? '/' : c;
+  const std::string voice = onThisDrive + "/voice.fzv";
+  const ProgramRun get = RunTamblo(dir, {"--yes", "--simulator", "get", voice});
+  EXPECT_EQ(get.status, 0u) << get.err;
+  EXPECT_EQ(get.out, "Received into " + voice + "\n");
+  const ProgramRun info = RunTamblo(dir, {"info", voice});
+  EXPECT_EQ(info.status, 0u) << info.err;
+  EXPECT_NE(info.out.find("voice"), std::string::npos) << info.out;
+  EXPECT_EQ(info.err, "");
+}
+
+}  // namespace
