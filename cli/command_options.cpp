@@ -62,9 +62,10 @@ void AddLogOption(CLI::App& app, GlobalOptions& options) {
 
 namespace {
 
-// The options that mean more when given again: each one adds to a list.
+// The options that mean more when given again: each one adds to a list (convert's IN takes every
+// file of a convert --into).
 bool IsListOption(const CLI::Option& option) {
-  return option.get_name() == "--sim-dump";
+  return option.get_name() == "--sim-dump" || option.get_name() == "IN";
 }
 
 }  // namespace

@@ -14,3 +14,4 @@ void RegisterGetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterDevicesCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterLibraryCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void RegisterArchiveCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);

@@ -104,6 +104,8 @@ bool ConsoleUserInterface::Cancelled() const {
 
 void ConsoleUserInterface::StartWaitingNotice() {
   StopWaitingNotice();
+  if (!m_options.waitingNotice)
+    return;
   m_noticeStopped = false;
   m_noticeThread = std::thread([this] {
     std::unique_lock<std::mutex> lock(m_noticeMutex);

@@ -22,6 +22,8 @@ struct ConsoleOptions {
   int cancelledFd = -1;       // readable once the run is cancelled: the wait for Enter ends
   // How long a Get waits for the sampler after its prompt before the console says it is waiting.
   uint64_t waitingNoticeMs = 3000;
+  // False for a run that says for itself what it waits for (the archive).
+  bool waitingNotice = true;
 };
 
 // Said once when a Get has waited waitingNoticeMs for the sampler after its prompt.

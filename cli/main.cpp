@@ -16,8 +16,8 @@
 namespace {
 
 void PrintUsage() {
-  std::cerr << "usage: tamblo [get FILE | send FILE | devices | info FILE | convert IN OUT] "
-               "[options]\n       tamblo --help for more\n";
+  std::cerr << "usage: tamblo [get FILE | send FILE | devices | info FILE | convert IN OUT | "
+               "archive [DIR]] [options]\n       tamblo --help for more\n";
 }
 
 bool IsUnknownWord(const std::string& word) {
@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   RegisterInfoCommand(app, options, exitStatus);
   RegisterConvertCommand(app, options, exitStatus);
   RegisterLibraryCommand(app, options, exitStatus);
+  RegisterArchiveCommand(app, options, exitStatus);
   // The program's footer is about starting it, not about one command.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
     command->footer("");

@@ -1,5 +1,11 @@
 #include "cli/output_file.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files/system_file.h"
+#include "platform/files/utf8_path.h"
+
 #include "cli/command_session.h"
 #include "cli/console_ui.h"
 #include "files/partial_file.h"
@@ -17,4 +23,21 @@ std::unique_ptr<PartialFile> OpenOutputFile(const std::string& out, bool force, 
   for (const std::string& note : opening.passedOverNotes)
     PrintCliError(note);
   return std::move(opening.file);
+}
+
+bool MakeFolderForOutput(const std::string& folder) {
+  if (IsFolder(folder))
+    return true;
+  if (SomethingIsAt(folder)) {
+    PrintCliError("\"" + folder + "\" is not a folder: give a folder to write into");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(Utf8Path(folder), ec);
+  if (ec) {
+    PrintCliError("cannot make the folder \"" + folder + "\": " + ec.message());
+    return false;
+  }
+  PrintCliError("made the folder \"" + folder + "\"");
+  return true;
 }

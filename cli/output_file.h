@@ -14,3 +14,8 @@ class PartialFile;
 // when it is put in place.
 std::unique_ptr<PartialFile> OpenOutputFile(const std::string& out, bool force, PartialFileUse use,
                                             std::string& path);
+
+// A folder the command writes into: made (with the folders above it) when it is not there yet,
+// and said so. False once the reason has been printed: something else is there, or it cannot be
+// made.
+bool MakeFolderForOutput(const std::string& folder);

@@ -101,7 +101,9 @@ DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
   if (m_context.cancel.Requested())
     return DUMP_FAILED;
   m_context.Ui().Show(UserMessage(MessageKind::kGetPrompt, kGetPromptText));
-  if (WaitForMessage() != kCommandHeader)
+  const bool started = m_headerStartRead;
+  m_headerStartRead = false;
+  if (!started && WaitForMessage() != kCommandHeader)
     return DUMP_FAILED;
 
   // Fields whose bytes did not come before the 0xF7 stay 0.
@@ -136,6 +138,40 @@ DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
 
   SendAcknowledgement();
   return DUMP_OK;
+}
+
+bool CMidiEndpoint::WaitForHeaderStart(uint64_t deadlineMs) {
+  m_headerStartRead = false;
+  m_messageReadFailed = false;
+  // Bytes of a message start read so far: 0xF0, then the maker, device, channel and model,
+  // taken from any sender as WaitForMessage takes them; the command decides.
+  int read = 0;
+  for (;;) {
+    // Within a message the sampler is given the usual time limit for each byte, quietly; a
+    // message that stops there was left behind too.
+    const uint64_t deadline =
+        read == 0 ? deadlineMs : m_context.clock.NowMs() + m_context.timing.receiveTimeoutMs;
+    if (!m_port.WaitForInput(deadline)) {
+      if (read == 0 || m_context.cancel.Requested())
+        return false;
+      read = 0;
+      continue;
+    }
+    if (m_port.InputLost())
+      return true;
+    const uint16_t value = m_port.GetByte();
+    if (value == kMidiReadFailed)
+      return true;
+    if (value == kSysExStart)
+      read = 1;
+    else if (read > 0 && read < 5)
+      ++read;
+    else if (read == 5 && value == kCommandHeader) {
+      m_headerStartRead = true;
+      return true;
+    } else
+      read = 0;
+  }
 }
 
 DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {

@@ -45,6 +45,14 @@ class CMidiEndpoint : public CDumpEndpoint {
   DumpStatus WriteBlock(DumpBlock* block) override;
   ~CMidiEndpoint() override = default;
 
+  // For a source that takes one dump after another on the same open devices: waits quietly
+  // (until `deadlineMs`, kNoDeadline for ever, or a cancel) for the start of the sampler's next
+  // header message, passing over without a word whatever comes before it (what a dump cut off
+  // part-way left behind). True when the next ReadHeader takes it, or fails saying why (the
+  // device went away); false when the wait ended first.
+  bool WaitForHeaderStart(uint64_t deadlineMs);
+  bool InputLost() const { return m_port.InputLost(); }
+
  private:
   // The command of the next message (its body left unread for header and data), kNoMessageStart
   // when no 0xF0 came among the first 58 bytes read, kUnexpectedMessage for any other command.
@@ -57,4 +65,6 @@ class CMidiEndpoint : public CDumpEndpoint {
   const TransferContext& m_context;
   CMidiPort m_port;
   bool m_messageReadFailed = false;
+  // WaitForHeaderStart has read the header message up to its command: ReadHeader goes on there.
+  bool m_headerStartRead = false;
 };

@@ -176,6 +176,22 @@ uint16_t CMidiPort::GetByte() {
   return value;
 }
 
+bool CMidiPort::WaitForInput(uint64_t deadlineMs) {
+  if (m_context.cancel.Requested() || !m_hMidiIn)
+    return false;
+  MidiHdr* hdr = m_pCurrentInHdr;
+  const MidiInDevice* in = m_hMidiIn.get();
+  const auto ready = [hdr, in] { return hdr->Done() || in->Lost(); };
+  if (ready())
+    return true;
+  m_context.clock.WaitUntil(m_services->DoneSignal(), ready, deadlineMs, &m_context.cancel);
+  return !m_context.cancel.Requested() && ready();
+}
+
+bool CMidiPort::InputLost() const {
+  return m_hMidiIn && m_hMidiIn->Lost();
+}
+
 uint16_t CMidiPort::PutByte(uint16_t value) {
   // A cancelled Send stops sending.
   if (m_context.cancel.Requested())

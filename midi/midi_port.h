@@ -32,6 +32,13 @@ class CMidiPort {
   // The next received byte (0..255), waiting at most the receive time limit for a buffer;
   // kMidiReadFailed after the user has been told.
   uint16_t GetByte();
+  // Waits, telling the user nothing, until a received byte is there to read, the input device is
+  // gone (the next GetByte says so), `deadlineMs` on the context's clock has passed (kNoDeadline:
+  // never) or a cancel is asked for: an archive waiting for the sampler's next dump, for as long
+  // as it takes. True when GetByte will not wait.
+  bool WaitForInput(uint64_t deadlineMs);
+  // The input device went away: nothing more will come.
+  bool InputLost() const;
   // Collects the low byte of `value`; the value 0x00F7 sends everything collected as one message
   // and waits until it has gone. 0, or 1 after the user has seen the error text.
   uint16_t PutByte(uint16_t value);

@@ -6,7 +6,7 @@ _tamblo() {
   local cur prev words cword
   _init_completion || return
 
-  local commands="get send devices info convert library"
+  local commands="get send devices info convert archive library"
   local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force -f --log
     --help -h --version -V"
   local dumps='fzf|fzv|fzb|fze'
@@ -23,6 +23,13 @@ _tamblo() {
     --picture)
       _filedir png
       return
+      ;;
+    --into)
+      _filedir -d
+      return
+      ;;
+    --count | --idle)
+      return # a number
       ;;
     --channel)
       COMPREPLY=($(compgen -W "mix left right" -- "$cur"))
@@ -50,7 +57,8 @@ _tamblo() {
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --in | --out | --choose-in | --choose-out | --log | --sim-dump | --channel | --picture) ((i++)) ;;
+      --in | --out | --choose-in | --choose-out | --log | --sim-dump | --channel | --picture | --into | \
+        --count | --idle) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -79,6 +87,8 @@ _tamblo() {
     [[ $command == library ]] && options+=" --library"
     [[ $action == list || $action == search || $action == show ]] && options+=" --json"
     [[ $action == search ]] && options+=" --kind --tag"
+    [[ $command == convert ]] && options+=" --into"
+    [[ $command == archive ]] && options+=" --count --idle --keep-duplicates"
     [[ $command == send || $command == convert ]] &&
       options+=" --resample --resample=36000 --resample=18000 --resample=9000 --channel --normalize"
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -103,6 +113,9 @@ _tamblo() {
         scan) _filedir -d ;;
         show | tag | untag | note) _filedir "@($dumps|wav)" ;;
       esac
+      ;;
+    archive)
+      _filedir -d
       ;;
   esac
 }

@@ -127,7 +127,13 @@ TEST_F(TambloCli, EachHelpFitsEightyColumnsAndListsWhatAppliesToItsCommand) {
        {"--in DEV", "--out DEV", "--simulator", "--choose-in DEV", "--choose-out DEV"},
        {"--force", "--sim-dump", "--yes"}},
       {{"info", "--help"}, {"FILE"}, {"--in", "--force", "--simulator", "--yes"}},
-      {{"convert", "--help"}, {"IN", "OUT", "-y,--yes", "-f,--force"}, {"--in", "--simulator"}},
+      {{"convert", "--help"},
+       {"IN", "OUT", "--into DIR", "-y,--yes", "-f,--force"},
+       {"--in DEV", "--simulator"}},
+      {{"archive", "--help"},
+       {"DIR", "--count N", "--idle SECONDS", "--keep-duplicates", "--in DEV", "--sim-dump",
+        "--log FILE"},
+       {"--force", "--resample"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -149,8 +155,8 @@ TEST_F(TambloCli, AnOptionGivenTwiceIsAUsageError) {
     std::vector<Args> options;  // each option as given once
   };
   const Args in = {"--in", "0"}, out = {"--out", "0"}, yes = {"--yes"}, force = {"--force"},
-             sim = {"--simulator"}, paced = {"--sim-paced"},
-             log = {"--log", "x.log"}, resample = {"--resample"}, channel = {"--channel", "left"},
+             sim = {"--simulator"}, paced = {"--sim-paced"}, log = {"--log", "x.log"},
+             resample = {"--resample"}, channel = {"--channel", "left"},
              normalize = {"--normalize"};
   const Command commands[] = {
       // --sim-dump is a list: given again, the simulated sampler sends each in turn.

@@ -83,7 +83,10 @@ zsh_complete() {
 # The same cases for both shells, in a folder of files of each kind:
 # line typed | what must be offered | what must not.
 completion_cases=(
-  "tamblo |get send devices info convert a.fzv b.fzb sub|d.txt"
+  "tamblo |get send devices info convert archive a.fzv b.fzb sub|d.txt"
+  "tamblo archive --|--count --idle --keep-duplicates --sim-dump|--resample"
+  "tamblo convert --i|--into|--idle"
+  "fz1-sim --du|--dump|--make"
   "tamblo --s|--simulator --sim-dump --sim-paced|--in"
   "tamblo send |a.fzv b.fzb c.wav sub|d.txt get"
   "tamblo --in 2 get |a.fzv c.wav|d.txt send"

@@ -10,6 +10,8 @@
 
 #include <ostream>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -26,8 +28,29 @@ namespace {
 
 constexpr int kLineTimeoutMs = 30000;
 
+using Args = std::vector<std::string>;
+
 std::string Text(const std::vector<uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// A voice of its own sound and name (the 12 bytes at 178 of its parameter block).
+SimDump NamedVoice(const std::string& name, double frequency) {
+  SimDump dump = MakeVoiceDump(3, frequency);
+  uint8_t* field = dump.blocks[0].bytes.data() + 178;
+  std::fill(field, field + 12, uint8_t{0});
+  std::copy(name.begin(), name.end(), field);
+  return dump;
 }
 
 class CliOverJack : public ::testing::Test {
@@ -323,6 +346,60 @@ TEST_F(CliOverJack, EnterAndSigusr1StartADumpByHand) {
     EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("fx.fze"))), DumpFileBytes(MakeEffectDump()));
     ASSERT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs)) << SimulatorOutput();
   }
+}
+
+// tamblo archive across a real MIDI server: fz1-sim sends twenty dumps one after another to the
+// archive, which stays connected, and cuts one more off in the middle; every whole one arrives
+// under its content's name as the program writes it, the cut one is kept as a partial file and
+// the next still arrives.
+TEST_F(CliOverJack, ArchiveTakesTwentyDumpsInARowAndKeepsOneCutOffAsPartial) {
+  std::vector<SimDump> dumps;
+  std::vector<std::string> names;
+  Args args;
+  const auto add = [&](SimDump dump, const std::string& name) {
+    const std::string path = m_dir.File("d" + std::to_string(dumps.size()) + ".fzv");
+    ASSERT_TRUE(SaveDumpFile(path, dump));
+    args.insert(args.end(), {"--dump", path});
+    dumps.push_back(std::move(dump));
+    names.push_back(name);
+  };
+  for (int i = 0; i < 20; ++i) {
+    if (i == 10)
+      add(NamedVoice("CUT", 99), "");  // the eleventh dump falls silent in its second block
+    if (i == 15) {
+      add(MakeBankDump(), "bank");
+      continue;
+    }
+    const std::string name = "V" + std::to_string(i);
+    add(NamedVoice(name, 200.0 + 25 * i), name + ".fzv");
+  }
+  args.insert(args.end(), {"--get-when-waiting", "200", "--fault", "silence", "--fault-at", "20",
+                           "--fault-dump", "11"});
+  StartSimulator(args, false);
+  const TambloRun run = Tamblo({"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "archive", "lib",
+                                "--count", std::to_string(dumps.size())});
+  EXPECT_EQ(run.status, 1) << run.err << "\n" << SimulatorOutput();
+  const std::vector<std::string> out = SplitLines(run.out);
+  ASSERT_EQ(out.size(), dumps.size() + 1) << run.out << run.err << "\n" << SimulatorOutput();
+  for (size_t i = 0; i < dumps.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (names[i].empty()) {
+      EXPECT_EQ(out[i], "Failed: 1 of 4 blocks received, kept in \"lib/CUT.fzv.partial\".");
+      EXPECT_EQ(ReadWholeFile(m_work.File("lib/CUT.fzv.partial")).size(), 1024u);
+      continue;
+    }
+    std::string name = names[i];
+    if (name == "bank") {
+      const size_t at = out[i].find("lib/bank ");
+      ASSERT_NE(at, std::string::npos) << out[i];
+      name = out[i].substr(at + 4);
+    }
+    EXPECT_TRUE(out[i].ends_with("into lib/" + name)) << out[i];
+    EXPECT_EQ(HexDump(ReadWholeFile(m_work.File("lib/" + name))), DumpFileBytes(dumps[i]));
+  }
+  EXPECT_TRUE(out.back().starts_with("Archive: 20 received, 0 duplicates, 1 failed; "))
+      << out.back();
+  EXPECT_NE(run.err.find("Time out, try again\n"), std::string::npos) << run.err;
 }
 
 // The sampler's user takes a while to press SAVE EXEC: the console says it is waiting, once.
