@@ -2,12 +2,16 @@
 # Installs what is missing, builds tamblo and runs the main job on the built-in simulated sampler,
 # paced as a real MIDI cable: a Get of a voice into a dump file, a Get of a voice into a WAV file
 # and a Send of that WAV file back, with what arrived described. Needs no input (--yes).
+# It builds into build-run/ (or $BUILD_DIR), apart from the tests' build/, which scripts/test.sh
+# configures with warnings as errors: the one never makes the other start again from scratch.
+# TAMBLO_JOBS sets the number of jobs of the build (every core by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 # Only what the main job runs: the tests and benchmarks are scripts/test.sh's to build.
-BUILD_TARGETS="tamblo fz1-sim" ./scripts/build.sh
-tamblo="$PWD/build/cli/tamblo"
+build_dir="${BUILD_DIR:-build-run}"
+BUILD_DIR="$build_dir" BUILD_TARGETS="tamblo fz1-sim" ./scripts/build.sh
+tamblo="$PWD/$build_dir/cli/tamblo"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tamblo-run.XXXXXX")"
 cd "$work"
