@@ -44,9 +44,10 @@ x86_64-w64-mingw32-strip "$out/tamblo-gui.exe"
 program=$(date +%s)
 
 version=$(sed -n 's/^project(tamblo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-# The README as Windows' editors show it: CRLF line ends.
-sed 's/$/\r/' README.md >"$out/README.txt"
-makensis -V2 -DVERSION="$version" -DEXE="$out/tamblo.exe" -DGUI_EXE="$out/tamblo-gui.exe" -DREADME="$out/README.txt" \
+# The README for Windows users as Windows' editors show it: CRLF line ends.
+sed 's/$/\r/' dist/windows/README.txt >"$out/README.txt"
+makensis -V2 -DVERSION="$version" -DEXE="$out/tamblo.exe" -DGUI_EXE="$out/tamblo-gui.exe" \
+  -DREADME="$out/README.txt" -DICON="$out/tamblo/win32/art/tamblo.ico" \
   -DOUTFILE="$out/tamblo-$version-setup.exe" dist/windows/tamblo.nsi
 done_at=$(date +%s)
 

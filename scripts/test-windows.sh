@@ -155,29 +155,116 @@ compare_done=$(date +%s)
 check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened, MIDI Drivers" scripts/windows/gui-smoke.sh
 gui_done=$(date +%s)
 
-# The installer: silently into Program Files, the installed program runs, and it goes again.
+# The installer: silently into Program Files, the installed program runs from its Start-menu
+# prompt, the dump files open in the GUI, and it all goes again, leaving another program's
+# entries under an extension as they were.
 setup=$out/tamblo-$version-setup.exe
 installed="$WINEPREFIX/drive_c/Program Files/tamblo"
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/tamblo"
+classes='HKLM\Software\Classes'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tamblo'
+reg_query() {  # reg_query KEY [NAME]: the value's line of `reg query` (the default without NAME)
+  local found=0
+  if [ $# -eq 2 ]; then
+    "$wine" reg query "$1" /v "$2" >"$out/reg.out" 2>/dev/null </dev/null || found=$?
+  else
+    "$wine" reg query "$1" /ve >"$out/reg.out" 2>/dev/null </dev/null || found=$?
+  fi
+  [ "$found" -eq 0 ] || return 1
+  tr -d '\r' <"$out/reg.out" | grep REG_
+}
+reg_is() {  # reg_is KEY NAME|"" TEXT: the value's line ends in TEXT
+  local line
+  if [ -n "$2" ]; then line=$(reg_query "$1" "$2"); else line=$(reg_query "$1"); fi || {
+    echo "no value ${2:-(default)} under $1"
+    return 1
+  }
+  case $line in *"$3") ;; *) echo "$1 ${2:-(default)}: $line, not $3"; return 1 ;; esac
+}
+no_value() {  # no_value KEY [NAME]
+  if reg_query "$@" >/dev/null; then echo "still there: $* ($(tr -d '\r' <"$out/reg.out"))"; return 1; fi
+}
+no_key() {  # no_key KEY
+  if "$wine" reg query "$1" >/dev/null 2>&1 </dev/null; then echo "still there: $1"; return 1; fi
+}
+# The Start-menu prompt's command, as cmd.exe /k runs it, in a batch file of its own, and then
+# what a user types at that prompt: `tamblo` must be found on its PATH.
+prompt_runs_tamblo() {
+  local arguments
+  arguments=$(python3 scripts/windows/shortcut_arguments.py "$start_menu/tamblo.lnk")
+  case $arguments in "/k "*) ;; *) echo "not a prompt that stays: $arguments"; return 1 ;; esac
+  # Run from a folder without tamblo.exe, which cmd.exe would find there first.
+  mkdir -p "$out/start-menu"
+  printf '%s && tamblo --version\r\n' "@${arguments#/k }" >"$out/start-menu/shortcut.bat"
+  local status=0
+  (cd "$out/start-menu" && "$wine" cmd.exe /c shortcut.bat >output.txt 2>&1 </dev/null) ||
+    status=$?
+  [ "$status" -eq 0 ] || { echo "exit $status: $arguments"; cat "$out/start-menu/output.txt"; return 1; }
+  grep -q '^Usage: tamblo' "$out/start-menu/output.txt" && grep -q "^tamblo $version" "$out/start-menu/output.txt" ||
+    { cat "$out/start-menu/output.txt"; return 1; }
+}
+same_icon() {  # same_icon EXE ICO: the program file carries the icon's pictures
+  rm -rf "$out/icons" && mkdir -p "$out/icons/exe" "$out/icons/ico"
+  wrestool -x -t 14 "$1" >"$out/icons/exe.ico" && [ -s "$out/icons/exe.ico" ] || return 1
+  icotool -x -o "$out/icons/exe" "$out/icons/exe.ico" && icotool -x -o "$out/icons/ico" "$2" &&
+    (cd "$out/icons/exe" && for f in *; do mv "$f" "${f#exe}"; done) &&
+    (cd "$out/icons/ico" && for f in *; do mv "$f" "${f#"$(basename "$2" .ico)"}"; done) &&
+    diff -r "$out/icons/exe" "$out/icons/ico"
+}
+windows_readme() {  # windows_readme FILE: the README for Windows, every line ended by CRLF
+  head -1 "$1" | grep -q "^tamblo for Windows"$'\r'"\$" || { head -1 "$1"; return 1; }
+  if grep -q "[^"$'\r'"]\$" "$1"; then echo "a line without CR"; return 1; fi
+}
+installed_size_is_told() {  # EstimatedSize: about what the program's files take
+  local line kb
+  line=$(reg_query "$uninstall_key" EstimatedSize) || { echo "no EstimatedSize"; return 1; }
+  kb=$(($(echo "$line" | awk '{ print $3 }')))
+  local files
+  files=$(du -sk "$installed" | awk '{ print $1 }')
+  echo "EstimatedSize $kb KB, the folder $files KB"
+  [ "$kb" -gt $((files / 2)) ] && [ "$kb" -lt $((files * 2)) ]
+}
+# What an earlier run left goes first; then another program takes .fzv before tamblo comes.
+for ext in fzf fzv fzb fze; do
+  "$wine" reg delete "$classes\\.$ext" /f >/dev/null 2>&1 </dev/null || true
+done
+"$wine" reg add "$classes\\.fzv" /ve /d Other.Sampler /f >/dev/null 2>&1 </dev/null
+"$wine" reg add "$classes\\.fzv" /v "Content Type" /d audio/x-other /f >/dev/null 2>&1 </dev/null
+check "the installer has the program's icon" same_icon "$setup" "$out/tamblo/win32/art/tamblo.ico"
 check "the installer installs silently" "$wine" "$setup" /S
 check "the installed program runs" "$wine" "$installed/tamblo.exe" --version
 check "the Start-menu entry is there" test -f "$start_menu/tamblo.lnk"
+check "the Start-menu prompt runs tamblo from its PATH" prompt_runs_tamblo
 check "the GUI is installed" test -f "$installed/tamblo-gui.exe"
 check "the GUI's Start-menu entry is there" test -f "$start_menu/tamblo GUI.lnk"
+check "the uninstaller's Start-menu entry is there" test -f "$start_menu/Uninstall tamblo.lnk"
+check "the README is Windows' one, with CRLF" windows_readme "$installed/README.txt"
 for ext in fzf fzv fzb fze; do
-  check ".$ext files open in the GUI" sh -c \
-    "'$wine' reg query 'HKLM\\Software\\Classes\\.$ext' /ve | grep -q Tamblo.Document"
+  check ".$ext files open in the GUI" reg_is "$classes\\.$ext" "" Tamblo.Document
 done
-check "the GUI opens them" sh -c \
-  "'$wine' reg query 'HKLM\\Software\\Classes\\Tamblo.Document\\shell\\open\\command' /ve | grep -q 'tamblo-gui.exe\" -- \"%1\"'"
+check "the default .fzv had is kept" reg_is "$classes\\.fzv" tamblo.previous Other.Sampler
+check "another program's value under .fzv stays" reg_is "$classes\\.fzv" "Content Type" audio/x-other
+check "the GUI opens them" reg_is "$classes\\Tamblo.Document\\shell\\open\\command" "" \
+  'tamblo-gui.exe" -- "%1"'
+check "Apps & features: the icon" reg_is "$uninstall_key" DisplayIcon 'tamblo\tamblo-gui.exe,0'
+check "Apps & features: the publisher" reg_is "$uninstall_key" Publisher "The tamblo developers"
+check "Apps & features: the size, in KB" installed_size_is_told
 check "the uninstaller is there" test -f "$installed/uninstall.exe"
 check "the uninstaller removes it silently" "$wine" "$installed/uninstall.exe" /S
-# The uninstaller copies itself away and goes on from there: it is given a moment.
-for _ in $(seq 50); do [ -e "$installed/tamblo.exe" ] || break; sleep 0.1; done
-check "the program is gone after uninstalling" test ! -e "$installed/tamblo.exe"
-check "the GUI is gone after uninstalling" test ! -e "$installed/tamblo-gui.exe"
-check "the dump files are let go after uninstalling" sh -c \
-  "! '$wine' reg query 'HKLM\\Software\\Classes\\.fzv' /ve 2>/dev/null | grep -q Tamblo.Document"
+# The uninstaller copies itself away and goes on from there: the folder, which it removes last,
+# is waited for.
+for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done
+check "the program's folder is gone after uninstalling" test ! -e "$installed"
+check "the Start-menu folder is gone after uninstalling" test ! -e "$start_menu"
+check "the other program's default for .fzv is back" reg_is "$classes\\.fzv" "" Other.Sampler
+check "the other program's value under .fzv stays" reg_is "$classes\\.fzv" "Content Type" audio/x-other
+check "the kept default is let go" no_value "$classes\\.fzv" tamblo.previous
+check "tamblo is no longer offered for .fzv" no_value "$classes\\.fzv\\OpenWithProgids" Tamblo.Document
+for ext in fzf fzb fze; do
+  check ".$ext, tamblo's alone, is gone" no_key "$classes\\.$ext"
+done
+check "the dump files' type is gone" no_key "$classes\\Tamblo.Document"
+check "the entry in Apps & features is gone" no_key "$uninstall_key"
 installer_done=$(date +%s)
 
 echo "test-windows: ctest $((tests_done - start)) s, comparison with Linux $((compare_done - tests_done)) s," \
