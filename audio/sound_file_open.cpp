@@ -13,7 +13,7 @@
 
 SNDFILE* OpenSoundFile(const std::string& path, SF_INFO& info) {
 #ifdef _WIN32
-  return sf_wchar_open(WidePath(path).c_str(), SFM_READ, &info);
+  return sf_wchar_open(FileSystemPath(path).c_str(), SFM_READ, &info);
 #else
   return sf_open(path.c_str(), SFM_READ, &info);
 #endif

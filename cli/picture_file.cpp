@@ -11,8 +11,8 @@
 #include "files/file_summary.h"
 #include "files/open_partial_file.h"
 #include "files/path_checks.h"
-#include "files/png_encoder.h"
 #include "files/waveform_picture.h"
+#include "picture/png_file.h"
 #include "platform/files/system_file.h"
 
 namespace {
@@ -58,13 +58,17 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
                   "another name for the picture.");
     return kExitFailed;
   }
+  std::vector<uint8_t> png;
+  if (!EncodePng(WaveformPicture(summary.peaks, kPictureWidth, kPictureHeight), png, error)) {
+    PrintCliError("\"" + picturePath + "\": the picture could not be made (" + error +
+                  "); nothing was written.");
+    return kExitFailed;
+  }
   std::string path;
   std::unique_ptr<PartialFile> partial =
       OpenOutputFile(picturePath, force, PartialFileUse::kWriting, path);
   if (!partial)
     return kExitFailed;
-  const std::vector<uint8_t> png =
-      EncodePng(WaveformPicture(summary.peaks, kPictureWidth, kPictureHeight));
   if (!partial->Write(png.data(), png.size()) || !partial->PutInPlace(path)) {
     // A picture is made again in a moment: half of one is of no use.
     const int reason = partial->Error();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/png_encoder.h"
+#include "files/rgb_image.h"
 #include "files/waveform_columns.h"
 
 constexpr int kPictureWidth = 800;

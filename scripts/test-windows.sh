@@ -91,7 +91,11 @@ if [ -x "$linux" ]; then
     check "get ${kind%%:*}: the same bytes" same_file "$name"
     check "info $name: the same text" same_run info "$name"
   done
-  check "info --picture" exe info voice.fzv --picture voice.png
+  # libpng and zlib are built from the same sources as the Linux build's: the same bytes.
+  check "info --picture" same_run info voice.fzv --picture voice.png
+  check "info --picture: the same bytes" same_file voice.png
+  check "info --picture: compressed, a tenth of its 480000 bytes of pixels or less" \
+    test "$(stat -c %s "$work/windows/voice.png")" -lt 48000
   check "info --picture: a PNG of 800 x 200" sh -c \
     "file '$work/windows/voice.png' | grep -q 'PNG image data, 800 x 200, 8-bit/color RGB'"
   check "get into a WAV file" same_run --yes --simulator get voice.wav
@@ -154,6 +158,14 @@ compare_done=$(date +%s)
 # file holds the Linux build's bytes.
 check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened, MIDI Drivers" scripts/windows/gui-smoke.sh
 gui_done=$(date +%s)
+
+# Paths over MAX_PATH: the file layer takes them behind the \\?\ prefix (windows_cli_tests runs
+# a Get, info, convert and a Send on a path of 300 characters), and both programs' manifests say
+# so to a system that has long paths turned on.
+for program in tamblo.exe tamblo-gui.exe; do
+  check "$program's manifest is long-path aware" sh -c \
+    "wrestool -x --raw -t 24 '$out/$program' | grep -q '<longPathAware[^>]*>true</longPathAware>'"
+done
 
 # The installer: silently into Program Files, the installed program runs from its Start-menu
 # prompt, the dump files open in the GUI, and it all goes again, leaving another program's

@@ -28,7 +28,7 @@ bool IsPlainAttributes(DWORD attributes) {
 
 LockedFile OpenLocked(const std::string& path) {
   LockedFile o;
-  const std::wstring wide = WidePath(path);
+  const std::wstring wide = FileSystemPath(path);
   // Shared with readers and with a rename or removal, never with another writer: that is the
   // lock, and PutFileInPlace renames the file while it is still held. The link itself is opened,
   // never what it points to.
@@ -121,8 +121,8 @@ int PutFileInPlace(SystemFile file, const std::string& from, const std::string& 
   // replaced: the sharing violation comes back as the reason.
   if (!FlushFileBuffers(Handle(file)))
     return LastErrno();
-  const std::wstring wideFrom = WidePath(from);
-  const std::wstring wideTo = WidePath(to);
+  const std::wstring wideFrom = FileSystemPath(from);
+  const std::wstring wideTo = FileSystemPath(to);
   constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kReplace))
     return 0;
@@ -134,7 +134,7 @@ int PutFileInPlace(SystemFile file, const std::string& from, const std::string& 
     return error;
   // A file that is still open for reading (a convert of a file onto itself) cannot be replaced,
   // but it can be renamed aside and removed: it goes when its reader closes it.
-  const std::wstring aside = wideTo + L".replaced";
+  const std::wstring aside = FileSystemPath(to + ".replaced");
   if (!MoveFileExW(wideTo.c_str(), aside.c_str(), kReplace))
     return error;
   if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kReplace)) {
@@ -159,20 +159,20 @@ void RemoveAndClose(SystemFile file, const std::string& path) {
   // An open file cannot be removed on Windows (a sharing violation): closed first. The handle
   // has no delete access, which would keep readers out while the transfer writes.
   CloseHandle(Handle(file));
-  DeleteFileW(WidePath(path).c_str());
+  DeleteFileW(FileSystemPath(path).c_str());
 }
 
 bool SomethingIsAt(const std::string& path) {
-  return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(FileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 namespace {
 
 // The volume and the file's index: what tells one file from another, whatever its name.
 bool FileIdentity(const std::string& path, DWORD flags, BY_HANDLE_FILE_INFORMATION& info) {
-  const HANDLE handle =
-      CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  const HANDLE handle = CreateFileW(FileSystemPath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     return false;
   const bool got = GetFileInformationByHandle(handle, &info) != 0;
@@ -193,16 +193,16 @@ bool IsSameFileAs(const std::string& path, const std::string& target) {
 }
 
 int RemoveFile(const std::string& path) {
-  return DeleteFileW(WidePath(path).c_str()) ? 0 : LastErrno();
+  return DeleteFileW(FileSystemPath(path).c_str()) ? 0 : LastErrno();
 }
 
 bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  const DWORD attributes = GetFileAttributesW(FileSystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 int FileCreationProblemIn(const std::string& folder) {
-  const DWORD attributes = GetFileAttributesW(WidePath(folder).c_str());
+  const DWORD attributes = GetFileAttributesW(FileSystemPath(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return LastErrno();
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
@@ -258,11 +258,12 @@ std::FILE* OpenFileStream(const std::string& path, const char* mode) {
   const bool reading = kind == "r" || kind == "rb";
   const bool writing = kind == "w" || kind == "wb";
   if (!reading && !writing)
-    return _wfopen(WidePath(path).c_str(), WidePath(mode).c_str());
-  const HANDLE handle = CreateFileW(WidePath(path).c_str(), reading ? GENERIC_READ : GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    reading ? OPEN_EXISTING : CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return _wfopen(FileSystemPath(path).c_str(), WidePath(mode).c_str());
+  const HANDLE handle =
+      CreateFileW(FileSystemPath(path).c_str(), reading ? GENERIC_READ : GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  reading ? OPEN_EXISTING : CREATE_ALWAYS,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     errno = LastErrno();
     return nullptr;
@@ -284,7 +285,7 @@ std::FILE* OpenFileStream(const std::string& path, const char* mode) {
 
 std::FILE* CreateNewFileStream(const std::string& path, int& error) {
   // CREATE_NEW fails on anything at the name; the link itself is what would be opened.
-  const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE,
+  const HANDLE handle = CreateFileW(FileSystemPath(path).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {

@@ -14,6 +14,32 @@ std::wstring WidePath(const std::string& utf8) {
   return wide;
 }
 
+namespace {
+
+// A folder's path stops at MAX_PATH less room for an 8.3 name; a file's at MAX_PATH.
+constexpr size_t kShortPathLimit = MAX_PATH - 12;
+
+}  // namespace
+
+std::wstring FileSystemPath(const std::string& utf8) {
+  const std::wstring wide = WidePath(utf8);
+  if (wide.size() < kShortPathLimit || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
+    return wide;
+  // Behind the prefix the system reads the path as it stands: "/", "." and ".." and a relative
+  // start are worked out here first, as the system would have.
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0)
+    return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size)
+    return wide;
+  full.resize(length);
+  if (full.starts_with(L"\\\\"))  // \\server\share\...
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 std::string Utf8Text(const std::wstring& wide) {
   if (wide.empty())
     return {};

@@ -30,7 +30,7 @@ std::string FindPrivateFile(const std::string& name, int) {
     return "";
   for (const std::string& candidate :
        {folder + "\\" + name, folder + "\\" TAMBLO_PRIVATE_DIR_FROM_BIN "\\" + name}) {
-    if (GetFileAttributesW(WidePath(candidate).c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (GetFileAttributesW(FileSystemPath(candidate).c_str()) != INVALID_FILE_ATTRIBUTES)
       return candidate;
   }
   return "";

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries of tamblo.exe (the audio ones: libogg, libFLAC, libvorbis, libopus,
-# mpg123, LAME, libsndfile, soxr; and SQLite for the library's catalogue) as static mingw-w64
-# libraries, from Debian's own source packages.
+# mpg123, LAME, libsndfile, soxr; SQLite for the library's catalogue; zlib and libpng for
+# pictures) as static mingw-w64 libraries, from Debian's own source packages.
 # Usage: build-libraries.sh BUILD_DIR. Everything lands under BUILD_DIR/deps: the sources that
 # `apt-get source` fetched, each library's build, and the prefix they install into. A library
 # that is built already (its stamp is there) is not built again, so a second run takes seconds.
@@ -16,8 +16,9 @@ toolchain=$(realpath "$(dirname "$0")/../../cmake/mingw-w64-x86_64.cmake")
 jobs=${TAMBLO_JOBS:-6}
 mkdir -p "$deps/apt/lists/partial" "$deps/apt/cache/archives/partial" "$deps/src" "$prefix"
 
-# The source packages, in the order they build (each needs the ones before it).
-packages=(libogg flac libvorbis opus mpg123 lame libsndfile libsoxr sqlite3)
+# The source packages, in the order they build (each needs the ones before it). One added at the
+# end is fetched and built into the prefix that is there, beside the others.
+packages=(libogg flac libvorbis opus mpg123 lame libsndfile libsoxr sqlite3 zlib libpng1.6)
 
 apt_options=(-o "Dir::Etc::SourceList=$deps/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
   -o "Dir::State::Lists=$deps/apt/lists" -o "Dir::Cache=$deps/apt/cache"
@@ -124,7 +125,21 @@ build_library() {
     libsoxr) cmake_library "$package" "$source" -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
       -DWITH_OPENMP=OFF -DWITH_LSR_BINDINGS=OFF ;;
     sqlite3) sqlite_library "$source" ;;
+    zlib) zlib_library "$package" "$source" ;;
+    libpng1.6) autotools_library "$package" "$source" CPPFLAGS="-I$prefix/include" \
+      LDFLAGS="-L$prefix/lib" --without-binconfigs ;;
   esac
+}
+
+# zlib's own configure knows mingw by the host's name; it builds in a copy of the source, the
+# static library alone.
+zlib_library() {
+  local package=$1 source=$2
+  rm -rf "$deps/build/$package" && cp -a "$source" "$deps/build/$package"
+  (cd "$deps/build/$package" &&
+    CHOST=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix CFLAGS="$c_flags" \
+      ./configure --static --prefix="$prefix" &&
+    nice make -j "$jobs" libz.a && make install) >"$deps/build/$package.log" 2>&1
 }
 
 fetch_sources

@@ -473,9 +473,11 @@ TEST_F(TambloCli, InfoDrawsAVoicesWaveformIntoAPictureWithoutADisplay) {
   // The sine's peaks reach near the top and the bottom; the zero line runs across.
   PngPicture picture;
   std::string error;
-  ASSERT_TRUE(ReadStoredPng(png, picture, error)) << error;
+  ASSERT_TRUE(ReadPng(png, picture, error)) << error;
   EXPECT_EQ(picture.width, 800);
   EXPECT_EQ(picture.height, 200);
+  // Compressed: a tenth of its 480000 bytes of pixels or less.
+  EXPECT_LT(png.size(), 48000u);
   int topInk = picture.height;
   int bottomInk = -1;
   for (int y = 0; y < picture.height; ++y) {

@@ -1,5 +1,5 @@
-// Reads back the PNG files the program writes (8-bit RGB, stored deflate blocks), checking every
-// length, complement and checksum on the way, so that a test can look at the pixels without Qt.
+// Reads back the PNG files the program writes, with libpng (any PNG: every chunk's checksum and
+// the compressed data are checked on the way), so that a test can look at the pixels without Qt.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,6 @@ struct PngPicture {
   uint32_t PixelAt(int x, int y) const;  // 0xRRGGBB
 };
 
-// False with what is wrong in `error`.
-bool ReadStoredPng(const std::vector<uint8_t>& file, PngPicture& picture, std::string& error);
+// False with what is wrong in `error`. A picture that is not 8-bit RGB itself is refused, so that
+// its pixels are what the file holds, not what a conversion made of them.
+bool ReadPng(const std::vector<uint8_t>& file, PngPicture& picture, std::string& error);

@@ -163,6 +163,32 @@ TEST(CliOnWindows, InfoDrawsTheVoiceIntoAPngPicture) {
             start);
 }
 
+TEST(CliOnWindows, APathOfThreeHundredCharactersIsReceivedIntoDescribedConvertedAndSent) {
+  TempDir dir;
+  const std::string name = kNonAscii + "-voice";
+  std::string folder = dir.Path().string();
+  while (folder.size() + 1 + name.size() + 4 < 300) {
+    folder += "\\" + std::string(60, 'd');
+    ASSERT_TRUE(CreateDirectoryW(FileSystemPath(folder).c_str(), nullptr)) << GetLastError();
+  }
+  const std::string voice = folder + "\\" + name + ".fzv";
+  const std::string wav = folder + "\\" + name + ".wav";
+  const std::string picture = folder + "\\" + name + ".png";
+  ASSERT_GE(voice.size(), 300u);
+  const ProgramRun get = RunTamblo(dir, {"--yes", "--simulator", "get", voice});
+  EXPECT_EQ(get.status, 0u) << get.err;
+  EXPECT_EQ(Contents(voice).size(), 9u * 1024) << get.err;
+  const ProgramRun info = RunTamblo(dir, {"info", voice, "--picture", picture});
+  EXPECT_EQ(info.status, 0u) << info.err;
+  EXPECT_NE(info.out.find("voice dump file"), std::string::npos) << info.out;
+  EXPECT_FALSE(Contents(picture).empty());
+  const ProgramRun convert = RunTamblo(dir, {"convert", voice, wav});
+  EXPECT_EQ(convert.status, 0u) << convert.err;
+  // libsndfile opens it for the resampling.
+  const ProgramRun sendRun = RunTamblo(dir, {"--yes", "--simulator", "send", "--resample", wav});
+  EXPECT_EQ(sendRun.status, 0u) << sendRun.err;
+}
+
 TEST(CliOnWindows, TheExitStatusesAreThoseOfTheLinuxBuild) {
   TempDir dir;
   struct Case {

@@ -142,4 +142,30 @@ TEST(PathChecksOnWindows, FoldersAndFilesAreToldApartByTheirWideNames) {
   EXPECT_FALSE(IsFolder(dir.File("nothing")));
 }
 
+TEST(PathChecksOnWindows, ALongPathGoesToTheSystemAbsoluteBehindThePrefix) {
+  const std::string part(100, 'p');
+  const std::string tail = part + "\\" + part + "\\" + part;  // 302 characters
+  const std::wstring wideTail = WidePath(tail);
+  std::wstring current(GetCurrentDirectoryW(0, nullptr), L'\0');
+  current.resize(GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data()));
+  if (current.back() != L'\\')
+    current += L'\\';
+  struct Case {
+    std::string path;
+    std::wstring expected;
+  };
+  const Case cases[] = {
+      {"C:\\short\\voice.fzv", L"C:\\short\\voice.fzv"},
+      {"short/voice.fzv", L"short/voice.fzv"},
+      {"C:/" + part + "/x/../" + part + "/./" + part, L"\\\\?\\C:\\" + wideTail},
+      {"\\\\server\\share\\" + tail, L"\\\\?\\UNC\\server\\share\\" + wideTail},
+      {"\\\\?\\C:\\" + tail, L"\\\\?\\C:\\" + wideTail},
+      {tail, L"\\\\?\\" + current + wideTail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_TRUE(FileSystemPath(c.path) == c.expected) << Utf8Text(FileSystemPath(c.path));
+  }
+}
+
 }  // namespace

@@ -1,5 +1,4 @@
-// An RGB picture as the bytes of a PNG file, with the standard library only: the pixel rows go
-// into stored (uncompressed) deflate blocks, which every PNG reader takes, at the cost of size.
+// A picture in memory, three bytes a pixel, as the picture files are made from it.
 #pragma once
 
 #include <cstddef>
@@ -30,10 +29,3 @@ class RgbImage {
   int m_height;
   std::vector<uint8_t> m_pixels;
 };
-
-// The checksums the format asks for: CRC-32 over each chunk, Adler-32 over the deflated data.
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
-uint32_t Adler32(const uint8_t* data, size_t size, uint32_t adler = 1);
-
-// The whole file: signature, IHDR (8-bit RGB, not interlaced), one IDAT, IEND.
-std::vector<uint8_t> EncodePng(const RgbImage& image);
