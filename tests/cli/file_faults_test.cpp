@@ -826,7 +826,9 @@ TEST_F(FileFaults, APictureOnAFullDiskOrPastTheSizeLimitIsAFailureAndLeavesNothi
   for (const WriteFault& c : kWriteFaults) {
     SCOPED_TRACE(c.what);
     EmptyWorkFolder();
-    if (*c.folder && !MountSmallDisk(c.folder, "64k")) {
+    // The compressed picture takes about 3.5 KB: a disk of one page, which the old file holds,
+    // and a limit of 1 KB are too small for it.
+    if (*c.folder && !MountSmallDisk(c.folder, "4k")) {
       std::printf("(no tmpfs can be mounted here: the full disk is left to the size limit)\n");
       continue;
     }
@@ -839,7 +841,7 @@ TEST_F(FileFaults, APictureOnAFullDiskOrPastTheSizeLimitIsAFailureAndLeavesNothi
     if (c.sizeLimit) {
       // Inherited by the program; this process writes nothing until it is put back.
       rlimit limited = limitBefore;
-      limited.rlim_cur = c.sizeLimit;
+      limited.rlim_cur = 1024;
       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     }
     const TambloRun run = Run({"info", "v.fzv", "--picture", name, "--force"});
