@@ -8,7 +8,7 @@ namespace {
 // them in the image's message.
 struct PngImage {
   png_image image{};
-  PngImage(const RgbImage& picture) {
+  explicit PngImage(const RgbImage& picture) {
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(picture.Width());
     image.height = static_cast<png_uint_32>(picture.Height());
