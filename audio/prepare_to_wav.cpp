@@ -6,19 +6,33 @@
 #include "audio/voice_plan.h"
 #include "audio/wav16.h"
 #include "files/channels_text.h"
+#include "platform/files/system_file.h"
 
-bool PrepareWavImage(const std::string& path, const PrepareOptions& options,
-                     std::vector<uint8_t>& image, PrepareReport& report, std::string& error) {
+bool PrepareTemporaryWav(const std::string& path, const PrepareOptions& options,
+                         std::shared_ptr<PreparedWav>& wav, PrepareReport& report,
+                         std::string& error) {
+  wav.reset();
   AudioInfo info;
   if (!ReadAudioInfo(path, info, error))
     return false;
-  const VoicePlan plan = PlanVoice(info.frames, info.sampleRate, options.targetRate);
-  Wav16Image sink(options.targetRate, kMaxImageFrames, plan.frames);
-  if (!PrepareVoice(path, options, sink, report, error))
+  auto made = std::make_shared<PreparedWav>(OpenTemporaryStream());
+  if (!made->Stream()) {
+    report.writeFailed = true;
+    error = std::string("no temporary file could be made for the voice: ") + std::strerror(errno);
     return false;
-  sink.Finish();
-  image = sink.Take();
-  return true;
+  }
+  Wav16StreamWriter sink(made->Stream(), options.targetRate, kMaxImageFrames);
+  const bool prepared = PrepareVoice(path, options, sink, report, error);
+  if (prepared && sink.Finish()) {
+    wav = std::move(made);
+    return true;
+  }
+  if (sink.Error() != 0) {
+    report.writeFailed = true;
+    error = "the voice could not be written to a temporary file: " +
+            std::string(std::strerror(sink.Error()));
+  }
+  return false;
 }
 
 bool PrepareWavFile(const std::string& path, const PrepareOptions& options, PartialFile& out,

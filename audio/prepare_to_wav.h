@@ -1,22 +1,28 @@
-// A whole preparation: into an in-memory 16-bit mono WAV image (what a transfer reads in place of
-// the original file) or streamed into a WAV file; and the lines that tell the user about it.
+// A whole preparation, streamed: into a temporary 16-bit mono WAV file (what a transfer reads in
+// place of the original file) or into a WAV file of the user's; and the lines that tell the user
+// about it.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/prepare_options.h"
 #include "audio/voice_preparer.h"
 #include "files/partial_file.h"
+#include "files/prepared_source.h"
 
-// The most frames an image keeps: one wave block more than a voice can hold, so that a file far
-// too long still reaches the WAV reader's refusal without being kept whole.
+// The most frames a temporary file keeps: one wave block more than a voice can hold, so that a
+// file far too long still reaches the WAV reader's refusal without being kept whole.
 constexpr int64_t kMaxImageFrames = (65534 + 1) * 512;
 
-bool PrepareWavImage(const std::string& path, const PrepareOptions& options,
-                     std::vector<uint8_t>& image, PrepareReport& report, std::string& error);
+// Into a temporary file of its own; report.writeFailed with strerror in `error` when it could not
+// be written (a full disk).
+bool PrepareTemporaryWav(const std::string& path, const PrepareOptions& options,
+                         std::shared_ptr<PreparedWav>& wav, PrepareReport& report,
+                         std::string& error);
 // Into an open partial file; report.writeFailed with strerror in `error` when writing failed.
 bool PrepareWavFile(const std::string& path, const PrepareOptions& options, PartialFile& out,
                     PrepareReport& report, std::string& error);

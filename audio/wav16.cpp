@@ -17,28 +17,44 @@ uint32_t DeclaredFrames(int64_t frames) {
 }
 }  // namespace
 
-Wav16Image::Wav16Image(int32_t sampleRate, int64_t maxFrames, int64_t expectedFrames)
-    : m_sampleRate(sampleRate), m_maxFrames(maxFrames) {
-  // A little more than expected: a resampler's count may end a frame or two later.
-  const int64_t room = std::clamp<int64_t>(expectedFrames + 64, 0, maxFrames);
-  m_bytes.reserve(wav_header_offset::kSize + static_cast<size_t>(room) * 2);
-  m_bytes.resize(wav_header_offset::kSize);
+Wav16StreamWriter::Wav16StreamWriter(std::FILE* stream, int32_t sampleRate, int64_t maxFrames)
+    : m_stream(stream), m_sampleRate(sampleRate), m_maxFrames(maxFrames) {
+  // The header's place; its sizes are known at the end.
+  const uint8_t header[wav_header_offset::kSize] = {};
+  Put(header, sizeof header);
 }
 
-bool Wav16Image::Write(const int16_t* samples, size_t n) {
-  const int64_t room = std::max<int64_t>(0, m_maxFrames - m_frames);
-  const size_t kept = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(n)));
-  m_frames += static_cast<int64_t>(n);
-  if (kept > 0) {
-    const size_t at = m_bytes.size();
-    m_bytes.resize(at + 2 * kept);
-    StoreSamples(m_bytes.data() + at, samples, kept);
+bool Wav16StreamWriter::Put(const uint8_t* data, size_t size) {
+  if (m_error)
+    return false;
+  if (std::fwrite(data, 1, size, m_stream) != size) {
+    m_error = errno ? errno : EIO;
+    return false;
   }
   return true;
 }
 
-void Wav16Image::Finish() {
-  MakeWav16Header(m_bytes.data(), DeclaredFrames(m_frames), m_sampleRate);
+bool Wav16StreamWriter::Write(const int16_t* samples, size_t n) {
+  const int64_t room = std::max<int64_t>(0, m_maxFrames - m_frames);
+  const size_t kept = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(n)));
+  m_frames += static_cast<int64_t>(n);
+  if (kept == 0)
+    return m_error == 0;
+  m_piece.resize(2 * kept);
+  StoreSamples(m_piece.data(), samples, kept);
+  return Put(m_piece.data(), m_piece.size());
+}
+
+bool Wav16StreamWriter::Finish() {
+  uint8_t header[wav_header_offset::kSize];
+  MakeWav16Header(header, DeclaredFrames(m_frames), m_sampleRate);
+  if (m_error == 0 && std::fseek(m_stream, 0, SEEK_SET) != 0)
+    m_error = errno ? errno : EIO;
+  if (!Put(header, sizeof header))
+    return false;
+  if (std::fflush(m_stream) != 0)
+    m_error = errno ? errno : EIO;
+  return m_error == 0;
 }
 
 Wav16FileWriter::Wav16FileWriter(PartialFile& file, int32_t sampleRate)

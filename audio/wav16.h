@@ -1,5 +1,5 @@
-// 16-bit mono PCM WAV made from prepared samples: in memory (what the file endpoint reads in
-// place of the original file) or streamed into an open file.
+// 16-bit mono PCM WAV made from prepared samples, streamed: into a temporary stream (what the file
+// endpoint reads in place of the original file) or into an open partial file.
 #pragma once
 
 #include <cstdint>
@@ -10,24 +10,28 @@
 #include "audio/voice_preparer.h"
 #include "files/partial_file.h"
 
-// Collects a whole 16-bit mono WAV file in memory. Past `maxFrames` the samples are counted but
-// not kept, so that a voice far too long for the sampler costs no memory; the header declares
-// them all, and whoever reads the image finds out how long it is.
-class Wav16Image : public VoiceSink {
+// Writes a whole 16-bit mono WAV file into a stream open for writing, a piece at a time, after a
+// header whose sizes Finish fills in. Past `maxFrames` the samples are counted but not kept, so
+// that a voice far too long for the sampler costs no room; the header declares them all, and
+// whoever reads the file finds out how long it is.
+class Wav16StreamWriter : public VoiceSink {
  public:
-  // `expectedFrames`: room made at once, so that the image does not grow by copying.
-  Wav16Image(int32_t sampleRate, int64_t maxFrames, int64_t expectedFrames = 0);
+  Wav16StreamWriter(std::FILE* stream, int32_t sampleRate, int64_t maxFrames);
   bool Write(const int16_t* samples, size_t n) override;
-  // Puts the header in front; call once, after the last sample.
-  void Finish();
-  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-  std::vector<uint8_t> Take() { return std::move(m_bytes); }
+  // Writes the header with the final sizes; call once, after the last sample. False when any
+  // write failed; Error() says why.
+  bool Finish();
+  int Error() const { return m_error; }
 
  private:
+  bool Put(const uint8_t* data, size_t size);
+
+  std::FILE* m_stream;
   int32_t m_sampleRate;
   int64_t m_maxFrames;
   int64_t m_frames = 0;
-  std::vector<uint8_t> m_bytes;
+  int m_error = 0;
+  std::vector<uint8_t> m_piece;
 };
 
 // Streams samples into a partial file after a header whose sizes are filled in by Finish.

@@ -127,8 +127,8 @@ void AddAudioOptions(CLI::App* command, AudioOptions& options) {
       ->needs(resample);
 }
 
-int PrepareImage(const std::string& file, const AudioOptions& options, std::vector<uint8_t>& image,
-                 const CancelRequest* cancel) {
+int PrepareVoiceFile(const std::string& file, const AudioOptions& options,
+                     std::shared_ptr<PreparedWav>& wav, const CancelRequest* cancel) {
   PrepareOptions prepare = options.ToPrepare();
   prepare.cancel = cancel;
   PrepareReport report;
@@ -136,9 +136,11 @@ int PrepareImage(const std::string& file, const AudioOptions& options, std::vect
   AudioInfo info;
   if (ReadAudioInfo(file, info, error) && TooLongForAVoice(file, info, prepare))
     return kExitFailed;
-  if (!PrepareWavImage(file, prepare, image, report, error)) {
+  if (!PrepareTemporaryWav(file, prepare, wav, report, error)) {
     if (report.cancelled)
       PrintConvertStopped(file, "");
+    else if (report.writeFailed)
+      PrintCliError("\"" + file + "\": " + error);
     else
       PrintCliError(UnreadableAudioText(file, error));
     return kExitFailed;

@@ -6,10 +6,12 @@ class CancelRequest;
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/prepare_options.h"
+#include "files/prepared_source.h"
 
 struct AudioOptions {
   int32_t resample = 0;  // 0: send the file as it is
@@ -22,10 +24,11 @@ struct AudioOptions {
 
 void AddAudioOptions(CLI::App* command, AudioOptions& options);
 
-// With --resample, before anything is opened: reads and prepares `file` into `image`, and says on
-// stderr what it became. kExitOk, or kExitFailed once the reason has been printed.
-int PrepareImage(const std::string& file, const AudioOptions& options, std::vector<uint8_t>& image,
-                 const CancelRequest* cancel = nullptr);
+// With --resample, before anything is opened: reads and prepares `file` into a temporary WAV file
+// (`wav`), and says on stderr what it became. kExitOk, or kExitFailed once the reason has been
+// printed.
+int PrepareVoiceFile(const std::string& file, const AudioOptions& options,
+                     std::shared_ptr<PreparedWav>& wav, const CancelRequest* cancel = nullptr);
 
 // Without --resample: the line that says a WAV file the transfer takes will not play as it sounds
 // (a refused one is told about by the refusal itself). Empty when there is nothing to say.

@@ -73,10 +73,10 @@ int RunPreparedConvert(const std::string& in, const std::string& out, const Glob
                        const AudioOptions& audio, CancelRequest& cancel, int cancelledFd) {
   if (NameToWrite(out, kDataTypeVoice).wav)
     return PrepareToWavFile(in, out, audio, options.force, &cancel);
-  std::vector<uint8_t> image;
-  if (const int status = PrepareImage(in, audio, image, &cancel); status != kExitOk)
+  std::shared_ptr<PreparedWav> wav;
+  if (const int status = PrepareVoiceFile(in, audio, wav, &cancel); status != kExitOk)
     return status;
-  ReadyWavImage ready(in, std::move(image));
+  ReadyWav ready(in, std::move(wav));
   return RunConvert(in, out, options, cancel, cancelledFd, &ready);
 }
 

@@ -18,10 +18,10 @@ int RunSend(const GlobalOptions& options, const AudioOptions& audio, const std::
     return RunTransferCommand(options, kDirectionSend, file);
   }
   // Read and prepared before any device opens or the user is asked to set the sampler.
-  std::vector<uint8_t> image;
-  if (const int status = PrepareImage(file, audio, image); status != kExitOk)
+  std::shared_ptr<PreparedWav> wav;
+  if (const int status = PrepareVoiceFile(file, audio, wav); status != kExitOk)
     return status;
-  ReadyWavImage ready(file, std::move(image));
+  ReadyWav ready(file, std::move(wav));
   return RunTransferCommand(options, kDirectionSend, file, &ready);
 }
 

@@ -47,7 +47,7 @@ CFileEndpoint::CFileEndpoint(int32_t bDestination, const TransferContext& contex
 // A destination that was not closed did not end well: the file of that name stays as it was,
 // and what did arrive stays beside it in the partial file (PartialFile's destructor).
 CFileEndpoint::~CFileEndpoint() {
-  if (m_pFile)
+  if (m_pFile && !m_bPrepared)
     std::fclose(m_pFile);
 }
 
@@ -75,11 +75,11 @@ DumpStatus CFileEndpoint::Open() {
   m_bPrepared = false;
   SourcePreparer* preparer = m_context.preparer;
   if (m_bDestination != 1 && preparer) {
-    switch (preparer->Prepare(m_szName, m_preparedImage)) {
+    switch (preparer->Prepare(m_szName, m_prepared)) {
       case SourcePreparer::Outcome::kAsItIs:
         break;
       case SourcePreparer::Outcome::kPrepared:
-        m_bPrepared = !m_preparedImage.empty();
+        m_bPrepared = m_prepared && m_prepared->Stream();
         break;
       // A source's Open gives only 0 or 2, so that the driver adds no text of its own to the
       // reason already shown: a file that cannot be prepared ends the transfer as a cancel does,
@@ -103,11 +103,11 @@ DumpStatus CFileEndpoint::Close() {
 }
 
 DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
-  // A prepared image is a 16-bit mono WAV file in memory, read under the original name.
+  // A prepared voice is a 16-bit mono WAV file of its own, read under the original name.
   if (m_bPrepared) {
-    m_pFile = OpenMemoryStream(m_preparedImage.data(), m_preparedImage.size());
-    if (!m_pFile) {
-      ShowFileProblem(m_context.Ui(), kCantOpenFileText);
+    m_pFile = m_prepared->Stream();
+    if (!SeekStream(m_pFile, 0, SEEK_SET)) {
+      ShowFileProblem(m_context.Ui(), kCantOpenFileText, FileProblemNote(m_szName, errno));
       return DUMP_FAILED;
     }
     m_bWav = 0;

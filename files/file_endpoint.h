@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/partial_file.h"
+#include "files/prepared_source.h"
 #include "transfer/dump_endpoint.h"
 #include "transfer/transfer_context.h"
 
@@ -93,7 +94,8 @@ class CFileEndpoint : public CDumpEndpoint {
   int32_t m_nFrames = 0;
   DumpHeader m_header;
   bool m_bOldStyle = false;
-  // A source the context's preparer made ready: read from m_preparedImage under m_szName.
+  // A source the context's preparer made ready: read from m_prepared's stream under m_szName.
+  // The stream is the prepared file's own, never closed here.
   bool m_bPrepared = false;
-  std::vector<uint8_t> m_preparedImage;
+  std::shared_ptr<PreparedWav> m_prepared;
 };

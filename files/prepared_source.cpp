@@ -1,10 +1,9 @@
 #include "files/prepared_source.h"
 
-SourcePreparer::Outcome ReadyWavImage::Prepare(const std::string& path,
-                                               std::vector<uint8_t>& wavImage) {
-  if (path != m_path || m_image.empty())
+SourcePreparer::Outcome ReadyWav::Prepare(const std::string& path,
+                                          std::shared_ptr<PreparedWav>& wav) {
+  if (path != m_path || !m_wav)
     return Outcome::kAsItIs;
-  wavImage = std::move(m_image);
-  m_image.clear();
+  wav = m_wav;
   return Outcome::kPrepared;
 }

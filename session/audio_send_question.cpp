@@ -83,7 +83,7 @@ std::string AudioSendQuestionFor(const std::string& path) {
 }
 
 SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
-                                                   std::vector<uint8_t>& wavImage) {
+                                                   std::shared_ptr<PreparedWav>& wav) {
   m_offPitch.clear();
   AudioInfo info;
   const std::string question = QuestionAbout(path, info);
@@ -105,7 +105,7 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
     return Outcome::kAsItIs;
   }
   PrepareReport report;
-  if (!PrepareWavImage(path, answer.options, wavImage, report, error)) {
+  if (!PrepareTemporaryWav(path, answer.options, wav, report, error)) {
     m_ui.ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
     return Outcome::kFailed;
   }

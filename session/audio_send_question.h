@@ -18,7 +18,7 @@ class AudioSendQuestion : public SourcePreparer {
  public:
   // Tells through `ui` and asks through `box`; both outlive the question.
   AudioSendQuestion(UserInterface& ui, AudioSendBox& box) : m_ui(ui), m_box(box) {}
-  Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
+  Outcome Prepare(const std::string& path, std::shared_ptr<PreparedWav>& wav) override;
 
   // What the file sent as it is comes to ("plays 3.5 semitones low"); empty when it was
   // prepared, plays as it sounds, or there was no question.

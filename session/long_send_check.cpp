@@ -6,9 +6,9 @@
 #include "session/wire_time.h"
 
 SourcePreparer::Outcome LongSendCheck::Prepare(const std::string& path,
-                                               std::vector<uint8_t>& wavImage) {
+                                               std::shared_ptr<PreparedWav>& wav) {
   m_madeVoice.reset();
-  const Outcome outcome = m_inner.Prepare(path, wavImage);
+  const Outcome outcome = m_inner.Prepare(path, wav);
   if (outcome != Outcome::kAsItIs && outcome != Outcome::kPrepared)
     return outcome;
   // The blocks the Send will carry, as it will read them: the file's, or the prepared voice's.
@@ -16,9 +16,9 @@ SourcePreparer::Outcome LongSendCheck::Prepare(const std::string& path,
   FileSummary summary;
   std::string error;
   if (outcome == Outcome::kPrepared) {
-    // Read from a copy: the reader takes the image it is handed, and this one goes to the Send.
-    ReadyWavImage copy(path, wavImage);
-    if (ReadFileSummary(path, summary, error, &copy)) {
+    // Read as the Send will read it; the same file then goes to the Send.
+    ReadyWav made(path, wav);
+    if (ReadFileSummary(path, summary, error, &made)) {
       blocks = summary.header.totalBlocks;
       m_madeVoice = std::move(summary);
     }
@@ -30,7 +30,7 @@ SourcePreparer::Outcome LongSendCheck::Prepare(const std::string& path,
   const std::string question = LongSendQuestion(path.substr(FileNameStart(path)), blocks);
   if (question.empty() || m_ui.AskYesNo(question))
     return outcome;
-  wavImage.clear();
+  wav.reset();
   m_madeVoice.reset();
   return Outcome::kCancelled;
 }

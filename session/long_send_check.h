@@ -18,7 +18,7 @@ class LongSendCheck : public SourcePreparer {
  public:
   // Asks through `ui`; neither is owned.
   LongSendCheck(SourcePreparer& inner, UserInterface& ui) : m_inner(inner), m_ui(ui) {}
-  Outcome Prepare(const std::string& path, std::vector<uint8_t>& wavImage) override;
+  Outcome Prepare(const std::string& path, std::shared_ptr<PreparedWav>& wav) override;
   // What the file chosen takes on the wire ("74 blocks, 74 KB, 0:00:55 at the MIDI wire's
   // speed"); empty until a file has been measured.
   const std::string& WireNote() const { return m_wireNote; }

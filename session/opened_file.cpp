@@ -13,12 +13,12 @@ TransferView ReadOpenedFile(const std::string& path) {
   // Not a dump or WAV file the Send takes as it is: read as audio, if libsndfile reads it.
   AudioInfo info;
   std::string audioError;
-  std::vector<uint8_t> image;
+  std::shared_ptr<PreparedWav> wav;
   PrepareReport report;
   if (!ReadAudioInfo(path, info, audioError) ||
-      !PrepareWavImage(path, PrepareOptions{}, image, report, audioError))
+      !PrepareTemporaryWav(path, PrepareOptions{}, wav, report, audioError))
     return OpenedFileView(path, nullptr, error);
-  ReadyWavImage prepared(path, std::move(image));
+  ReadyWav prepared(path, std::move(wav));
   FileSummary voice;
   if (!ReadFileSummary(path, voice, error, &prepared))
     return OpenedFileView(path, nullptr, error);

@@ -81,3 +81,6 @@ std::FILE* OpenFileStream(const std::string& path, const char* mode);
 std::FILE* CreateNewFileStream(const std::string& path, int& error);
 // A stream that reads `size` bytes from `data`, which must outlive it. nullptr with errno set.
 std::FILE* OpenMemoryStream(const uint8_t* data, size_t size);
+// A file for writing and reading that no name reaches, gone once the stream is closed or the
+// program ends. nullptr with errno set.
+std::FILE* OpenTemporaryStream();

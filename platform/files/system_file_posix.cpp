@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "platform/files/system_file.h"
 
@@ -215,4 +217,27 @@ std::FILE* CreateNewFileStream(const std::string& path, int& error) {
 
 std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {
   return fmemopen(const_cast<uint8_t*>(data), size, "rb");
+}
+
+std::FILE* OpenTemporaryStream() {
+  // In $TMPDIR as the user set it (tmpfile() takes /tmp whatever it says), with no name from the
+  // start where the system allows that.
+  const char* folder = std::getenv("TMPDIR");
+  const std::string dir = folder && *folder ? folder : "/tmp";
+  int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    std::string name = dir + "/tamblo-voice-XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+      unlink(name.c_str());
+  }
+  if (fd < 0)
+    return nullptr;
+  std::FILE* stream = fdopen(fd, "w+b");
+  if (!stream) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return stream;
 }

@@ -306,21 +306,42 @@ std::FILE* CreateNewFileStream(const std::string& path, int& error) {
   return file;
 }
 
-std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {
-  // Windows has no stream over memory: a temporary file that goes when the stream is closed.
+namespace {
+// A temporary file that goes when its handle is closed, open for writing and reading.
+HANDLE CreateTemporaryFile() {
   wchar_t folder[MAX_PATH + 1];
   wchar_t name[MAX_PATH + 1];
   if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"tbl", 0, name) == 0) {
     errno = LastErrno();
-    return nullptr;
+    return INVALID_HANDLE_VALUE;
   }
   const HANDLE handle = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     errno = LastErrno();
     DeleteFileW(name);
+  }
+  return handle;
+}
+
+std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
     return nullptr;
   }
+  std::FILE* stream = _fdopen(fd, mode);
+  if (!stream)
+    _close(fd);
+  return stream;
+}
+}  // namespace
+
+std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {
+  // Windows has no stream over memory: a temporary file that goes when the stream is closed.
+  const HANDLE handle = CreateTemporaryFile();
+  if (handle == INVALID_HANDLE_VALUE)
+    return nullptr;
   const int error = WriteAllTo(reinterpret_cast<SystemFile>(handle), data, size, std::nullopt);
   const LARGE_INTEGER zero{};
   if (error != 0 || !SetFilePointerEx(handle, zero, nullptr, FILE_BEGIN)) {
@@ -328,13 +349,12 @@ std::FILE* OpenMemoryStream(const uint8_t* data, size_t size) {
     errno = error != 0 ? error : LastErrno();
     return nullptr;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(handle);
+  return StreamOf(handle, _O_RDONLY, "rb");
+}
+
+std::FILE* OpenTemporaryStream() {
+  const HANDLE handle = CreateTemporaryFile();
+  if (handle == INVALID_HANDLE_VALUE)
     return nullptr;
-  }
-  std::FILE* stream = _fdopen(fd, "rb");
-  if (!stream)
-    _close(fd);
-  return stream;
+  return StreamOf(handle, _O_RDWR, "w+b");
 }

@@ -17,8 +17,8 @@ using Args = std::vector<std::string>;
 
 class AudioCli : public ::testing::Test {
  protected:
-  TambloRun Run(const Args& args) {
-    return RunTamblo(args, m_work.Path().string(), m_config.Path().string());
+  TambloRun Run(const Args& args, const std::vector<std::string>& env = {}) {
+    return RunTamblo(args, m_work.Path().string(), m_config.Path().string(), env);
   }
   std::string File(const std::string& name) const { return m_work.File(name); }
   void Sox(const std::string& args) {
@@ -139,6 +139,21 @@ TEST_F(AudioCli, ConvertResampleWritesAWavFileOrAVoiceDump) {
   run = Run({"info", "in.fzv"});
   EXPECT_TRUE(Has(run.out, "voice frames:  72000\n")) << run.out;
   EXPECT_TRUE(Has(run.out, "voice name:    \"in\"\n")) << run.out;
+  // Byte for byte the voice of the WAV file the same resample writes (its own name, "in", too).
+  std::filesystem::create_directory(File("via"));
+  ASSERT_EQ(Run({"convert", "--resample", "in.aiff", "via/in.wav"}).status, 0);
+  ASSERT_EQ(Run({"convert", "via/in.wav", "via/in.fzv"}).status, 0);
+  EXPECT_EQ(ReadWholeFile(File("in.fzv")), ReadWholeFile(File("via/in.fzv")));
+  std::filesystem::remove_all(File("via"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"in.aiff", "in.fzv", "out.wav"}));
+
+  // The voice is made in a temporary file: one that cannot be made stops the convert, says why
+  // and writes nothing.
+  run = Run({"convert", "--resample", "in.aiff", "t.fzv"}, {"TMPDIR=" + File("no-such-folder")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "tamblo: \"in.aiff\": no temporary file could be made for the voice: No such "
+            "file or directory\n");
   EXPECT_EQ(Files(), (std::vector<std::string>{"in.aiff", "in.fzv", "out.wav"}));
 
   // An existing WAV file is replaced only with --force.

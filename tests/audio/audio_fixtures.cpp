@@ -82,3 +82,24 @@ int PeakOf(const std::vector<int16_t>& samples, size_t from) {
     peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
   return peak;
 }
+
+std::vector<uint8_t> BytesOf(const PreparedWav& wav) {
+  std::vector<uint8_t> bytes;
+  std::FILE* stream = wav.Stream();
+  if (!stream || std::fseek(stream, 0, SEEK_SET) != 0)
+    return bytes;
+  uint8_t piece[4096];
+  for (size_t n; (n = std::fread(piece, 1, sizeof piece, stream)) > 0;)
+    bytes.insert(bytes.end(), piece, piece + n);
+  return bytes;
+}
+
+bool PrepareWavImage(const std::string& path, const PrepareOptions& options,
+                     std::vector<uint8_t>& image, PrepareReport& report, std::string& error) {
+  std::shared_ptr<PreparedWav> wav;
+  image.clear();
+  if (!PrepareTemporaryWav(path, options, wav, report, error))
+    return false;
+  image = BytesOf(*wav);
+  return true;
+}

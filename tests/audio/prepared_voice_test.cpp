@@ -9,6 +9,7 @@
 #include "files/file_endpoint.h"
 #include "files/prepared_source.h"
 #include "files/voice_params.h"
+#include "platform/files/system_file.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/support/hex_dump.h"
 #include "tests/support/scripted_ui.h"
@@ -52,17 +53,19 @@ TEST(PreparedVoice, ReadsAsTheWavFileOfItsSamplesWithTheOriginalName) {
   const std::string flac = dir.File("Grand piano.flac");
   std::string error;
   ASSERT_TRUE(RunSox("-n -r 44100 -c 2 -b 24 \"" + flac + "\" synth 0.3 sine 300", error)) << error;
-  std::vector<uint8_t> image;
+  std::shared_ptr<PreparedWav> prepared;
   PrepareReport report;
-  ASSERT_TRUE(PrepareWavImage(flac, PrepareOptions{}, image, report, error)) << error;
+  ASSERT_TRUE(PrepareTemporaryWav(flac, PrepareOptions{}, prepared, report, error)) << error;
 
   // The same samples as a WAV file on disk, named as the voice should be.
   TempDir other;
   const std::string wav = other.File("Grand piano.wav");
-  WriteWholeFile(wav, image);
+  WriteWholeFile(wav, BytesOf(*prepared));
   const ReadVoice expected = ReadAsSource(wav);
 
-  ReadyWavImage ready(flac, image);
+  // Read twice, as the check before a long Send and the Send itself read it: each from its start.
+  ReadyWav ready(flac, prepared);
+  ReadAsSource(flac, &ready);
   const ReadVoice got = ReadAsSource(flac, &ready);
 
   EXPECT_TRUE(got.messages.empty());
@@ -88,7 +91,7 @@ TEST(PreparedVoice, OtherFilesAreReadAsTheyAre) {
   const std::string wav = dir.File("plain.wav");
   std::string error;
   ASSERT_TRUE(RunSox("-n -r 18000 -c 1 -b 16 " + wav + " synth 0.1 sine 300", error)) << error;
-  ReadyWavImage ready(dir.File("other.flac"), std::vector<uint8_t>(100, 1));
+  ReadyWav ready(dir.File("other.flac"), std::make_shared<PreparedWav>(OpenTemporaryStream()));
   const ReadVoice got = ReadAsSource(wav, &ready);
   ASSERT_FALSE(got.blocks.empty());
   EXPECT_EQ(got.blocks[0].bytes[voice_offset::kRateCode], kRateCode18k);
