@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,23 @@
 // asked for a name it let go of a moment before sometimes refuses it, or stops answering.
 std::string UniqueClientName(const char* role);
 
-// Full names ("fz1-sim:out") of the JACK MIDI ports that send (sources) or receive; empty when
-// no server runs. Asks the server only, never starting one, and prints nothing either way.
-std::vector<std::string> ListJackMidiPorts(bool sources);
+// Full names ("fz1-sim:out") of the JACK MIDI ports that send (sources) and of those that
+// receive, both from one client; empty when no server runs. Asks the server only, never starting
+// one, and prints nothing either way.
+struct JackPortLists {
+  bool serverRuns = false;
+  std::vector<std::string> sources;
+  std::vector<std::string> sinks;
+};
+JackPortLists ListJackMidiPorts();
+
+// False when no JACK server can be running for this user and server name: none of the places a
+// server makes for its clients to reach it is there. Then no client is opened to find out, which
+// costs a JACK client attempt (libjack's shared database and a thread) for nothing.
+bool JackServerMayRun();
+
+// Whether the last listing found a server: nothing when nothing has been listed yet.
+std::optional<bool> JackServerSeen();
 
 class JackClient;
 

@@ -3,13 +3,21 @@
 #include <jack/jack.h>
 #include <unistd.h>
 
+#include "platform/midi/jack_backend.h"
+
 namespace {
 
 constexpr const char* kAlsaSequencerPath = "/dev/snd/seq";
 
 void IgnoreJackText(const char*) {}
 
+// What the device listing found, when it has run: asked once more, the server would only be
+// asked the same again.
 bool JackServerRuns() {
+  if (const std::optional<bool> seen = JackServerSeen())
+    return *seen;
+  if (!JackServerMayRun())
+    return false;
   jack_set_error_function(IgnoreJackText);
   jack_set_info_function(IgnoreJackText);
   jack_status_t status;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,28 +22,45 @@ struct PortEntry {
   std::string shownName;
 };
 
-// Input devices are ports that send, output devices ports that receive.
-std::vector<PortEntry> ListAllPorts(bool input) {
-  std::vector<PortEntry> ports;
-  for (const std::string& name : ListAlsaPorts(input))
-    ports.push_back({PortSystem::kAlsa, name, AlsaDeviceName(name)});
-  for (const std::string& name : ListJackMidiPorts(input))
-    ports.push_back({PortSystem::kJack, name, (kJackPrefix + name).substr(0, kMaxNameLength)});
-  return ports;
+struct PortLists {
+  std::vector<PortEntry> in, out;
+};
+
+// Input devices are ports that send, output devices ports that receive. Both directions from one
+// look at each system: a JACK client is opened once for both, and not at all when no server can
+// be running.
+PortLists ListAllPorts() {
+  PortLists lists;
+  for (const std::string& name : ListAlsaPorts(true))
+    lists.in.push_back({PortSystem::kAlsa, name, AlsaDeviceName(name)});
+  for (const std::string& name : ListAlsaPorts(false))
+    lists.out.push_back({PortSystem::kAlsa, name, AlsaDeviceName(name)});
+  const JackPortLists jack = ListJackMidiPorts();
+  for (const auto& [names, entries] :
+       {std::pair{&jack.sources, &lists.in}, std::pair{&jack.sinks, &lists.out}}) {
+    for (const std::string& name : *names)
+      entries->push_back({PortSystem::kJack, name, (kJackPrefix + name).substr(0, kMaxNameLength)});
+  }
+  return lists;
 }
 
-// The ALSA ports, then the JACK ports. The lists are taken afresh whenever a count is asked for;
-// names and opening then refer to that list, so an index means the device the user was shown
-// even if others came meanwhile.
+// The ALSA ports, then the JACK ports. The lists are taken afresh whenever a count is asked for,
+// both at once: the other direction's count asked right after (within a second) takes the list
+// taken with it, so that counting inputs and then outputs looks once. Names and opening then refer
+// to that list, so an index means the device the user was shown even if others came meanwhile.
 class SystemMidiBackend : public MidiBackend {
  public:
   uint32_t InputCount() override {
-    m_in = ListAllPorts(true);
+    if (!Fresh(m_freshIn))
+      ListBoth();
+    m_freshIn = false;
     m_inListed = true;
     return static_cast<uint32_t>(m_in.size());
   }
   uint32_t OutputCount() override {
-    m_out = ListAllPorts(false);
+    if (!Fresh(m_freshOut))
+      ListBoth();
+    m_freshOut = false;
     m_outListed = true;
     return static_cast<uint32_t>(m_out.size());
   }
@@ -72,6 +90,17 @@ class SystemMidiBackend : public MidiBackend {
   }
 
  private:
+  // Both lists anew; each is fresh until its own count is asked for.
+  void ListBoth() {
+    PortLists lists = ListAllPorts();
+    m_in = std::move(lists.in);
+    m_out = std::move(lists.out);
+    m_freshIn = m_freshOut = true;
+    m_listedAt = std::chrono::steady_clock::now();
+  }
+  bool Fresh(bool fresh) const {
+    return fresh && std::chrono::steady_clock::now() - m_listedAt < std::chrono::seconds(1);
+  }
   const std::vector<PortEntry>& InPorts() {
     if (!m_inListed)
       InputCount();
@@ -98,6 +127,9 @@ class SystemMidiBackend : public MidiBackend {
   std::vector<PortEntry> m_in, m_out;
   bool m_inListed = false;
   bool m_outListed = false;
+  bool m_freshIn = false;
+  bool m_freshOut = false;
+  std::chrono::steady_clock::time_point m_listedAt;
 };
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/midi/jack_backend.h"
 #include "platform/midi/system_midi_backends.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/support/hex_dump.h"
@@ -256,6 +258,28 @@ TEST_F(JackBackend, ListsJackPortsUnderShortNamesAndPrintsNothing) {
       EXPECT_LE(name.size(), 31u) << name;
     }
   }
+}
+
+// A client is tried only where a server can be: one of this name, or one that takes every user's
+// clients. Listing both directions takes one client, and what it found is kept for the question
+// of what there is ("no JACK server").
+TEST_F(JackBackend, AServerIsLookedForOnlyWhereOneCanBe) {
+  EXPECT_TRUE(JackServerMayRun());
+  const JackPortLists lists = ListJackMidiPorts();
+  EXPECT_TRUE(lists.serverRuns);
+  EXPECT_EQ(JackServerSeen(), std::optional<bool>(true));
+
+  const std::string running = std::getenv("JACK_DEFAULT_SERVER");
+  setenv("JACK_DEFAULT_SERVER", UnusedJackServerName().c_str(), 1);
+  EXPECT_FALSE(JackServerMayRun());
+  const JackPortLists none = ListJackMidiPorts();
+  EXPECT_FALSE(none.serverRuns);
+  EXPECT_TRUE(none.sources.empty() && none.sinks.empty());
+  EXPECT_EQ(JackServerSeen(), std::optional<bool>(false));
+  setenv("JACK_PROMISCUOUS_SERVER", "jack", 1);
+  EXPECT_TRUE(JackServerMayRun());
+  unsetenv("JACK_PROMISCUOUS_SERVER");
+  setenv("JACK_DEFAULT_SERVER", running.c_str(), 1);
 }
 
 TEST_F(JackBackend, OnlySysExReachesTheBuffers) {
