@@ -112,9 +112,12 @@ build_library() {
       -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON \
       -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF ;;
     libvorbis) cmake_library "$package" "$source" ;;
-    # Its release tarball lacks a file that its CMake build includes.
+    # Its release tarball lacks a file that its CMake build includes. Its checked string
+    # functions (_FORTIFY_SOURCE) would bring in the compiler's libssp, whose start-up code loads
+    # the system's crypto DLLs into every command for its canary: no fortifying, no stack
+    # protector.
     opus) autotools_library "$package" "$source" --disable-doc --disable-extra-programs \
-      --disable-stack-protector ;;
+      --disable-stack-protector CFLAGS="$c_flags -D_FORTIFY_SOURCE=0" ;;
     mpg123) cmake_library "$package" "$source/ports/cmake" -DBUILD_PROGRAMS=OFF \
       -DBUILD_LIBOUT123=OFF ;;
     lame) autotools_library "$package" "$source" --disable-frontend --disable-decoder \
@@ -144,15 +147,20 @@ zlib_library() {
 
 fetch_sources
 mkdir -p "$deps/build"
+# A library whose recipe changed has a stamp of a new name, so that a cached build makes it again.
+declare -A recipe=([opus]=-unfortified)
 for package in "${packages[@]}"; do
-  [[ -f $deps/build/$package.stamp ]] && continue
+  stamp=$deps/build/$package${recipe[$package]:-}.stamp
+  [[ -f $stamp ]] && continue
   echo "build-libraries: $package"
+  # From nothing: objects of an earlier recipe would otherwise count as up to date.
+  rm -rf "${deps:?}/build/$package"
   if ! build_library "$package"; then
     echo "build-libraries: $package failed; its log: $deps/build/$package.log" >&2
     tail -20 "$deps/build/$package.log" >&2
     exit 1
   fi
-  touch "$deps/build/$package.stamp"
+  touch "$stamp"
 done
 
 # CLI11 is headers only, the same for every system: Debian's copy, beside the libraries.
