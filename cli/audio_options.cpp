@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "audio/audio_engine.h"
 #include "audio/prepare_to_wav.h"
 #include "audio/voice_plan.h"
 #include "audio/wav16.h"
@@ -134,9 +135,9 @@ int PrepareVoiceFile(const std::string& file, const AudioOptions& options,
   PrepareReport report;
   std::string error;
   AudioInfo info;
-  if (ReadAudioInfo(file, info, error) && TooLongForAVoice(file, info, prepare))
+  if (AudioReadInfo(file, info, error) && TooLongForAVoice(file, info, prepare))
     return kExitFailed;
-  if (!PrepareTemporaryWav(file, prepare, wav, report, error)) {
+  if (!AudioPrepareTemporaryWav(file, prepare, wav, report, error)) {
     if (report.cancelled)
       PrintConvertStopped(file, "");
     else if (report.writeFailed)
@@ -169,7 +170,7 @@ std::string RateHintFor(const std::string& file) {
 bool PrintAudioDescription(const std::string& file, bool withFileLines, std::string* whyNot) {
   AudioInfo info;
   std::string error;
-  if (!ReadAudioInfo(file, info, error)) {
+  if (!AudioReadInfo(file, info, error)) {
     if (whyNot)
       *whyNot = error;
     return false;
@@ -217,7 +218,7 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   // A file that cannot be read makes no file and asks nothing.
   AudioInfo info;
   std::string error;
-  if (!ReadAudioInfo(in, info, error)) {
+  if (!AudioReadInfo(in, info, error)) {
     PrintCliError(UnreadableAudioText(in, error));
     return kExitFailed;
   }
@@ -233,7 +234,7 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   PrepareOptions prepare = options.ToPrepare();
   prepare.cancel = cancel;
   PrepareReport report;
-  if (!PrepareWavFile(in, prepare, *partial, report, error)) {
+  if (!AudioPrepareWavFile(in, prepare, *partial, report, error)) {
     // Half a preparation is of no use to anyone: the partial file goes once it is closed.
     const std::string kept = partial->Path();
     const bool wroteSome = !partial->KeptPath().empty();

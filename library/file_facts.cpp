@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "audio/audio_info.h"
+#include "audio/audio_engine.h"
 #include "files/byte_reader.h"
 #include "files/dump_file_parser.h"
 #include "files/file_messages.h"
@@ -109,7 +109,7 @@ void ReadWavFacts(const std::string& path, LibraryEntry& entry) {
   }
   AudioInfo info;
   std::string audioError;
-  if (ReadAudioInfo(path, info, audioError)) {
+  if (AudioReadInfo(path, info, audioError)) {
     entry.rate = info.sampleRate;
     entry.frames = static_cast<uint32_t>(info.frames);
     entry.seconds = info.sampleRate > 0 ? double(info.frames) / info.sampleRate : 0.0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "audio/audio_engine.h"
 #include "audio/audio_info.h"
 #include "audio/prepare_to_wav.h"
 #include "files/byte_reader.h"
@@ -66,7 +67,7 @@ std::string QuestionAbout(const std::string& path, AudioInfo& info) {
     return "";
   // What libsndfile cannot read goes as it is, and the Send says what it says about it.
   std::string error;
-  if (!ReadAudioInfo(path, info, error))
+  if (!AudioReadInfo(path, info, error))
     return "";
   if (NamesWavAudioFile(path) && PlaysAsItIs(path))
     return "";
@@ -105,7 +106,7 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
     return Outcome::kAsItIs;
   }
   PrepareReport report;
-  if (!PrepareTemporaryWav(path, answer.options, wav, report, error)) {
+  if (!AudioPrepareTemporaryWav(path, answer.options, wav, report, error)) {
     m_ui.ShowMessage(UnreadableAudioText(path.substr(FileNameStart(path)), error));
     return Outcome::kFailed;
   }

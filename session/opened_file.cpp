@@ -1,5 +1,6 @@
 #include "session/opened_file.h"
 
+#include "audio/audio_engine.h"
 #include "audio/audio_info.h"
 #include "audio/prepare_to_wav.h"
 #include "files/file_summary.h"
@@ -15,8 +16,8 @@ TransferView ReadOpenedFile(const std::string& path) {
   std::string audioError;
   std::shared_ptr<PreparedWav> wav;
   PrepareReport report;
-  if (!ReadAudioInfo(path, info, audioError) ||
-      !PrepareTemporaryWav(path, PrepareOptions{}, wav, report, audioError))
+  if (!AudioReadInfo(path, info, audioError) ||
+      !AudioPrepareTemporaryWav(path, PrepareOptions{}, wav, report, audioError))
     return OpenedFileView(path, nullptr, error);
   ReadyWav prepared(path, std::move(wav));
   FileSummary voice;
