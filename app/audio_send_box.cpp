@@ -39,7 +39,10 @@ AudioSendAnswer QtAudioSendBox::Ask(const AudioSendFacts& facts) {
   box.setTextFormat(Qt::PlainText);
   box.setText(Text(facts.question));
   box.setInformativeText(Text(AudioSendNote(facts)));
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  // No only for a file the Send takes as it is: any other it would only refuse.
+  box.setStandardButtons(facts.canSendAsItIs
+                             ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                             : QMessageBox::Yes | QMessageBox::Cancel);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
 
@@ -51,6 +54,10 @@ AudioSendAnswer QtAudioSendBox::Ask(const AudioSendFacts& facts) {
   for (const AudioSendRateItem& item : AudioSendRateItems(facts))
     rate->addItem(Text(item.text), item.rate);
   form->addRow(QStringLiteral("Rate:"), rate);
+  // The question names the rate chosen.
+  QObject::connect(rate, &QComboBox::currentIndexChanged, &box, [&box, rate, &facts] {
+    box.setText(Text(AudioSendQuestionAt(facts, rate->currentData().toInt())));
+  });
   QComboBox* channel = nullptr;
   const std::vector<AudioSendChannelItem> channels = AudioSendChannelItems(facts);
   if (!channels.empty()) {
@@ -64,7 +71,7 @@ AudioSendAnswer QtAudioSendBox::Ask(const AudioSendFacts& facts) {
 
   AudioSendAnswer answer;
   const int result = RunModal(box);
-  if (result == QMessageBox::No) {
+  if (result == QMessageBox::No && facts.canSendAsItIs) {
     answer.action = AudioSendAction::kAsItIs;
   } else if (result == QMessageBox::Yes) {
     answer.action = AudioSendAction::kConvert;

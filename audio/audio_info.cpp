@@ -26,7 +26,8 @@ std::string ContainerName(int format) {
     case SF_FORMAT_OGG:
       return "Ogg";
     case SF_FORMAT_MPEG:
-      return "MPEG";
+      // Said once: "MP3, Layer III", not "MPEG, MPEG audio".
+      return (format & SF_FORMAT_SUBMASK) == SF_FORMAT_MPEG_LAYER_III ? "MP3" : "MPEG";
     default: {
       SF_FORMAT_INFO formatInfo{};
       formatInfo.format = format & SF_FORMAT_TYPEMASK;
@@ -69,9 +70,11 @@ std::string EncodingName(int format) {
     case SF_FORMAT_OPUS:
       return "Opus";
     case SF_FORMAT_MPEG_LAYER_I:
+      return "Layer I";
     case SF_FORMAT_MPEG_LAYER_II:
+      return "Layer II";
     case SF_FORMAT_MPEG_LAYER_III:
-      return "MPEG audio";
+      return "Layer III";
     default: {
       SF_FORMAT_INFO formatInfo{};
       formatInfo.format = subtype;

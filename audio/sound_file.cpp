@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "audio/sound_file_open.h"
 #include "files/byte_reader.h"
@@ -29,6 +30,35 @@ struct FileStart {
   }
   bool IsRiffWave() const { return Is(0, "RIFF") && Is(8, "WAVE"); }
 };
+
+// Files that libmpg123 can take for MPEG audio when it searches past their start for a frame
+// (a picture renamed .mp3), told by their first bytes.
+struct NotAudio {
+  const char* magic;
+  const char* name;
+};
+constexpr NotAudio kNotAudio[] = {
+    {"\x89PNG", "a PNG picture"},
+    {"\xFF\xD8\xFF", "a JPEG picture"},
+    {"GIF8", "a GIF picture"},
+    {"%PDF", "a PDF document"},
+    {"PK\x03\x04", "a ZIP archive"},
+    {"\x7F"
+     "ELF",
+     "a program"},
+};
+
+// Why a file that libsndfile opened as MPEG audio is not taken as such: it does not begin as an
+// MPEG stream does (an ID3 tag or a frame), and what it begins as is no audio at all. Empty when
+// it is taken.
+std::string NotMpegProblem(const FileStart& start) {
+  if (start.LooksLikeMpeg())
+    return "";
+  for (const NotAudio& other : kNotAudio)
+    if (start.Is(0, other.magic))
+      return std::string("this is ") + other.name + ", not audio";
+  return "";
+}
 
 // What in a RIFF WAVE file's header keeps libsndfile from it, as the program's own WAV reader
 // sees it. Empty when the header looks sound.
@@ -84,7 +114,8 @@ SoundFile::SoundFile(const std::string& path) {
     m_problem = "the file is empty";
     return;
   }
-  if (start.LooksLikeMpeg())
+  // libmpg123 also speaks while it searches another file for a frame.
+  if (start.LooksLikeMpeg() || !NotMpegProblem(start).empty())
     m_quiet.emplace();
   m_file = OpenSoundFile(path, m_info);
   if (!m_file) {
@@ -94,6 +125,13 @@ SoundFile::SoundFile(const std::string& path) {
     return;
   }
   if ((m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    if (std::string notMpeg = NotMpegProblem(start); !notMpeg.empty()) {
+      sf_close(m_file);
+      m_file = nullptr;
+      m_quiet.reset();
+      m_problem = std::move(notMpeg);
+      return;
+    }
     if (!m_quiet)
       m_quiet.emplace();
   } else {

@@ -19,6 +19,7 @@
 #include "files/open_partial_file.h"
 #include "files/path_checks.h"
 #include "files/rate_hint.h"
+#include "files/sampler_memory.h"
 #include "files/wav_parser.h"
 #include "platform/files/system_file.h"
 
@@ -33,6 +34,11 @@ std::string SecondsText(int64_t frames, int32_t rate) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / rate);
   return text;
+}
+
+// "1 wave block", "72 wave blocks".
+std::string BlocksText(int64_t count, const char* one) {
+  return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
 }
 
 // A voice longer than the sampler holds is refused from the file's header, before a second of
@@ -198,12 +204,19 @@ bool PrintAudioDescription(const std::string& file, bool withFileLines, std::str
     const char* option = rate == 36000   ? "--resample:      "
                          : rate == 18000 ? "--resample=18000:"
                                          : "--resample=9000: ";
-    std::printf(
-        "%s %d Hz mono, %lld frames, %lld blocks (%lld wave blocks), %.2f s, %lld bytes of "
-        "sampler memory\n",
-        option, static_cast<int>(rate), static_cast<long long>(plan.frames),
-        static_cast<long long>(plan.totalBlocks), static_cast<long long>(plan.waveBlocks),
-        plan.seconds, static_cast<long long>(plan.memoryBytes));
+    std::string excess;
+    if (plan.waveBlocks > int64_t{kSamplerMemoryBlocks}) {
+      char times[96];
+      std::snprintf(times, sizeof times, " (%.1f times the sampler's %u KB: more than it holds)",
+                    TimesSamplerMemory(plan.waveBlocks),
+                    static_cast<unsigned>(kSamplerMemoryBlocks));
+      excess = times;
+    }
+    std::printf("%s %d Hz mono, %lld frames, %s (%s), %.2f s, %lld bytes of sampler memory%s\n",
+                option, static_cast<int>(rate), static_cast<long long>(plan.frames),
+                BlocksText(plan.totalBlocks, "block").c_str(),
+                BlocksText(plan.waveBlocks, "wave block").c_str(), plan.seconds,
+                static_cast<long long>(plan.memoryBytes), excess.c_str());
   }
   std::fflush(stdout);
   return true;
@@ -257,6 +270,9 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
   PrintReport(in, report, prepare);
   std::printf("wrote %s\n", path.c_str());
   std::fflush(stdout);
+  const VoicePlan plan = PlanVoice(info.frames, info.sampleRate, prepare.targetRate);
+  if (const std::string excess = MemoryExcessText(plan.waveBlocks); plan.known && !excess.empty())
+    PrintCliError("\"" + path + "\": " + excess);
   return kExitOk;
 }
 

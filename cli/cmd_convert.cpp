@@ -17,6 +17,7 @@
 #include "files/file_naming.h"
 #include "files/path_checks.h"
 #include "files/prepared_source.h"
+#include "files/sampler_memory.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/console/signal_cancel.h"
@@ -33,6 +34,7 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   ui.SetCancelRequest(&cancel);
   TransferContext context(ui, DefaultSteadyClock(), cancel);
   context.preparer = preparer;
+  context.commandLine = true;
 
   // A folder of the name written is refused by the destination, once the kind is known.
   if (HasTheFormOfAFolder(out)) {
@@ -54,6 +56,10 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
     if (done && !destination.Path().empty())
       std::printf("wrote %s\n", destination.Path().c_str());
     std::fflush(stdout);
+    if (done)
+      if (const std::string excess = MemoryExcessText(transfer.LastOutcome().waveBlocks);
+          !excess.empty())
+        PrintCliError("\"" + destination.Path() + "\": " + excess);
     kept = destination.KeptPartialPath();
   }
   // Stopped by a signal or failed: the input is still there to convert again, so the part

@@ -4,6 +4,7 @@
 
 #include "audio/prepare_to_wav.h"
 #include "cli/audio_options.h"
+#include "cli/command_options.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/console_ui.h"
@@ -36,7 +37,8 @@ int RunInfo(const std::string& path) {
     return kExitOk;
   ConsoleUserInterface ui({path, "", /*waitForEnter=*/false, /*force=*/false});
   CancelRequest cancel;
-  const TransferContext context(ui, DefaultSteadyClock(), cancel);
+  TransferContext context(ui, DefaultSteadyClock(), cancel);
+  context.commandLine = true;
 
   int status = kExitFailed;
   CFileEndpoint file(0, context);
@@ -53,7 +55,7 @@ int RunInfo(const std::string& path) {
       std::printf("bitsPerSample: %d\n", static_cast<int>(file.BitsPerSample()));
       std::printf("frames:        %d\n", static_cast<int>(file.Frames()));
     } else {
-      std::printf("kind:          %s dump file, %s style\n", DumpKindName(header.dataType),
+      std::printf("kind:          %s, %s style\n", DumpFileKindText(header.dataType).c_str(),
                   file.IsOldStyle() ? "old" : "new");
     }
     std::printf("dataType:      %u\n", static_cast<unsigned>(header.dataType));
@@ -71,11 +73,15 @@ int RunInfo(const std::string& path) {
   }
   std::fflush(stdout);
   // A file that is neither a dump nor audio: after the refusal, what kept libsndfile from it.
-  if (status != kExitOk && !notAudio.empty())
+  // A dump file or WAV file named in upper case is not audio: the refusal's line said enough.
+  if (status != kExitOk && !notAudio.empty() && LowerCaseExtensionName(path).empty())
     PrintCliError(UnreadableAudioText(path, notAudio));
   // A WAV file, taken as it is or refused, is described as audio too.
-  if (kind == FileKind::kWavFile)
-    PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk);
+  // Described, it is told about as asked, though the Send refuses it as it is: the same audio
+  // as a FLAC file that is described alone.
+  if (kind == FileKind::kWavFile &&
+      PrintAudioDescription(file.Path(), /*withFileLines=*/status != kExitOk))
+    status = kExitOk;
   return status;
 }
 
@@ -91,6 +97,7 @@ void RegisterInfoCommand(CLI::App& app, GlobalOptions& options, int& exitStatus)
          "also draw a voice's waveform into a PNG file, as the GUI's view shows it; a file "
          "already there is replaced only with -f")
       ->type_name("OUT.png");
+  AddForceOption(*sub, options);
   sub->callback([&options, &exitStatus, path, picture] {
     exitStatus = RunInfo(*path);
     if (exitStatus == kExitOk && !picture->empty())

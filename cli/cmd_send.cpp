@@ -37,6 +37,7 @@ void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus)
       ->required();
   AddDeviceOptions(*sub, options);
   AddYesOption(*sub, options);
+  AddForceOption(*sub, options);
   AddSimulatorOptions(*sub, options, SimulatorUse::kTransfer);
   AddLogOption(*sub, options);
   AddAudioOptions(sub, *audio);

@@ -122,7 +122,9 @@ int CommandSession::Begin() {
 }
 
 TransferContext CommandSession::Context() {
-  return ProgramTransferContext(m_ui, m_cancel, m_services.get());
+  TransferContext context = ProgramTransferContext(m_ui, m_cancel, m_services.get());
+  context.commandLine = true;
+  return context;
 }
 
 std::string CommandSession::NoteFor(const UserMessage& message) {

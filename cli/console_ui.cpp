@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "files/path_checks.h"
+#include "files/sampler_memory.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console_input.h"
@@ -22,7 +23,7 @@ bool IsSamplerPrompt(MessageKind kind) {
 // Below this the time taken says nothing of the cable's rate (an unpaced cable is done in less).
 constexpr uint64_t kShortestMeasuredMs = 50;
 
-// "[#####.....] 12/40 blocks  12.0 KiB  3.1 KiB/s  0:09 left", redrawn in place with \r. The
+// "[#####.....] 12/40 blocks  12.0 KB  3.1 KB/s  0:09 left", redrawn in place with \r. The
 // rate and the time left are measured on the program's clock, and left out until there is
 // something to measure: never a rate of 0.0 for a transfer that was simply quick.
 // `lineOpen` is the interface's: true while the bar is the last thing on the terminal's line, so
@@ -56,11 +57,11 @@ class ConsoleProgressWindow : public ProgressWindow {
     bar[kWidth] = '\0';
     const uint64_t elapsedMs = m_clock.NowMs() - m_startMs;
     const double bytes = static_cast<double>(done) * kDumpBlockSize;
-    int length = std::fprintf(m_err, "\r[%s] %d/%u blocks  %.1f KiB", bar, done,
+    int length = std::fprintf(m_err, "\r[%s] %d/%u blocks  %.1f KB", bar, done,
                               static_cast<unsigned>(m_upper), bytes / 1024.0);
     ProgressFigures figures;
     if (elapsedMs >= kShortestMeasuredMs && MeasureProgress(done, m_upper, elapsedMs, figures)) {
-      length += std::fprintf(m_err, "  %.1f KiB/s", figures.kbPerSecond);
+      length += std::fprintf(m_err, "  %.1f KB/s", figures.kbPerSecond);
       if (done < m_upper)
         length += std::fprintf(m_err, "  %s left", DurationText(figures.secondsLeft).c_str());
     }
@@ -150,6 +151,10 @@ void ConsoleUserInterface::Show(const UserMessage& message) {
   if (message.kind == MessageKind::kSendPrompt && message.blocks > 0 &&
       (m_interactive || m_errIsTerminal))
     std::fprintf(m_err, "tamblo: %s\n", SendTimeLine(message.blocks).c_str());
+  // A voice the sampler cannot hold is worth a word to anyone, before it is asked for.
+  if (message.kind == MessageKind::kSendPrompt)
+    if (const std::string excess = MemoryExcessText(message.waveBlocks); !excess.empty())
+      std::fprintf(m_err, "tamblo: %s\n", excess.c_str());
   std::fprintf(m_err, "%s\n", text.c_str());
   if (!note.empty())
     std::fprintf(m_err, "tamblo: %s\n", note.c_str());

@@ -71,3 +71,30 @@ std::string WrappingFormatter::make_help(const CLI::App* app, std::string name,
                                          CLI::AppFormatMode mode) const {
   return WrapHelp(CLI::Formatter::make_help(app, std::move(name), mode));
 }
+
+std::string WrappingFormatter::make_option_name(const CLI::Option* option,
+                                                bool isPositional) const {
+  const std::string name = CLI::Formatter::make_option_name(option, isPositional);
+  std::string shown;
+  bool inDefault = false;
+  for (const char c : name) {
+    if (c == '{')
+      inDefault = true;
+    else if (c == '}')
+      inDefault = false;
+    else if (!inDefault)
+      shown += c;
+  }
+  return shown;
+}
+
+std::string WrappingFormatter::make_option_opts(const CLI::Option* option) const {
+  // A positional's name says what it is ("FILE").
+  if (option->get_positional() || option->get_type_size() == 0)
+    return "";
+  const std::string type = option->get_type_name();
+  if (type.empty())
+    return "";
+  // An optional value is written against the name: "--resample[=RATE]".
+  return (type.front() == '[' ? "" : " ") + type;
+}

@@ -18,4 +18,9 @@ class WrappingFormatter : public CLI::Formatter {
   WrappingFormatter();
   std::string make_help(const CLI::App* app, std::string name,
                         CLI::AppFormatMode mode) const override;
+  // "--resample", not CLI11's "--resample{36000}".
+  std::string make_option_name(const CLI::Option* option, bool isPositional) const override;
+  // What an option takes ("DEV", "[=36000|18000|9000]"), and nothing about how CLI11 checks it
+  // ("REQUIRED", "Needs: --resample"): the descriptions say that in words.
+  std::string make_option_opts(const CLI::Option* option) const override;
 };

@@ -11,6 +11,7 @@
 #include "cli/gui_launch.h"
 #include "cli/help_format.h"
 #include "cli/unknown_word.h"
+#include "files/file_kind.h"
 #include "platform/console/process_setup.h"
 
 namespace {
@@ -32,9 +33,15 @@ int UnknownCommand(const CLI::App& app, const std::string& word) {
     candidates.push_back(sub->get_name());
   candidates.push_back("--help");
   candidates.push_back("--version");
-  std::cerr << "tamblo: " << UnknownCommandText(word, candidates) << "\n";
-  // A word with a "." or a "/" was more likely a file to open in the GUI.
-  if (word.find_first_of("./") != std::string::npos)
+  // A path, or a name of a file the program reads, was a file to open in the GUI: that it is
+  // missing is the news. Any other word with a "." may be either.
+  const bool dot = word.find('.') != std::string::npos;
+  const bool path = word.find_first_of("/\\") != std::string::npos ||
+                    (dot && (FileKindOf(word) != FileKind::kUnsupported || NamesAudioFile(word) ||
+                             !LowerCaseExtensionName(word).empty()));
+  if (!path)
+    std::cerr << "tamblo: " << UnknownCommandText(word, candidates) << "\n";
+  if (path || dot)
     std::cerr << "tamblo: \"" << word << "\": " << std::strerror(ENOENT) << "\n";
   PrintUsage();
   return kExitUsage;

@@ -44,7 +44,7 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
     return kExitFailed;
   }
   if (!summary.voice) {
-    PrintCliError("\"" + summary.path + "\" holds " + DumpKindName(summary.header.dataType) +
+    PrintCliError("\"" + summary.path + "\" holds " + DumpKindWithArticle(summary.header.dataType) +
                   ", not a voice: there is no waveform to draw.");
     return kExitFailed;
   }

@@ -1,6 +1,7 @@
 // The dump-file side of the file endpoint: both header styles on reading, the new style on
 // writing.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "files/dump_file_layout.h"
@@ -9,15 +10,31 @@
 #include "files/file_messages.h"
 #include "files/file_problem.h"
 #include "files/open_partial_file.h"
+#include "platform/files/system_file.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
+
+namespace {
+
+// Why a dump file's header cannot be read, when its size says: "the file is 1010 bytes long...".
+std::string ShortDumpReason(std::FILE* file) {
+  const std::optional<uint64_t> size = PlainFileSize(file);
+  if (!size || *size >= kDumpBlockSize)
+    return "";
+  return "the file is " + std::to_string(*size) + " bytes long, and a dump file holds at least " +
+         "one block of " + std::to_string(kDumpBlockSize) +
+         " bytes: it was cut short, or is not a dump file";
+}
+
+}  // namespace
 
 DumpStatus CFileEndpoint::ReadDumpHeader(DumpHeader* header) {
   FileByteReader reader(m_pFile);
   const DumpFileParse parse = ParseDumpFileHeader(reader);
   m_bOldStyle = parse.oldStyle;
   if (parse.problem == DumpFileProblem::kCantReadHeader) {
-    ShowUnreadableFile(m_context.Ui(), kCantReadFileHeaderText, m_pFile, m_szName, "a dump file");
+    ShowUnreadableFile(m_context.Ui(), kCantReadFileHeaderText, m_pFile, m_szName, "a dump file",
+                       ShortDumpReason(m_pFile));
     return DUMP_FAILED;
   }
   if (parse.oldStyle)

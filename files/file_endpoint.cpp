@@ -132,14 +132,27 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
     case FileKind::kUnsupported:
       break;
   }
-  // An audio file of another format (a FLAC or an MP3 file chosen as it is) is named as such:
-  // made into a voice it can be sent.
-  const std::string what = DescribeUnreadableFile(m_pFile, "a dump file or a WAV file");
-  ShowFileProblem(m_context.Ui(), kTypeNotSupportedText,
-                  what.empty() ? std::string()
-                               : FileProblemNote(m_szName, what + "; made into a voice first, "
-                                                                  "it can be sent"));
+  ShowFileProblem(m_context.Ui(), kTypeNotSupportedText, UnsupportedTypeNote());
   return DUMP_FAILED;
+}
+
+std::string CFileEndpoint::UnsupportedTypeNote() const {
+  // Old media often has upper-case names: the extension is read as typed.
+  if (const std::string lowered = LowerCaseExtensionName(m_szName); !lowered.empty())
+    return FileProblemNote(
+        m_szName, "the extension is read in lower case: rename the file \"" + lowered + "\"");
+  // An audio file of another format (a FLAC or an MP3 file chosen as it is) is named as such:
+  // made into a voice it can be sent, which the command line does with --resample (a GUI asks
+  // before such a Send, and comes here only with a file it could not read as audio).
+  const std::string what = DescribeUnreadableFile(m_pFile, "a dump file or a WAV file");
+  if (!what.empty())
+    return FileProblemNote(
+        m_szName, m_context.commandLine ? what + "; --resample makes a voice of it" : what);
+  std::string reason =
+      "this program reads dump files (.fzf, .fzv, .fzb, .fze) and mono 8- or 16-bit WAV files";
+  if (m_context.commandLine)
+    reason += "; with --resample, any audio file (.aif, .flac, .ogg, .mp3)";
+  return FileProblemNote(m_szName, reason);
 }
 
 DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {

@@ -59,6 +59,9 @@ class CFileEndpoint : public CDumpEndpoint {
   // `path`, 1 when the user did not choose one (and `path` is left as it was).
   DumpStatus ChooseFileName(std::string& path, bool bOpen) const;
 
+  // The line after the unsupported-type refusal: why, and what to do.
+  std::string UnsupportedTypeNote() const;
+
   // dump_file.cpp
   DumpStatus ReadDumpHeader(DumpHeader* header);
   void ReadDumpBlock(DumpBlock* block);

@@ -43,3 +43,17 @@ bool NamesAudioFile(const std::string& path) {
 bool NamesWavAudioFile(const std::string& path) {
   return LastExtension(path) == "wav";
 }
+
+std::string LowerCaseExtensionName(const std::string& path) {
+  if (FileKindOf(path) != FileKind::kUnsupported)
+    return "";
+  const std::string name = path.substr(FileNameStart(path));
+  const size_t dot = name.find('.');
+  if (dot == std::string::npos)
+    return "";
+  std::string lowered = name;
+  for (size_t i = dot; i < lowered.size(); ++i)
+    lowered[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[i])));
+  const FileKind kind = FileKindOf(lowered);
+  return kind == FileKind::kDumpFile || kind == FileKind::kWavFile ? lowered : "";
+}

@@ -20,3 +20,7 @@ FileKind FileKindOf(const std::string& path);
 bool NamesAudioFile(const std::string& path);
 // Of those, a WAV file by the same rule: one the endpoint may take as it is.
 bool NamesWavAudioFile(const std::string& path);
+
+// The file's own name with its extension in lower case ("PIANO.fzv" for ".../PIANO.FZV") when
+// only its letter case keeps the endpoint from reading it; empty otherwise.
+std::string LowerCaseExtensionName(const std::string& path);

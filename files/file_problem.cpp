@@ -54,14 +54,19 @@ std::string DescribeUnreadableFile(std::FILE* file, const char* wanted) {
         std::memcmp(start + format.offset, format.magic, length) == 0)
       return std::string("this is ") + format.name + ", not " + wanted;
   }
+  // An MP3 file without an ID3 tag begins with the sync word of its first frame.
+  if (got >= 2 && start[0] == 0xFF && (start[1] & 0xE0) == 0xE0)
+    return std::string("this is an MP3 file, not ") + wanted;
   return "";
 }
 
 void ShowUnreadableFile(UserInterface& ui, const char* text, std::FILE* file,
-                        const std::string& path, const char* wanted) {
+                        const std::string& path, const char* wanted, const std::string& otherwise) {
   const std::string what = DescribeUnreadableFile(file, wanted);
-  if (what.empty())
-    ShowFileProblem(ui, text);
-  else
+  if (!what.empty())
     ShowFileProblem(ui, text, FileProblemNote(path, what));
+  else if (!otherwise.empty())
+    ShowFileProblem(ui, text, FileProblemNote(path, otherwise));
+  else
+    ShowFileProblem(ui, text);
 }

@@ -21,6 +21,8 @@ void ShowFileProblem(UserInterface& ui, const std::string& text, const std::stri
 std::string DescribeUnreadableFile(std::FILE* file, const char* wanted);
 
 // Shows `text`, the refusal of the file at `path` open in `file`, as a file problem, with a note
-// when the file can be told to be something other than `wanted` (empty, a FLAC file named .wav).
+// when the file can be told to be something other than `wanted` (empty, a FLAC file named .wav),
+// and else with `otherwise` as the note's reason when one is given.
 void ShowUnreadableFile(UserInterface& ui, const char* text, std::FILE* file,
-                        const std::string& path, const char* wanted);
+                        const std::string& path, const char* wanted,
+                        const std::string& otherwise = "");

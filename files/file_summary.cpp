@@ -16,8 +16,11 @@ namespace {
 class SummaryReaderUi : public UserInterface {
  public:
   explicit SummaryReaderUi(std::string path) : m_path(std::move(path)) {}
+  // Each message on a line of its own, with its note (which file, and why) on the next.
   void Show(const UserMessage& message) override {
     m_messages += (m_messages.empty() ? "" : "\n") + message.text;
+    if (!message.note.empty())
+      m_messages += "\n" + message.note;
   }
   bool ChooseFile(FileDialogKind kind, std::string& path) override {
     if (kind != FileDialogKind::kOpen)
@@ -49,6 +52,18 @@ const char* DumpKindName(uint8_t dataType) {
     default:
       return "effect";
   }
+}
+
+std::string DumpFileKindText(uint8_t dataType) {
+  // A full dump's file is a "full dump file", not a "full dump dump file".
+  if (dataType == kDataTypeFull)
+    return "full dump file";
+  return std::string(DumpKindName(dataType)) + " dump file";
+}
+
+std::string DumpKindWithArticle(uint8_t dataType) {
+  const std::string name = DumpKindName(dataType);
+  return (name.front() == 'e' ? "an " : "a ") + name;
 }
 
 bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error,

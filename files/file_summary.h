@@ -28,10 +28,15 @@ struct FileSummary {
 
 class SourcePreparer;
 
-// False with the reader's message (what a Send of the file would have shown) in `error`. Shows
+// False with the reader's message (what a Send of the file would have shown, each message and
+// note on a line of its own) in `error`. Shows
 // nothing to the user. With a preparer, what it makes of the file is read, as a Send reads it.
 bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error,
                      SourcePreparer* preparer = nullptr);
 
 // "voice", "bank", "full dump", "effect".
 const char* DumpKindName(uint8_t dataType);
+// "voice dump file", "full dump file": what a dump file of `dataType` is called.
+std::string DumpFileKindText(uint8_t dataType);
+// "a voice", "a bank", "a full dump", "an effect".
+std::string DumpKindWithArticle(uint8_t dataType);

@@ -29,7 +29,7 @@ std::string DepthText(const WavFormatFacts& f) {
 
 }  // namespace
 
-std::string RateHint(const std::string& path, const WavFormatFacts& f) {
+std::string RateHint(const std::string& path, const WavFormatFacts& f, bool namingResample) {
   const bool accepted = (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.channels == 1;
   char text[512];
   // A header no real file has is not one --resample could do anything with.
@@ -38,20 +38,18 @@ std::string RateHint(const std::string& path, const WavFormatFacts& f) {
     return path + ": " + damage;
   if (!accepted) {
     std::snprintf(text, sizeof text,
-                  "%s: %d Hz, %s, %s is not a WAV file the sampler takes as it is; --resample "
-                  "converts it to a 36000 Hz mono 16-bit voice",
-                  path.c_str(), static_cast<int>(f.sampleRate), ChannelsText(f.channels).c_str(),
+                  "%s: %d Hz, %s, %s is not a WAV file the sampler takes as it is", path.c_str(),
+                  static_cast<int>(f.sampleRate), ChannelsText(f.channels).c_str(),
                   DepthText(f).c_str());
-    return text;
+    return std::string(text) +
+           (namingResample ? "; --resample converts it to a 36000 Hz mono 16-bit voice" : "");
   }
   if (f.sampleRate <= 0 || IsSamplerRate(f.sampleRate))
     return "";
   const int32_t played = SampleRateOfCode(RateCodeOf(f.sampleRate));
   const double semitones = 12.0 * std::log2(static_cast<double>(played) / f.sampleRate);
-  std::snprintf(text, sizeof text,
-                "%s: %d Hz plays at %d Hz on the sampler (%.1f semitones %s); --resample "
-                "converts it",
+  std::snprintf(text, sizeof text, "%s: %d Hz plays at %d Hz on the sampler (%.1f semitones %s)",
                 path.c_str(), static_cast<int>(f.sampleRate), static_cast<int>(played),
                 std::fabs(semitones), semitones < 0 ? "low" : "high");
-  return text;
+  return std::string(text) + (namingResample ? "; --resample converts it" : "");
 }

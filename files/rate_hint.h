@@ -14,5 +14,7 @@ struct WavFormatFacts {
 };
 
 // Empty when the file plays as it sounds: 8 or 16 bits, mono, and a rate within 0.5% of 36000,
-// 18000 or 9000.
-std::string RateHint(const std::string& path, const WavFormatFacts& format);
+// 18000 or 9000. Without `namingResample` (a GUI, which has no such option) the line says what
+// the file is and names no option.
+std::string RateHint(const std::string& path, const WavFormatFacts& format,
+                     bool namingResample = true);

@@ -17,6 +17,9 @@
 
 namespace {
 constexpr size_t kSamplesPerBlock = kDumpBlockSize / 2;
+// What to do with a file named .wav whose chunks are not a WAV file's.
+constexpr const char* kDamagedWavReason =
+    "the file is damaged, or is not a WAV file: open it in a sound editor and save it as WAV again";
 }  // namespace
 
 DumpStatus CFileEndpoint::ReadWavHeader(DumpHeader* header) {
@@ -53,13 +56,16 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
       break;
     }
     case WavProblem::kDataBeforeFmt:
-      ShowUnreadableFile(m_context.Ui(), kWaveDataBeforeFmtText, m_pFile, m_szName, "a WAV file");
+      ShowUnreadableFile(m_context.Ui(), kWaveDataBeforeFmtText, m_pFile, m_szName, "a WAV file",
+                         kDamagedWavReason);
       break;
     case WavProblem::kNoFmt:
-      ShowUnreadableFile(m_context.Ui(), kWaveNoFmtText, m_pFile, m_szName, "a WAV file");
+      ShowUnreadableFile(m_context.Ui(), kWaveNoFmtText, m_pFile, m_szName, "a WAV file",
+                         kDamagedWavReason);
       break;
     case WavProblem::kNoData:
-      ShowUnreadableFile(m_context.Ui(), kWaveNoDataText, m_pFile, m_szName, "a WAV file");
+      ShowUnreadableFile(m_context.Ui(), kWaveNoDataText, m_pFile, m_szName, "a WAV file",
+                         kDamagedWavReason);
       break;
     case WavProblem::kBadBlockAlign: {
       char text[128];
@@ -74,7 +80,8 @@ DumpStatus CFileEndpoint::ShowWavProblem(const WavParse& parse) {
       // On the console, one more line says what the file is and what --resample does.
       const WavFormatFacts facts{parse.format.formatTag, parse.format.channels,
                                  parse.format.sampleRate, parse.format.bitsPerSample};
-      ShowFileProblem(m_context.Ui(), kWaveNotSupportedText, RateHint(m_szName, facts));
+      ShowFileProblem(m_context.Ui(), kWaveNotSupportedText,
+                      RateHint(m_szName, facts, m_context.commandLine));
       break;
     }
     case WavProblem::kTooLong: {

@@ -179,6 +179,7 @@ DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
     return DUMP_FAILED;
   UserMessage prompt(MessageKind::kSendPrompt, kSendPromptText);
   prompt.blocks = header.totalBlocks;
+  prompt.waveBlocks = header.waveBlocks;
   m_context.Ui().Show(prompt);
   const uint16_t announcement[] = {
       0xF0, 0x44, 0x02,        0x00, 0x70, kCommandAnnounce, 0x7F, 0x7F, header.dataType,

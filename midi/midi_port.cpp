@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char* kTimeOutText = "Time out, try again";
 constexpr const char* kDataWaitingText = "MIDI in DATA Waiting!";
+// Follows it: the sampler went on sending after the transfer had ended (a Get that stopped
+// before it took the dump, a dump started during a Send).
+constexpr const char* kDataWaitingNote =
+    "the sampler was sending when the transfer ended, and what it sent was left unread: nothing "
+    "was received";
 // Follows the device text when a device went away in the middle of a transfer.
 constexpr const char* kLostNote =
     "the MIDI server or device went away during the transfer (a JACK server that stopped, an "
@@ -238,7 +243,8 @@ CMidiPort::~CMidiPort() {
     // not take back is no data waiting.
     if ((m_pInHdrA->Done() || m_pInHdrB->Done()) && !m_context.cancel.Requested() &&
         !m_hMidiIn->Lost())
-      m_context.Ui().Show(UserMessage(MessageKind::kExchangeError, kDataWaitingText));
+      m_context.Ui().Show(
+          UserMessage(MessageKind::kExchangeError, kDataWaitingText, kDataWaitingNote));
     MidiResult result = m_hMidiIn->Stop();
     if (result != MIDI_NOERROR)
       ShowInError(result);

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// The sampler's memory for voices: 1 MB, 1024 wave blocks of 512 16-bit samples.
-inline constexpr uint32_t kSamplerMemoryBlocks = 1024;
+#include "files/sampler_memory.h"
 
 struct RateChoice {
   int32_t rate = 0;

@@ -1,8 +1,8 @@
 // The box a GUI's Send shows for an audio file that would not play as it sounds: the question's
 // text, the sampler's rates to make a voice at (each with its length, its share of the sampler's
 // memory and its time on the wire), the channel of a stereo file, and Yes (make the voice), No
-// (send the file as it is) or Cancel. Each GUI draws it its own way; what it says and offers is
-// here.
+// (send the file as it is, offered only for a file the Send takes as it is) or Cancel. Each GUI
+// draws it its own way; what it says and offers is here.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,17 @@
 #include "audio/prepare_options.h"
 
 struct AudioSendFacts {
-  std::string question;
+  std::string question;  // at the rate offered first, 36000 Hz
   int32_t sampleRate = 0;
   int32_t channels = 0;
   int64_t frames = 0;
   // What sending the file as it is comes to ("plays 3.5 semitones low"); empty: nothing to say.
   std::string asItIs;
+  // Whether the Send takes the file as it is (a mono 8- or 16-bit WAV file): only then is No
+  // offered. A stereo WAV file or a FLAC file goes as a voice made of it, or not at all.
+  bool canSendAsItIs = false;
+  // The file the question is about, as it names it: "\"piano.wav\" (44100 Hz, stereo, 24-bit)".
+  std::string subject;
 };
 
 enum class AudioSendAction { kConvert, kAsItIs, kCancel };
@@ -33,7 +38,12 @@ class AudioSendBox {
   virtual AudioSendAnswer Ask(const AudioSendFacts& facts) = 0;
 };
 
-// The line under the question: what Yes and No do.
+// The question with `rate` chosen: "Convert ... to a 18000 Hz mono voice for the FZ-1?". A box
+// shows it again whenever another rate is chosen.
+std::string AudioSendQuestionAt(const AudioSendFacts& facts, int32_t rate);
+
+// The line under the question: what Yes and No do, or, for a file the Send cannot take as it
+// is, that Yes makes a voice of it and Cancel sends nothing.
 std::string AudioSendNote(const AudioSendFacts& facts);
 
 // One rate the box offers, in the order it offers them (36000 Hz first, the one chosen unless

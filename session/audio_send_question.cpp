@@ -34,10 +34,19 @@ bool PlaysAsItIs(const std::string& path) {
 
 }  // namespace
 
+std::string AudioSendQuestionAt(const AudioSendFacts& facts, int32_t rate) {
+  return "Convert " + facts.subject + " to a " + std::to_string(rate) +
+         " Hz mono voice for the FZ-1?";
+}
+
 std::string AudioSendNote(const AudioSendFacts& facts) {
   std::string text = "Yes makes a voice at the rate chosen below";
   if (facts.channels == 2)
     text += ", from the channel chosen";
+  if (!facts.canSendAsItIs)
+    return text +
+           ". The sampler does not take this file as it is (only a mono 8- or 16-bit WAV "
+           "file): Cancel sends nothing.";
   text += ". No sends the file as it is";
   if (!facts.asItIs.empty())
     text += ": it then " + facts.asItIs;
@@ -61,8 +70,9 @@ std::vector<AudioSendChannelItem> AudioSendChannelItems(const AudioSendFacts& fa
 
 namespace {
 
-// The question, with what libsndfile read of the file in `info`.
-std::string QuestionAbout(const std::string& path, AudioInfo& info) {
+// The file the question is about, with what libsndfile read of it in `info`; empty when no
+// question is asked.
+std::string SubjectOf(const std::string& path, AudioInfo& info) {
   if (!NamesAudioFile(path))
     return "";
   // What libsndfile cannot read goes as it is, and the Send says what it says about it.
@@ -71,35 +81,41 @@ std::string QuestionAbout(const std::string& path, AudioInfo& info) {
     return "";
   if (NamesWavAudioFile(path) && PlaysAsItIs(path))
     return "";
-  return "Convert \"" + path.substr(FileNameStart(path)) + "\" (" +
-         std::to_string(info.sampleRate) + " Hz, " + ChannelsText(info.channels) + ", " +
-         info.encoding + ") to a 36000 Hz mono voice for the FZ-1?";
+  return "\"" + path.substr(FileNameStart(path)) + "\" (" + std::to_string(info.sampleRate) +
+         " Hz, " + ChannelsText(info.channels) + ", " + info.encoding + ")";
 }
 
 }  // namespace
 
 std::string AudioSendQuestionFor(const std::string& path) {
   AudioInfo info;
-  return QuestionAbout(path, info);
+  AudioSendFacts facts;
+  facts.subject = SubjectOf(path, info);
+  return facts.subject.empty() ? "" : AudioSendQuestionAt(facts, kSamplerRates[0]);
 }
 
 SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
                                                    std::shared_ptr<PreparedWav>& wav) {
   m_offPitch.clear();
   AudioInfo info;
-  const std::string question = QuestionAbout(path, info);
-  if (question.empty())
+  AudioSendFacts facts;
+  facts.subject = SubjectOf(path, info);
+  if (facts.subject.empty())
     return Outcome::kAsItIs;
   std::string error;
-  AudioSendFacts facts{question, info.sampleRate, info.channels, info.frames, ""};
+  facts.question = AudioSendQuestionAt(facts, kSamplerRates[0]);
+  facts.sampleRate = info.sampleRate;
+  facts.channels = info.channels;
+  facts.frames = info.frames;
   // A mono WAV file of 8 or 16 bits goes as it is at the rate the sampler makes of it; any other
-  // is refused by the Send, which says why.
-  const bool takenAsItIs =
+  // would only be refused by the Send, so the box does not offer it.
+  facts.canSendAsItIs =
       NamesWavAudioFile(path) && info.channels == 1 && (info.pcmBits == 8 || info.pcmBits == 16);
-  if (takenAsItIs)
+  if (facts.canSendAsItIs)
     facts.asItIs = OffPitchText(SemitonesLowAsItIs(info.sampleRate));
   const AudioSendAnswer answer = m_box.Ask(facts);
-  if (answer.action == AudioSendAction::kCancel)
+  if (answer.action == AudioSendAction::kCancel ||
+      (answer.action == AudioSendAction::kAsItIs && !facts.canSendAsItIs))
     return Outcome::kCancelled;
   if (answer.action == AudioSendAction::kAsItIs) {
     m_offPitch = facts.asItIs;

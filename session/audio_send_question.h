@@ -1,8 +1,8 @@
 // The question a Send asks about a file chosen that would not play as it sounds (a WAV file at a
 // rate the sampler does not play, or one it refuses) or that is another audio file: whether to
 // make it a mono voice first, at the rate and from the channel the user picks (36000 Hz and both
-// channels mixed unless another is picked). Yes prepares it; No sends the file as it is; Cancel
-// sends nothing.
+// channels mixed unless another is picked). Yes prepares it; No, offered only for a file the
+// Send takes as it is, sends it so; Cancel sends nothing.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@ SourcePreparer::Outcome LongSendCheck::Prepare(const std::string& path,
     return outcome;
   // The blocks the Send will carry, as it will read them: the file's, or the prepared voice's.
   uint32_t blocks = 0;
+  uint32_t waveBlocks = 0;
   FileSummary summary;
   std::string error;
   if (outcome == Outcome::kPrepared) {
@@ -20,14 +21,17 @@ SourcePreparer::Outcome LongSendCheck::Prepare(const std::string& path,
     ReadyWav made(path, wav);
     if (ReadFileSummary(path, summary, error, &made)) {
       blocks = summary.header.totalBlocks;
+      waveBlocks = summary.header.waveBlocks;
       m_madeVoice = std::move(summary);
     }
   } else if (ReadFileSummary(path, summary, error)) {
     blocks = summary.header.totalBlocks;
+    waveBlocks = summary.header.waveBlocks;
   }
   if (blocks > 0)
     m_wireNote = SendTimeLine(blocks);
-  const std::string question = LongSendQuestion(path.substr(FileNameStart(path)), blocks);
+  const std::string question =
+      LongSendQuestion(path.substr(FileNameStart(path)), blocks, waveBlocks);
   if (question.empty() || m_ui.AskYesNo(question))
     return outcome;
   wav.reset();

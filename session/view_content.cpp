@@ -66,7 +66,7 @@ ViewContent FileViewContent(const FileSummary& f, ShownFile shown) {
   if (f.wav)
     content.lines.push_back(WavKindLine(shown));
   else
-    content.lines.push_back(std::string(DumpKindName(f.header.dataType)) + " dump file, " +
+    content.lines.push_back(DumpFileKindText(f.header.dataType) + ", " +
                             (f.oldStyle ? "old" : "new") + " style");
   content.lines.push_back(Count(f.header.voiceCount, "voice", "voices") + ", " +
                           Count(f.header.bankCount, "bank", "banks") + ", " +
@@ -119,8 +119,18 @@ TransferView OpenedFileView(const std::string& path, const FileSummary* summary,
                             const std::string& error, bool fromAudio) {
   const std::string name = FileName(path);
   const std::string status = "Opened " + name;
-  if (!summary)
-    return TransferView{status, ViewContent{{name, error}, false, {}}};
+  if (!summary) {
+    // The reader's refusal, and the line that says why ("ends after 4 of 9 blocks").
+    ViewContent refused{{name}, false, {}};
+    for (size_t start = 0;;) {
+      const size_t end = error.find('\n', start);
+      refused.lines.push_back(error.substr(start, end - start));
+      if (end == std::string::npos)
+        break;
+      start = end + 1;
+    }
+    return TransferView{status, refused};
+  }
   TransferView shown{status, FileViewContent(*summary, ShownFile::kOpened)};
   if (fromAudio && shown.view.lines.size() > 1)
     shown.view.lines[1] = "Audio file, to be sent as the voice made of it";

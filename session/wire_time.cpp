@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/sampler_memory.h"
 #include "transfer/dump_header.h"
 
 WireTime WireTimeOf(uint32_t totalBlocks) {
@@ -19,13 +20,17 @@ std::string SendTimeLine(uint32_t totalBlocks) {
   return WireTimeText(WireTimeOf(totalBlocks)) + " at the MIDI wire's speed";
 }
 
-std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks) {
+std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks,
+                             uint32_t waveBlocks) {
   const WireTime time = WireTimeOf(totalBlocks);
   if (time.seconds <= kConfirmSendSeconds)
     return "";
-  return "\"" + fileName + "\" is " + std::to_string(time.blocks) + " blocks, " +
-         std::to_string(time.bytes / 1024) + " KB: " + ClockText(time.seconds) +
-         " at the MIDI wire's speed. Send it?";
+  std::string text = "\"" + fileName + "\" is " + std::to_string(time.blocks) + " blocks, " +
+                     std::to_string(time.bytes / 1024) + " KB: " + ClockText(time.seconds) +
+                     " at the MIDI wire's speed.";
+  if (const std::string excess = MemoryExcessText(waveBlocks); !excess.empty())
+    text += " " + excess + ".";
+  return text + " Send it?";
 }
 
 std::string ClockText(uint64_t seconds) {

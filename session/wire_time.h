@@ -28,5 +28,7 @@ std::string WireTimeText(const WireTime& time);
 // wire's speed".
 std::string SendTimeLine(uint32_t totalBlocks);
 // The question a GUI asks before a Send of `totalBlocks` that takes longer than
-// kConfirmSendSeconds; empty for a shorter one.
-std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks);
+// kConfirmSendSeconds; empty for a shorter one. It says so too when the `waveBlocks` among them
+// are more than the sampler can hold.
+std::string LongSendQuestion(const std::string& fileName, uint32_t totalBlocks,
+                             uint32_t waveBlocks = 0);

@@ -26,6 +26,7 @@ DumpStatus CDumpTransfer::CopyDump(CDumpEndpoint* source, CDumpEndpoint* destina
                                    const TransferContext& context) {
   m_outcome.headerDone = false;
   m_outcome.totalBlocks = 0;
+  m_outcome.waveBlocks = 0;
   m_outcome.blocksDone = 0;
   CDumpProgressDlg progress(context.Ui());
 
@@ -53,6 +54,7 @@ DumpStatus CDumpTransfer::CopyDump(CDumpEndpoint* source, CDumpEndpoint* destina
   const uint16_t totalBlocks = header.totalBlocks;
   m_outcome.headerDone = true;
   m_outcome.totalBlocks = totalBlocks;
+  m_outcome.waveBlocks = header.waveBlocks;
   progress.StartProgress(totalBlocks);
   // A wider signed index, so that every count up to 65535 is reached in full.
   for (int32_t i = 0; i < totalBlocks; ++i) {

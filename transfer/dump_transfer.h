@@ -20,6 +20,7 @@ struct TransferOutcome {
   bool cancelled = false;   // the user asked to stop it (the context's cancel request) first
   bool headerDone = false;  // both ends took the header: totalBlocks is known
   uint16_t totalBlocks = 0;
+  uint16_t waveBlocks = 0;  // of them, when headerDone
   int32_t blocksDone = 0;   // blocks read and written in full
   std::string path;         // the file read or written; empty when none was chosen
   std::string keptPartial;  // a Get's file written in part, left beside `path`; empty when none

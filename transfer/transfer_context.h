@@ -48,4 +48,7 @@ class TransferContext {
   // A Get refuses a file its folder cannot take as soon as it is chosen, before the sampler is
   // asked to send; otherwise that is found when the file is created, after the header.
   bool checkDestinationFolder = false;
+  // The command line: its messages may name its options ("--resample makes a voice of it"),
+  // which a GUI's must not.
+  bool commandLine = false;
 };

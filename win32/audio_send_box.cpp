@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/files/wide_path.h"
+#include "session/long_word_breaks.h"
 #include "win32/resource.h"
 #include "win32/win32_user_interface.h"
 
@@ -16,8 +17,9 @@ struct AudioSendDialog {
   AudioSendAnswer answer;
 };
 
+// A long file name goes on under itself rather than past the box's edge.
 void SetText(HWND dialog, int id, const std::string& text) {
-  SetDlgItemTextW(dialog, id, WidePath(text).c_str());
+  SetDlgItemTextW(dialog, id, WidePath(BreakLongWords(text)).c_str());
 }
 
 void AddItem(HWND combo, const std::string& text) {
@@ -42,12 +44,30 @@ void OnInitDialog(HWND dialog, const AudioSendDialog& shown) {
   const int show = shown.channels.empty() ? SW_HIDE : SW_SHOW;
   ShowWindow(channel, show);
   ShowWindow(GetDlgItem(dialog, IDC_AUDIO_CHANNEL_LABEL), show);
+  // No only for a file the Send takes as it is; Yes then stands in its place, beside Cancel.
+  if (!shown.facts.canSendAsItIs) {
+    const HWND no = GetDlgItem(dialog, IDNO);
+    RECT place{};
+    GetWindowRect(no, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    EnableWindow(no, FALSE);
+    ShowWindow(no, SW_HIDE);
+    SetWindowPos(GetDlgItem(dialog, IDYES), nullptr, place.left, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+  }
 }
 
 // The entry chosen in `combo`, 0 when none is.
 size_t Chosen(HWND dialog, int combo) {
   const LRESULT chosen = SendDlgItemMessageW(dialog, combo, CB_GETCURSEL, 0, 0);
   return chosen == CB_ERR ? 0 : static_cast<size_t>(chosen);
+}
+
+// The question names the rate chosen.
+void OnRateChosen(HWND dialog, const AudioSendDialog& shown) {
+  const size_t rate = Chosen(dialog, IDC_AUDIO_RATE);
+  if (rate < shown.rates.size())
+    SetText(dialog, IDC_AUDIO_QUESTION, AudioSendQuestionAt(shown.facts, shown.rates[rate].rate));
 }
 
 void OnYes(HWND dialog, AudioSendDialog& shown) {
@@ -70,10 +90,17 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   if (message != WM_COMMAND || !shown)
     return FALSE;
   switch (LOWORD(wParam)) {
+    case IDC_AUDIO_RATE:
+      if (HIWORD(wParam) != CBN_SELCHANGE)
+        return FALSE;
+      OnRateChosen(dialog, *shown);
+      return TRUE;
     case IDYES:
       OnYes(dialog, *shown);
       break;
     case IDNO:
+      if (!shown->facts.canSendAsItIs)
+        return TRUE;
       shown->answer.action = AudioSendAction::kAsItIs;
       break;
     case IDCANCEL:  // Esc and the close box too

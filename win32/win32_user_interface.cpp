@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files/wide_path.h"
+#include "session/long_word_breaks.h"
 #include "win32/dump_progress_dlg.h"
 #include "win32/resource.h"
 
@@ -15,7 +16,7 @@ std::wstring Caption() {
 }
 
 int Box(HWND owner, const std::string& text, UINT type) {
-  return MessageBoxW(owner, WidePath(text).c_str(), Caption().c_str(),
+  return MessageBoxW(owner, WidePath(BreakLongWords(text)).c_str(), Caption().c_str(),
                      type | (owner ? 0 : MB_TASKMODAL));
 }
 

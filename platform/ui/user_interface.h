@@ -56,6 +56,8 @@ struct UserMessage {
   uint32_t midiCode = 0;
   // For kSendPrompt: the blocks the Send is about to take; 0 when not known.
   uint32_t blocks = 0;
+  // For kSendPrompt: the wave blocks among them (a voice's samples); 0 when not known.
+  uint32_t waveBlocks = 0;
 };
 
 class UserInterface {

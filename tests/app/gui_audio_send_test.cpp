@@ -178,6 +178,9 @@ TEST_F(GuiAudioSendTest, EachRateSaysHowLongTheVoiceLastsWhatItTakesAndItsTimeOn
   send.ThenFile(duet);
   send.Then([&](QDialog& dialog) -> int {
     informative = static_cast<QMessageBox&>(dialog).informativeText();
+    // A stereo file is not one the Send takes as it is: there is no No to press.
+    EXPECT_EQ(static_cast<QMessageBox&>(dialog).button(QMessageBox::No), nullptr);
+    EXPECT_NE(static_cast<QMessageBox&>(dialog).button(QMessageBox::Yes), nullptr);
     const auto items = [&dialog](const char* name) {
       QStringList texts;
       if (auto* combo = dialog.findChild<QComboBox*>(QString::fromUtf8(name)))
@@ -195,8 +198,56 @@ TEST_F(GuiAudioSendTest, EachRateSaysHowLongTheVoiceLastsWhatItTakesAndItsTimeOn
                                 "9000 Hz: 0.50 s, 9 KB (0.9% of the memory), sent in 0:00:08"}));
   EXPECT_EQ(channels, (QStringList{"Both, mixed", "Left", "Right"}));
   EXPECT_EQ(informative,
-            "Yes makes a voice at the rate chosen below, from the channel chosen. No sends the "
-            "file as it is.");
+            "Yes makes a voice at the rate chosen below, from the channel chosen. The sampler does "
+            "not take this file as it is (only a mono 8- or 16-bit WAV file): Cancel sends "
+            "nothing.");
+}
+
+// The question names the rate chosen in the box, and No is offered exactly when the Send would
+// take the file as it is.
+TEST_F(GuiAudioSendTest, TheQuestionFollowsTheRateAndOffersNoOnlyForAFileTakenAsItIs) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  Start();
+  Sox("-r 22050 -n -r 22050 -c 1 -b 16 " + dir.File("Harp.wav") + " synth 0.2 sine 440");
+  Sox("-r 44100 -n -r 44100 -c 2 -b 16 " + dir.File("Duet.wav") + " synth 0.2 sine 440");
+  Sox("-r 44100 -n -r 44100 -c 1 -b 16 " + dir.File("Tone.flac") + " synth 0.2 sine 440");
+  const struct {
+    const char* file;
+    const char* subject;
+    bool no;
+  } cases[] = {
+      {"Harp.wav", "\"Harp.wav\" (22050 Hz, mono, 16-bit)", true},
+      {"Duet.wav", "\"Duet.wav\" (44100 Hz, stereo, 16-bit)", false},
+      {"Tone.flac", "\"Tone.flac\" (44100 Hz, mono, 16-bit)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<QString> questions;
+    bool hasNo = false;
+    ModalScript send;
+    send.ThenFile(dir.File(c.file));
+    send.Then([&](QDialog& dialog) -> int {
+      auto& box = static_cast<QMessageBox&>(dialog);
+      hasNo = box.button(QMessageBox::No) != nullptr;
+      auto* rates = dialog.findChild<QComboBox*>(QStringLiteral("AudioSendRate"));
+      questions.push_back(box.text());
+      for (const int rate : {18000, 9000, 36000}) {
+        if (rates)
+          rates->setCurrentIndex(rates->findData(rate));
+        questions.push_back(box.text());
+      }
+      return QMessageBox::Cancel;
+    });
+    theApp.OnTransferSend();
+    EXPECT_EQ(hasNo, c.no);
+    std::vector<QString> expected;
+    for (const char* rate : {"36000", "18000", "9000", "36000"})
+      expected.push_back(QString::fromStdString(std::string("Convert ") + c.subject + " to a " +
+                                                rate + " Hz mono voice for the FZ-1?"));
+    EXPECT_EQ(questions, expected);
+    EXPECT_TRUE(simulator.Session().Sampler().ReceivedDumps().empty());
+  }
 }
 
 // The decoder's reason is the one box: the transfer ends there, as a cancelled dialog ends it,

@@ -78,10 +78,9 @@ TEST_F(GuiNotesTest, AnAudioFileSentAsItIsIsNamedUnderTheRefusal) {
   frame.Actions().transferSend->trigger();
   ASSERT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
   EXPECT_EQ(script.Seen()[1].text, kTypeNotSupportedText);
+  // No command-line option is named to a GUI's user.
   EXPECT_EQ(script.Seen()[1].informative,
-            "\"" + flac +
-                "\": this is a FLAC file, not a dump file or a WAV file; made into a voice first, "
-                "it can be sent");
+            "\"" + flac + "\": this is a FLAC file, not a dump file or a WAV file");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/tamblo_view.h"
+#include "files/file_messages.h"
 #include "midi/midi_endpoint.h"
 #include "session/gui_simulator.h"
 #include "tests/app/gui_fixture.h"
@@ -94,11 +95,31 @@ TEST_F(OpenFileTest, OpenShowsAWavFileAndSaysWhyAnotherFileIsNotASample) {
   frame.Actions().fileOpen->trigger();
   EXPECT_EQ(frame.StatusText(), "Opened notes.txt");
   lines = frame.View()->Lines();
-  ASSERT_EQ(lines.size(), 2);
+  ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0], "notes.txt");
-  EXPECT_FALSE(lines[1].isEmpty());
+  EXPECT_EQ(lines[1].toStdString(), kTypeNotSupportedText);
+  // The line that says why, as a Send's box would, and no command-line option in it.
+  EXPECT_EQ(lines[2].toStdString(),
+            "\"" + text +
+                "\": this program reads dump files (.fzf, .fzv, .fzb, .fze) and mono 8- or "
+                "16-bit WAV files");
   EXPECT_TRUE(frame.View()->Content().waveform.Empty());
-  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "file-open"}));
+
+  // A dump file cut short: the refusal and how far the file goes.
+  DumpFixture nine;
+  nine.totalBlocks = 9;
+  nine.waveBlocks = 8;
+  Bytes cut = NewStyleFile(nine);
+  cut.resize(4 * 1024);
+  const std::string truncated = dir.File("trunc.fzv");
+  WriteWholeFile(truncated, cut);
+  script.ThenFile(truncated);
+  frame.Actions().fileOpen->trigger();
+  lines = frame.View()->Lines();
+  EXPECT_EQ(lines, (QStringList{
+                       "trunc.fzv", "Can't read file header",
+                       QString::fromStdString("\"" + truncated + "\" ends after 4 of 9 blocks")}));
+  EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "file-open", "file-open"}));
 }
 
 TEST_F(OpenFileTest, AnotherAudioFileIsShownAsTheVoiceASendWouldMakeOfIt) {

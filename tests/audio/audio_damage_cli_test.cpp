@@ -296,6 +296,37 @@ TEST_F(AudioDamageCli, EachLineSaysInWordsWhatIsWrongWithTheFile) {
   }
 }
 
+// libmpg123 searches past a file's start for a frame: a picture renamed .mp3 (here a PNG
+// file's start in front of real MP3 frames) is refused as what it is, not described as MPEG.
+TEST_F(AudioDamageCli, APictureNamedMp3IsNotAudio) {
+  if (!WriteAudio(File("tune.mp3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1, 44100,
+                  [](int64_t i, int) { return 0.5 * std::sin(i / 10.0); }))
+    GTEST_SKIP() << "this libsndfile does not write MP3";
+  const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                     0,    0,   0,   8,   0,    0,    0,    8,    8, 0, 0, 0,  0,   0,   0,   0};
+  Bytes picture = png;
+  const Bytes tune = ReadWholeFile(File("tune.mp3"));
+  picture.insert(picture.end(), tune.begin(), tune.end());
+  WriteWholeFile(File("picture.mp3"), picture);
+
+  const TambloRun real = Run({"info", "tune.mp3"});
+  EXPECT_EQ(real.status, 0) << real.err;
+  EXPECT_TRUE(Has(real.out, "audio:         MP3, Layer III, 44100 Hz, mono, ")) << real.out;
+  const std::string reason =
+      "tamblo: \"picture.mp3\" can't be read as audio: this is a PNG picture, not audio\n";
+  for (const Args& args :
+       {Args{"info", "picture.mp3"}, Args{"convert", "--resample", "picture.mp3", "o.wav"},
+        Args{"send", "--simulator", "--yes", "--resample", "picture.mp3"}}) {
+    SCOPED_TRACE(args[0]);
+    const TambloRun run = Run(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.ends_with(reason)) << run.err;
+    ExpectNoLibraryText(run);
+  }
+  EXPECT_FALSE(Exists("o.wav"));
+}
+
 TEST_F(AudioDamageCli, AVoiceOfNoBlocksIsSaidToBeOne) {
   DumpFixture one;
   one.totalBlocks = 1;

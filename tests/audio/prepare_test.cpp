@@ -187,7 +187,8 @@ TEST(Mp3, IsReadWhereLibsndfileHasIt) {
     GTEST_SKIP() << "this libsndfile does not write MP3";
   PrepareReport report;
   const std::vector<int16_t> samples = Prepared(path, PrepareOptions{}, report);
-  EXPECT_EQ(report.input.container, "MPEG");
+  EXPECT_EQ(report.input.container, "MP3");
+  EXPECT_EQ(report.input.encoding, "Layer III");
   EXPECT_NEAR(static_cast<double>(samples.size()), 36000.0, 36000 * 0.05);
   EXPECT_NEAR(MeasuredFrequency(samples, 36000), 440.0, 1.0);
 }

@@ -70,9 +70,11 @@ TEST_F(TambloCli, BadArgumentsGiveUsageAndStatus2) {
        "tamblo: unknown command \"gte\" (did you mean \"get\"?)\nusage: "},
       {{"help"}, "tamblo: unknown command \"help\" (did you mean \"--help\"?)\n"},
       {{"list"}, "tamblo: unknown command \"list\"\nusage: "},
-      {{"piano.fzv"},
-       "tamblo: unknown command \"piano.fzv\"\ntamblo: \"piano.fzv\": No such file or "
-       "directory\nusage: "},
+      // A file's name or a path is a missing file, not a command.
+      {{"piano.fzv"}, "tamblo: \"piano.fzv\": No such file or directory\nusage: "},
+      {{"sub/missing.fzv"}, "tamblo: \"sub/missing.fzv\": No such file or directory\nusage: "},
+      {{"Song.FLAC"}, "tamblo: \"Song.FLAC\": No such file or directory\nusage: "},
+      {{"x.y"}, "tamblo: unknown command \"x.y\"\ntamblo: \"x.y\": No such file or directory\n"},
       {{"covnert", "a.wav", "b"}, "(did you mean \"convert\"?)"},
   };
   for (const UsageCase& c : cases) {
@@ -120,16 +122,20 @@ TEST_F(TambloCli, EachHelpFitsEightyColumnsAndListsWhatAppliesToItsCommand) {
        {"FILE", "--in DEV", "--out DEV", "-y,--yes", "-f,--force", "--simulator", "--sim-dump",
         "--sim-paced", "--log FILE"},
        {"--version"}},
+      // --force lets --log replace its file.
       {{"send", "--help"},
-       {"FILE", "--in DEV", "--out DEV", "-y,--yes", "--simulator", "--sim-paced", "--log FILE"},
-       {"--force", "--sim-dump"}},
+       {"FILE", "--in DEV", "--out DEV", "-y,--yes", "-f,--force", "--simulator", "--sim-paced",
+        "--log FILE", "\n  --resample[=36000|18000|9000]\n", "\n  --channel mix|left|right\n",
+        "\n  --normalize   "},
+       {"--sim-dump", "{36000}", "Needs:", "REQUIRED", "TEXT"}},
       {{"devices", "--help"},
        {"--in DEV", "--out DEV", "--simulator", "--choose-in DEV", "--choose-out DEV"},
        {"--force", "--sim-dump", "--yes"}},
-      {{"info", "--help"}, {"FILE"}, {"--in", "--force", "--simulator", "--yes"}},
+      // --picture's file is replaced only with -f.
+      {{"info", "--help"}, {"FILE", "-f,--force"}, {"--in", "--simulator", "--yes"}},
       {{"convert", "--help"},
-       {"IN", "OUT", "--into DIR", "-y,--yes", "-f,--force"},
-       {"--in DEV", "--simulator"}},
+       {"IN", "OUT", "--into DIR", "-y,--yes", "-f,--force", "--resample[=36000|18000|9000]"},
+       {"--in DEV", "--simulator", "{36000}", "Needs:", "REQUIRED"}},
       {{"archive", "--help"},
        {"DIR", "--count N", "--idle SECONDS", "--keep-duplicates", "--in DEV", "--sim-dump",
         "--log FILE"},
@@ -512,7 +518,7 @@ TEST_F(TambloCli, InfoDrawsAVoicesWaveformIntoAPictureWithoutADisplay) {
   ASSERT_EQ(Run({"--simulator", "--yes", "--sim-dump", "bank", "get", "bank.fzb"}).status, 0);
   run = Run({"info", "bank.fzb", "--picture", "bank.png"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("tamblo: \"bank.fzb\" holds bank, not a voice"), std::string::npos)
+  EXPECT_NE(run.err.find("tamblo: \"bank.fzb\" holds a bank, not a voice"), std::string::npos)
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(File("bank.png")));
   run = Run({"info", "voice.fzv", "--picture", "no/such/folder/voice.png"});
@@ -670,13 +676,46 @@ TEST_F(TambloCli, AGetIntoAFolderThatCannotTakeTheFileIsRefusedBeforeThePrompt) 
   EXPECT_EQ(m_work.List(), std::vector<std::string>{"plain"});
 }
 
+// The sampler had begun its dump when the Get stopped: the unread bytes are said to be nothing
+// received.
+TEST_F(TambloCli, AGetThatStopsBeforeTheDumpSaysNothingWasReceived) {
+  ASSERT_EQ(Run({"--simulator", "--yes", "get", "keep.fzv"}).status, 0);
+  const std::vector<uint8_t> keep = ReadWholeFile(File("keep.fzv"));
+  const std::string prompt = "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\n";
+  const std::string unread =
+      "MIDI in DATA Waiting!\ntamblo: the sampler was sending when the transfer ended, and what "
+      "it sent was left unread: nothing was received\n";
+  const struct {
+    Args args;
+    std::string err;
+  } cases[] = {
+      {{"--simulator", "--yes", "get", "keep"},
+       prompt +
+           "\"keep.fzv\" already exists. Replace it? No: give --force to allow it.\nNot saved: "
+           "\"keep.fzv\" already exists and was left as it was.\n" +
+           unread},
+      {{"--simulator", "--yes", "--sim-dump", "bank", "get", "bank.wav"},
+       prompt + "SORRY, Can only VOICE DUMP to a WAV file\n" + unread},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const TambloRun run = Run(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(m_work.List(), std::vector<std::string>{"keep.fzv"});
+  EXPECT_EQ(ReadWholeFile(File("keep.fzv")), keep);
+}
+
 TEST_F(TambloCli, AnAudioFileSentAsItIsIsNamedForWhatItIs) {
   const struct {
     const char* name;
     std::vector<uint8_t> start;
     const char* what;
   } cases[] = {{"a.flac", {'f', 'L', 'a', 'C', 0, 0, 0, 34}, "a FLAC file"},
-               {"b.mp3", {'I', 'D', '3', 4, 0, 0, 0, 0}, "an MP3 file"}};
+               {"b.mp3", {'I', 'D', '3', 4, 0, 0, 0, 0}, "an MP3 file"},
+               // No ID3 tag: the sync word of the first frame.
+               {"c.mp3", {0xFF, 0xFB, 0x90, 0xC4, 0, 0, 0, 0}, "an MP3 file"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteWholeFile(File(c.name), c.start);
@@ -685,7 +724,6 @@ TEST_F(TambloCli, AnAudioFileSentAsItIsIsNamedForWhatItIs) {
     EXPECT_EQ(run.err, std::string("Sorry, this program does not support this file type \n"
                                    "tamblo: \"") +
                            c.name + "\": this is " + c.what +
-                           ", not a dump file or a WAV file; made into a voice first, it can be "
-                           "sent\n");
+                           ", not a dump file or a WAV file; --resample makes a voice of it\n");
   }
 }

@@ -239,16 +239,16 @@ TEST(ConsoleUi, TheBarShowsTheRateOnlyOnceThereIsOneToMeasure) {
   bar->Show();
   bar->SetPos(0);  // a block at once: nothing to measure yet
   std::string drawn = terminal.Drawn();
-  EXPECT_NE(drawn.find("] 1/4 blocks  1.0 KiB"), std::string::npos) << drawn;
-  EXPECT_EQ(drawn.find("KiB/s"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("] 1/4 blocks  1.0 KB"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("KB/s"), std::string::npos) << drawn;
   clock.Advance(1000);
   bar->SetPos(1);
   drawn = terminal.Drawn();
-  EXPECT_NE(drawn.find("] 2/4 blocks  2.0 KiB  2.0 KiB/s  0:01 left"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("] 2/4 blocks  2.0 KB  2.0 KB/s  0:01 left"), std::string::npos) << drawn;
   clock.Advance(1000);
   bar->SetPos(3);
   drawn = terminal.Drawn();
-  EXPECT_NE(drawn.find("] 4/4 blocks  4.0 KiB  2.0 KiB/s"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("] 4/4 blocks  4.0 KB  2.0 KB/s"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.find("left"), std::string::npos) << drawn;
 }
 
@@ -261,8 +261,8 @@ TEST(ConsoleUi, TheBarsTimeLeftIsTheProgressLines) {
     const char* expected;
   };
   const Case cases[] = {
-      {74, 12, 8696, "] 12/74 blocks  12.0 KiB  1.4 KiB/s  0:45 left"},  // 44.93 s
-      {65535, 3, 3000, "] 3/65535 blocks  3.0 KiB  1.0 KiB/s  18:12:12 left"},
+      {74, 12, 8696, "] 12/74 blocks  12.0 KB  1.4 KB/s  0:45 left"},  // 44.93 s
+      {65535, 3, 3000, "] 3/65535 blocks  3.0 KB  1.0 KB/s  18:12:12 left"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

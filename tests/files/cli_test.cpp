@@ -84,12 +84,22 @@ TEST(InfoCommand, RefusesWhatASendRefuses) {
                                                      'F', 'F', 'C', 'O', 'M', 'M', 0, 0,  0,   18},
                                                Bytes(60)}));
   std::filesystem::create_directory(dir.File("folder.fzv"));
+  WriteWholeFile(dir.File("notaudio.wav"),
+                 Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  Bytes cut = NewStyleFile({});
+  cut.resize(1010);
+  WriteWholeFile(dir.File("trunc1010.fzv"), cut);
+  WriteWholeFile(dir.File("PIANO.FZV"), NewStyleFile({}));
+  WriteWholeFile(dir.File("notes.txt"), Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
   constexpr const char* kNoFmt = "Sorry, this wave file can't be read: it has no fmt chunk\n";
+  constexpr const char* kType = "Sorry, this program does not support this file type \n";
   const struct {
     const char* file;
     std::string err;
     // What libsndfile reads is described as audio on stdout as well.
     const char* audio = "";
+    // A file described as audio is told about as asked, though a Send refuses it as it is.
+    int status = 1;
   } cases[] = {
       {"x.fzp", "Sorry, this program does not support this file type,use another program \n"},
       {"stereo.wav",
@@ -97,7 +107,25 @@ TEST(InfoCommand, RefusesWhatASendRefuses) {
        "uncompressed then try again\ntamblo: DIR/stereo.wav: 8000 Hz, stereo, 16-bit is not a "
        "WAV file the sampler takes as it is; --resample converts it to a 36000 Hz mono 16-bit "
        "voice\n",
-       "audio:         WAV, 16-bit, 8000 Hz, stereo, 2 frames"},
+       "audio:         WAV, 16-bit, 8000 Hz, stereo, 2 frames", 0},
+      {"notaudio.wav",
+       std::string(kNoFmt) +
+           "tamblo: \"DIR/notaudio.wav\": the file is damaged, or is not a WAV file: open it in a "
+           "sound editor and save it as WAV again\n"},
+      {"trunc1010.fzv",
+       "Can't read file header\ntamblo: \"DIR/trunc1010.fzv\": the file is 1010 bytes long, and "
+       "a dump file holds at least one block of 1024 bytes: it was cut short, or is not a dump "
+       "file\n"},
+      // Old media often has upper-case names.
+      {"PIANO.FZV", std::string(kType) +
+                        "tamblo: \"DIR/PIANO.FZV\": the extension is read in lower case: "
+                        "rename the file \"PIANO.fzv\"\n"},
+      {"notes.txt",
+       std::string(kType) +
+           "tamblo: \"DIR/notes.txt\": this program reads dump files (.fzf, .fzv, .fzb, .fze) "
+           "and mono 8- or 16-bit WAV files; with --resample, any audio file (.aif, .flac, .ogg, "
+           ".mp3)\ntamblo: \"DIR/notes.txt\" can't be read as audio: it is in no audio format "
+           "this program reads (WAV, AIFF, FLAC, Ogg, MP3 and others)\n"},
       // The program's text, then the file and the reason.
       {"absent.fzv", "Could't open file \ntamblo: \"DIR/absent.fzv\": No such file or directory\n"},
       {"folder.fzv", "Could't open file \ntamblo: \"DIR/folder.fzv\": Is a directory\n"},
@@ -112,7 +140,7 @@ TEST(InfoCommand, RefusesWhatASendRefuses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const CommandResult r = RunTamblo("info " + Quoted(dir.File(c.file)));
-    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.exitStatus, c.status);
     if (*c.audio)
       EXPECT_TRUE(Has(r.out, c.audio)) << r.out;
     else
@@ -123,6 +151,59 @@ TEST(InfoCommand, RefusesWhatASendRefuses) {
     EXPECT_EQ(err, c.err);
   }
   EXPECT_EQ(RunTamblo("info").exitStatus, 2);
+}
+
+// The sampler holds 1024 KB of samples: a voice of more is said to be too large wherever its
+// size is told, and one that fits is not.
+TEST(SamplerMemory, AVoiceLargerThanTheSamplerHoldsIsSaidToBe) {
+  TempDir dir;
+  WriteWholeFile(dir.File("long.wav"), Mono16(36000, 720000));  // 20 s: 1407 wave blocks
+  WriteWholeFile(dir.File("short.wav"), Mono16(36000, 36000));
+  const std::string excess =
+      "1407 KB of samples: 1.4 times the sampler's memory (1024 KB), more than it can hold";
+
+  const CommandResult info = RunTamblo("info " + Quoted(dir.File("long.wav")));
+  EXPECT_EQ(info.exitStatus, 0) << info.err;
+  EXPECT_TRUE(Has(info.out,
+                  "--resample:       36000 Hz mono, 720000 frames, 1408 blocks (1407 wave blocks), "
+                  "20.00 s, 1440000 bytes of sampler memory (1.4 times the sampler's 1024 KB: more "
+                  "than it holds)\n"))
+      << info.out;
+  EXPECT_TRUE(Has(info.out, "(704 wave blocks), 20.00 s, 720000 bytes of sampler memory\n"))
+      << info.out;
+
+  const CommandResult convert = RunTamblo("convert --yes " + Quoted(dir.File("long.wav")) + " " +
+                                          Quoted(dir.File("long.fzv")));
+  EXPECT_EQ(convert.exitStatus, 0) << convert.err;
+  EXPECT_EQ(convert.err, "tamblo: \"" + dir.File("long.fzv") + "\": " + excess + "\n");
+
+  const CommandResult send = RunTamblo("--simulator --yes send " + Quoted(dir.File("long.fzv")));
+  EXPECT_EQ(send.exitStatus, 0) << send.err;
+  EXPECT_TRUE(Has(send.err, "tamblo: " + excess + "\nSet FZ-1 to DATA DUMP")) << send.err;
+
+  for (const char* args : {"info", "convert --yes", "--simulator --yes send"}) {
+    SCOPED_TRACE(args);
+    std::string command = std::string(args) + " " + Quoted(dir.File("short.wav"));
+    if (std::string(args).starts_with("convert"))
+      command += " " + Quoted(dir.File("short.fzv"));
+    const CommandResult fits = RunTamblo(command);
+    EXPECT_EQ(fits.exitStatus, 0) << fits.err;
+    EXPECT_FALSE(Has(fits.out + fits.err, "more than it")) << fits.out << fits.err;
+  }
+}
+
+// "1 wave block", not "1 wave blocks"; a full dump's file is not a "full dump dump file".
+TEST(InfoCommand, CountsAndKindsReadAsWords) {
+  TempDir dir;
+  WriteWholeFile(dir.File("tiny.wav"), Mono16(36000, 100));
+  DumpFixture full;
+  full.dataType = kDataTypeFull;
+  WriteWholeFile(dir.File("all.fzf"), NewStyleFile(full));
+  const CommandResult tiny = RunTamblo("info " + Quoted(dir.File("tiny.wav")));
+  EXPECT_TRUE(Has(tiny.out, "--resample=9000:  9000 Hz mono, 25 frames, 2 blocks (1 wave block),"))
+      << tiny.out;
+  const CommandResult all = RunTamblo("info " + Quoted(dir.File("all.fzf")));
+  EXPECT_TRUE(Has(all.out, "kind:          full dump file, new style\n")) << all.out;
 }
 
 TEST(ConvertCommand, WavToVoiceDumpAndBack) {

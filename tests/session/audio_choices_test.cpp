@@ -56,6 +56,13 @@ TEST(LongSendQuestion, OnlyASendOfMoreThanTenMinutesIsQuestioned) {
             "\"piano.fzv\" is 820 blocks, 820 KB: 0:10:01 at the MIDI wire's speed. Send it?");
   EXPECT_EQ(LongSendQuestion("Song.flac", 42189),
             "\"Song.flac\" is 42189 blocks, 42189 KB: 8:34:50 at the MIDI wire's speed. Send it?");
+  // Samples beyond the sampler's memory are said to be, and samples that fit are not.
+  EXPECT_EQ(
+      LongSendQuestion("Song.flac", 42189, 42188),
+      "\"Song.flac\" is 42189 blocks, 42189 KB: 8:34:50 at the MIDI wire's speed. 42188 KB of "
+      "samples: 41.2 times the sampler's memory (1024 KB), more than it can hold. Send it?");
+  EXPECT_EQ(LongSendQuestion("piano.fzv", 1025, 1024),
+            "\"piano.fzv\" is 1025 blocks, 1025 KB: 0:12:31 at the MIDI wire's speed. Send it?");
 }
 
 TEST(OffPitch, AFileSentAsItIsPlaysAtTheNearestRateOfTheSampler) {

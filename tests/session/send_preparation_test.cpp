@@ -130,7 +130,8 @@ TEST(SendPreparation, ASendLongerThanTenMinutesIsConfirmedFirst) {
     CDumpTransfer transfer;
     RunSendCommand(transfer, context);
     const std::vector<std::string>& events = ui.Events();
-    EXPECT_NE(std::find(events.begin(), events.end(), "ask:" + LongSendQuestion("long.wav", 13801)),
+    EXPECT_NE(std::find(events.begin(), events.end(),
+                        "ask:" + LongSendQuestion("long.wav", 13801, 13800)),
               events.end());
     EXPECT_EQ(!ui.Shown().empty() && ui.Shown()[0].kind == MessageKind::kSendPrompt, yes);
   }
