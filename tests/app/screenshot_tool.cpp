@@ -140,8 +140,17 @@ int main(int argc, char** argv) {
     const QString title = dialog.windowTitle();
     if (dialog.objectName() == QStringLiteral("AudioSendQuestion")) {
       static int count = 0;
-      return PictureAndAnswer(dialog, QStringLiteral("audio-send-question-%1").arg(++count),
-                              [] { return g_audioAnswer; });
+      const int result =
+          PictureAndAnswer(dialog, QStringLiteral("audio-send-question-%1").arg(++count),
+                           [] { return g_audioAnswer; });
+      // The question again with another rate chosen: it names that rate.
+      if (auto* rates = dialog.findChild<QComboBox*>(QStringLiteral("AudioSendRate"));
+          rates && count == 2) {
+        rates->setCurrentIndex(rates->findData(18000));
+        PictureAndAnswer(dialog, QStringLiteral("audio-send-question-2-at-18000"),
+                         [] { return 0; });
+      }
+      return result;
     }
     if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
       static int count = 0;

@@ -176,3 +176,12 @@ inline bool WriteToneWav(const std::wstring& path, uint16_t channels = 1) {
   const bool written = std::fwrite(b.data(), 1, b.size(), file) == b.size();
   return std::fclose(file) == 0 && written;
 }
+
+// Chooses entry `index` of the audio question's rate list as a click would, with the
+// notification the list sends its dialog.
+inline void ChooseRate(HWND dialog, int index) {
+  constexpr int kRateList = 1013;  // IDC_AUDIO_RATE
+  SendDlgItemMessageW(dialog, kRateList, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kRateList, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, kRateList)));
+}

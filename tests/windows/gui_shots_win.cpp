@@ -165,6 +165,10 @@ int wmain(int argc, wchar_t** argv) {
       Focus(dialog);
       if (TextOf(dialog) == L"tamblo" && GetDlgItem(dialog, kAudioRateId)) {
         Shot(L"audio-question-stereo");
+        // Another rate chosen: the question names it.
+        ChooseRate(dialog, 1);
+        Sleep(300);
+        Shot(L"audio-question-stereo-18000");
         Press(VK_ESCAPE);
         return true;
       }

@@ -18,6 +18,14 @@ namespace {
 int g_failures = 0;
 // The rate list of the audio question (IDC_AUDIO_RATE).
 constexpr int kAudioRateId = 1013;
+// Its question (IDC_AUDIO_QUESTION).
+constexpr int kAudioQuestionId = 1011;
+
+std::wstring DialogItemTextOf(HWND dialog, int id) {
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(dialog, id, text, 1024);
+  return text;
+}
 
 void Check(bool ok, const char* what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
@@ -121,6 +129,7 @@ int wmain(int argc, wchar_t** argv) {
     bool asked = false;
     int rates = 0;
     bool timed = false;
+    bool monoOffersNo = false;
     const bool sent = WaitFor([&] {
       for (HWND dialog : DialogsOf(process.dwProcessId)) {
         const std::wstring caption = TextOf(dialog);
@@ -130,6 +139,7 @@ int wmain(int argc, wchar_t** argv) {
         if (caption == L"tamblo" && GetDlgItem(dialog, kAudioRateId)) {
           asked = true;
           rates = static_cast<int>(SendDlgItemMessageW(dialog, kAudioRateId, CB_GETCOUNT, 0, 0));
+          monoOffersNo = IsWindowVisible(GetDlgItem(dialog, IDNO)) != FALSE;
         } else if (caption == L"tamblo") {
           timed = timed ||
                   MessageTextOf(dialog).find(L"at the MIDI wire's speed") != std::wstring::npos;
@@ -148,6 +158,44 @@ int wmain(int argc, wchar_t** argv) {
     Check(asked && rates == 3, "the Send asks about the WAV file, offering the sampler's rates");
     Check(timed, "the sampler's prompt says how long the Send takes on the wire");
     Check(sent, "the Send ends and the status bar says what was sent");
+    Check(monoOffersNo, "the question about a mono 16-bit WAV file offers No (as it is)");
+
+    // A stereo WAV file cannot go as it is: no No. The question names the rate chosen.
+    const std::wstring duet = folder + L"\\duet.wav";
+    Check(WriteToneWav(duet, 2), "a stereo WAV file to send");
+    Focus(frame);
+    Chord(VK_MENU, 'T');
+    Press('S');
+    bool duetChosen = false;
+    bool stereoOffersNo = true;
+    std::wstring before, after;
+    const bool stereoAsked = WaitFor([&] {
+      for (HWND dialog : DialogsOf(process.dwProcessId)) {
+        Focus(dialog);
+        if (TextOf(dialog) == L"tamblo" && GetDlgItem(dialog, kAudioRateId)) {
+          stereoOffersNo = IsWindowVisible(GetDlgItem(dialog, IDNO)) != FALSE;
+          before = DialogItemTextOf(dialog, kAudioQuestionId);
+          ChooseRate(dialog, 1);
+          Sleep(300);
+          after = DialogItemTextOf(dialog, kAudioQuestionId);
+          Press(VK_ESCAPE);
+          return true;
+        }
+        if (!duetChosen) {
+          Type(duet);
+          Press(VK_RETURN);
+          duetChosen = true;
+        }
+        return false;
+      }
+      return false;
+    });
+    WaitFor([&] { return DialogsOf(process.dwProcessId).empty() && IsWindowEnabled(frame); });
+    std::printf("    question: %ls\n    then: %ls\n", before.c_str(), after.c_str());
+    Check(stereoAsked && !stereoOffersNo, "the question about a stereo WAV file offers no No");
+    Check(before.find(L"to a 36000 Hz mono voice") != std::wstring::npos &&
+              after.find(L"to a 18000 Hz mono voice") != std::wstring::npos,
+          "the question names the rate chosen in the box");
     PostMessageW(frame, WM_CLOSE, 0, 0);
   }
   const bool gone = WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0;
