@@ -183,6 +183,33 @@ int wmain(int argc, wchar_t** argv) {
   });
   WaitFor([&] { return DialogsOf(process.dwProcessId).empty() && IsWindowEnabled(frame); });
 
+  // A file that is not there, deep in folders: the message box shows the whole path, broken
+  // after its folders rather than cut at the box's edge.
+  const std::wstring missing = g_folder +
+                               L"\\Samples from the old floppy disks\\Disk 12 - strings and "
+                               L"pads\\Rescued in 2026\\STRINGS-ENSEMBLE-LONG-RELEASE.fzv";
+  Chord(VK_MENU, 'T');
+  Press('S');
+  bool missingChosen = false;
+  WaitFor([&] {
+    for (HWND dialog : DialogsOf(process.dwProcessId)) {
+      Focus(dialog);
+      if (TextOf(dialog) == L"tamblo") {
+        Shot(L"message-long-path");
+        Press(VK_RETURN);
+        return true;
+      }
+      if (!missingChosen) {
+        Type(missing);
+        Press(VK_RETURN);
+        missingChosen = true;
+      }
+      return false;
+    }
+    return false;
+  });
+  WaitFor([&] { return DialogsOf(process.dwProcessId).empty() && IsWindowEnabled(frame); });
+
   PostMessageW(frame, WM_CLOSE, 0, 0);
   WaitForSingleObject(process.hProcess, kPatienceMs);
   CloseHandle(process.hThread);
