@@ -17,8 +17,8 @@ constexpr const char* kDataWaitingText = "MIDI in DATA Waiting!";
 // Follows it: the sampler went on sending after the transfer had ended (a Get that stopped
 // before it took the dump, a dump started during a Send).
 constexpr const char* kDataWaitingNote =
-    "the sampler was sending when the transfer ended, and what it sent was left unread: nothing "
-    "was received";
+    "the sampler was sending when the transfer ended, and what it sent was left unread: none of "
+    "it was kept";
 // Follows the device text when a device went away in the middle of a transfer.
 constexpr const char* kLostNote =
     "the MIDI server or device went away during the transfer (a JACK server that stopped, an "

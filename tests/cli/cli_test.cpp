@@ -676,15 +676,15 @@ TEST_F(TambloCli, AGetIntoAFolderThatCannotTakeTheFileIsRefusedBeforeThePrompt) 
   EXPECT_EQ(m_work.List(), std::vector<std::string>{"plain"});
 }
 
-// The sampler had begun its dump when the Get stopped: the unread bytes are said to be nothing
-// received.
+// The sampler had begun its dump when the Get stopped: the unread bytes are said to be left,
+// and the run's last line that nothing was received.
 TEST_F(TambloCli, AGetThatStopsBeforeTheDumpSaysNothingWasReceived) {
   ASSERT_EQ(Run({"--simulator", "--yes", "get", "keep.fzv"}).status, 0);
   const std::vector<uint8_t> keep = ReadWholeFile(File("keep.fzv"));
   const std::string prompt = "Set FZ-1 to MIDI DUMP [ SAVE EXEC ]. press ENTER,YES on FZ\n";
   const std::string unread =
       "MIDI in DATA Waiting!\ntamblo: the sampler was sending when the transfer ended, and what "
-      "it sent was left unread: nothing was received\n";
+      "it sent was left unread: none of it was kept\ntamblo: nothing received.\n";
   const struct {
     Args args;
     std::string err;
