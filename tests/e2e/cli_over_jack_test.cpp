@@ -441,7 +441,9 @@ TEST_F(CliOverJack, AFailedTransferEndsWithALineOfHowFarItGot) {
        {"--fault", "unknown-command", "--fault-at", "2"},
        {"send", "v.fzv"},
        "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]\n"
-       "Error,Unexpected MIDI message!\nMIDI in DATA Waiting!\ntamblo: 0 of 9 blocks sent.\n"},
+       "Error,Unexpected MIDI message!\nMIDI in DATA Waiting!\ntamblo: the sampler was sending "
+       "when the transfer ended, and what it sent was left unread: none of it was kept\ntamblo: 0 "
+       "of 9 blocks sent.\n"},
       {"a Get whose first message is command 0x73",
        {"--get-on-connect", "--fault", "command-73", "--fault-at", "0"},
        {"get", "x.fzv"},
@@ -500,7 +502,7 @@ TEST_F(CliOverJack, AtATerminalAnErrorStartsOnTheLineAfterTheProgressBar) {
   // The bar's last drawing, then a newline, then the error and the line of how far it got.
   const size_t bar = err.rfind('\r', at);
   ASSERT_NE(bar, std::string::npos) << err;
-  const std::string oneBlock = "\r[##" + std::string(22, '.') + "] 1/9 blocks  1.0 KiB";
+  const std::string oneBlock = "\r[##" + std::string(22, '.') + "] 1/9 blocks  1.0 KB";
   EXPECT_EQ(err.substr(bar, oneBlock.size()), oneBlock) << err;
   EXPECT_EQ(err.substr(at - 1, 1), "\n") << err;
   EXPECT_EQ(err.substr(at + error.size()),
