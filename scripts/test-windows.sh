@@ -244,6 +244,9 @@ done
 "$wine" reg add "$classes\\.fzv" /v "Content Type" /d audio/x-other /f >/dev/null 2>&1 </dev/null
 check "the installer has the program's icon" same_icon "$setup" "$out/tamblo/win32/art/tamblo.ico"
 check "the installer installs silently" "$wine" "$setup" /S
+# Installed again over itself, as an update is: the default kept from before must stay the other
+# program's, not become tamblo's own.
+check "the installer installs over itself" "$wine" "$setup" /S
 check "the installed program runs" "$wine" "$installed/tamblo.exe" --version
 check "the Start-menu entry is there" test -f "$start_menu/tamblo.lnk"
 check "the Start-menu prompt runs tamblo from its PATH" prompt_runs_tamblo
