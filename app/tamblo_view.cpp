@@ -1,5 +1,6 @@
 #include "app/tamblo_view.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "app/waveform_painter.h"
@@ -21,6 +22,7 @@ CTambloView::CTambloView(QWidget* parent) : QFrame(parent) {
 
 void CTambloView::Show(ViewContent content) {
   m_content = std::move(content);
+  m_waveformDrawn = QPixmap();
   update();
 }
 
@@ -54,12 +56,29 @@ void CTambloView::OnDraw(QPainter& painter) {
   if (area.isEmpty())
     return;
   // Redrawn from the peaks at every size: the whole voice always fits.
-  painter.fillRect(area.left(), area.center().y(), area.width(), 1, kWaveformZeroLineColor);
-  PaintWaveform(painter, area, m_content.waveform, kWaveformColor);
+  const qreal ratio = devicePixelRatioF();
+  if (m_waveformDrawn.isNull() || m_waveformDrawn.deviceIndependentSize() != area.size() ||
+      m_waveformDrawn.devicePixelRatio() != ratio) {
+    m_waveformDrawn = QPixmap(area.size() * ratio);
+    m_waveformDrawn.setDevicePixelRatio(ratio);
+    m_waveformDrawn.fill(palette().color(QPalette::Base));
+    QPainter drawn(&m_waveformDrawn);
+    const QRect at(QPoint(0, 0), area.size());
+    drawn.fillRect(0, at.center().y(), at.width(), 1, kWaveformZeroLineColor);
+    PaintWaveform(drawn, at, m_content.waveform, kWaveformColor);
+  }
+  painter.drawPixmap(area.topLeft(), m_waveformDrawn);
 }
 
 void CTambloView::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
   OnDraw(painter);
+}
+
+void CTambloView::changeEvent(QEvent* event) {
+  // Another palette draws the waveform on another background.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    m_waveformDrawn = QPixmap();
+  QFrame::changeEvent(event);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPixmap>
 #include <QStringList>
 
 #include "session/view_content.h"
@@ -25,9 +26,14 @@ class CTambloView : public QFrame {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   int TextHeight() const;
 
   ViewContent m_content = EmptyViewContent();
+  // The waveform as last drawn, for its area's size: a repaint at the same size (a window
+  // uncovered, a menu closed) copies it instead of drawing every column again, whatever the
+  // voice. Empty when it has to be drawn anew.
+  QPixmap m_waveformDrawn;
 };

@@ -1,12 +1,17 @@
 #include "audio/prepare_to_wav.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "audio/voice_plan.h"
 #include "audio/wav16.h"
 #include "files/channels_text.h"
 #include "platform/files/system_file.h"
+
+namespace {
+constexpr size_t kTemporaryBufferSize = 256 * 1024;
+}  // namespace
 
 bool PrepareTemporaryWav(const std::string& path, const PrepareOptions& options,
                          std::shared_ptr<PreparedWav>& wav, PrepareReport& report,
@@ -21,6 +26,9 @@ bool PrepareTemporaryWav(const std::string& path, const PrepareOptions& options,
     error = std::string("no temporary file could be made for the voice: ") + std::strerror(errno);
     return false;
   }
+  // Read a block at a time later: with the C library's own buffer (512 bytes on Windows) each
+  // block would be several calls to the system.
+  std::setvbuf(made->Stream(), nullptr, _IOFBF, kTemporaryBufferSize);
   Wav16StreamWriter sink(made->Stream(), options.targetRate, kMaxImageFrames);
   const bool prepared = PrepareVoice(path, options, sink, report, error);
   if (prepared && sink.Finish()) {
