@@ -267,6 +267,10 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
     PrintCliError(FileProblemNote(path, partial->Error()));
     return kExitFailed;
   }
+  if (partial->PlacedPath() != path) {
+    PrintCliError(TakenMeanwhileText(path, partial->PlacedPath()));
+    return kExitFailed;
+  }
   PrintReport(in, report, prepare);
   std::printf("wrote %s\n", path.c_str());
   std::fflush(stdout);

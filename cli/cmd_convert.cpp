@@ -35,6 +35,7 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   TransferContext context(ui, DefaultSteadyClock(), cancel);
   context.preparer = preparer;
   context.commandLine = true;
+  context.replaceWithoutAsking = options.force;
 
   // A folder of the name written is refused by the destination, once the kind is known.
   if (HasTheFormOfAFolder(out)) {

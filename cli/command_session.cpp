@@ -81,6 +81,9 @@ int CommandSession::Begin() {
     int error = 0;
     if (NamesAFolder(log)) {
       error = EISDIR;
+    } else if (const std::string special = SpecialFileKindAt(log); !special.empty()) {
+      PrintCliError(SpecialFileRefusalText(log, special));
+      return kExitFailed;
     } else if (PathExists(log)) {
       if (!m_ui.AskYesNo("\"" + log + "\" already exists. Replace it?"))
         return kExitFailed;

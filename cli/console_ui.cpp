@@ -198,6 +198,15 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   // The save dialog asks before an existing file is replaced; so does the command line. A link
   // is replaced, not followed, so a dangling one is asked about too. A folder is never replaced:
   // the name written gets the dump's extension, and is refused if that is a folder too.
+  // A pipe or a device is never replaced, whatever the options: it is refused instead of asked
+  // about.
+  if (kind == FileDialogKind::kSave) {
+    if (const std::string special = SpecialFileKindAt(answer); !special.empty()) {
+      ShowNote(SpecialFileRefusalText(answer, special));
+      m_refused = true;
+      return false;
+    }
+  }
   if (kind == FileDialogKind::kSave && PathExists(answer) && !NamesAFolder(answer) &&
       !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
     return false;

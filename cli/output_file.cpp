@@ -9,12 +9,16 @@
 #include "cli/command_session.h"
 #include "cli/console_ui.h"
 #include "files/partial_file.h"
+#include "files/path_checks.h"
 
 std::unique_ptr<PartialFile> OpenOutputFile(const std::string& out, bool force, PartialFileUse use,
                                             std::string& path) {
   ConsoleUserInterface ui({"", out, /*waitForEnter=*/false, force});
   if (!ui.ChooseFile(FileDialogKind::kSave, path))
     return nullptr;  // an existing file that was not to be replaced: the refusal has been printed
+  // What was there has been asked about: replaced with a Yes. What comes there meanwhile is
+  // replaced only with --force.
+  const bool mayReplace = force || PathExists(path);
   PartialFileOpening opening = OpenPartialFile(path, use);
   if (!opening.file) {
     PrintCliError(opening.problem);
@@ -22,6 +26,7 @@ std::unique_ptr<PartialFile> OpenOutputFile(const std::string& out, bool force, 
   }
   for (const std::string& note : opening.passedOverNotes)
     PrintCliError(note);
+  opening.file->SetMayReplace(mayReplace);
   return std::move(opening.file);
 }
 

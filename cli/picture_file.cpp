@@ -76,6 +76,10 @@ int WritePictureFile(const std::string& voicePath, const std::string& picturePat
     PrintCliError(FileProblemNote(path, reason));
     return kExitFailed;
   }
+  if (partial->PlacedPath() != path) {
+    PrintCliError(TakenMeanwhileText(path, partial->PlacedPath()));
+    return kExitFailed;
+  }
   std::printf("picture:       %s (%d x %d)\n", path.c_str(), kPictureWidth, kPictureHeight);
   std::fflush(stdout);
   return kExitOk;

@@ -49,6 +49,7 @@ int RunBegunTransfer(CommandSession& session, SignalCancel& signals, int16_t dir
   // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
   TransferContext context = session.Context();
   context.preparer = preparer;
+  context.replaceWithoutAsking = options.force;
   SimulatedSampler* simulated = nullptr;
   if (SimulatorSession* sim = session.Simulator()) {
     if (get)

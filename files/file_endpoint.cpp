@@ -64,6 +64,7 @@ DumpStatus CFileEndpoint::Open() {
   m_nBlock = 0;
   if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
     return DUMP_CANCELLED;
+  m_bChosenNameTaken = m_bDestination == 1 && PathExists(m_szName);
   // A folder that cannot take the file is said before the sampler is asked to send anything,
   // not once it has sent it.
   if (m_bDestination == 1 && m_context.checkDestinationFolder) {
@@ -97,6 +98,12 @@ DumpStatus CFileEndpoint::Close() {
     return DUMP_OK;
   if (!m_partial->PutInPlace(m_szName)) {
     ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));
+    return DUMP_FAILED;
+  }
+  // Nothing is lost, but the file is not where the user asked for it.
+  if (m_partial->PlacedPath() != m_szName) {
+    m_context.Ui().ShowNote(TakenMeanwhileText(m_szName, m_partial->PlacedPath()));
+    m_szName = m_partial->PlacedPath();
     return DUMP_FAILED;
   }
   return DUMP_OK;
@@ -171,14 +178,21 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
       return DUMP_FAILED;
     }
   }
+  // A pipe or a device is never replaced by a file, whatever the user allowed.
+  if (const std::string kind = SpecialFileKindAt(name.path); !kind.empty()) {
+    m_context.Ui().ShowNote(SpecialFileRefusalText(name.path, kind));
+    return DUMP_FAILED;
+  }
   // The file dialog asked about replacing the name the user confirmed; a file of the name
   // actually written has not been asked about yet.
+  bool mayReplace = m_context.replaceWithoutAsking || (name.path == m_szName && m_bChosenNameTaken);
   if (name.path != m_szName && PathExists(name.path)) {
     if (!m_context.Ui().AskYesNo("\"" + name.path + "\" already exists. Replace it?")) {
       ShowFileProblem(m_context.Ui(),
                       "Not saved: \"" + name.path + "\" already exists and was left as it was.");
       return DUMP_FAILED;
     }
+    mayReplace = true;
   }
   m_szName = name.path;
   PartialFileOpening opening = OpenPartialFile(m_szName, PartialFileUse::kReceiving);
@@ -192,6 +206,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   for (const std::string& note : opening.passedOverNotes)
     m_context.Ui().ShowNote(note);
   opening.file->SetWriteBehind(m_bWriteBehind);
+  opening.file->SetMayReplace(mayReplace);
   m_partial = std::move(opening.file);
   m_bWav = name.wav ? 1 : 0;
   if (!m_bWav)

@@ -82,6 +82,9 @@ class CFileEndpoint : public CDumpEndpoint {
   // What a destination writes until Close puts it in place of m_szName.
   std::unique_ptr<PartialFile> m_partial;
   bool m_bWriteBehind = false;
+  // A file was at the chosen name when it was chosen: the file dialog asked, and the user allowed
+  // replacing it.
+  bool m_bChosenNameTaken = false;
   int16_t m_bWav = 0;
   // Blocks handled since Open; the call that finds it at 0 handles the first block. Wide enough
   // that 65535 blocks never bring it back to 0.

@@ -108,6 +108,16 @@ std::string OtherPartialNameOf(const std::string& path, int n) {
   return path + "." + std::to_string(n) + ".partial";
 }
 
+std::string FreeFinalNameOf(const std::string& path, int n) {
+  // Before the extension, which the reader takes from the first "." of the file name: the file
+  // is read, and sent, as the kind it is.
+  const size_t dot = path.find('.', FileNameStart(path));
+  const std::string suffix = "-" + std::to_string(n);
+  if (dot == std::string::npos)
+    return path + suffix;
+  return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
 std::array<uint8_t, kVoiceNameSize> VoiceNameOf(const std::string& path) {
   const size_t start = FileNameStart(path);
   size_t end = path.rfind('.');

@@ -33,6 +33,9 @@ std::string PartialNameOf(const std::string& path);
 // The n-th name beside it, for when something other than a plain file holds that name:
 // "voice.fzv.1.partial".
 std::string OtherPartialNameOf(const std::string& path, int n);
+// The n-th name a finished file takes when its own was taken while it was written:
+// "voice-1.fzv", so that it is read as the same kind.
+std::string FreeFinalNameOf(const std::string& path, int n);
 
 // The voice name of a WAV file: its file name without the extension after the last ".", at most
 // 12 bytes, cut before a UTF-8 character that does not fit whole when the name is UTF-8 (the first

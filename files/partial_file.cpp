@@ -13,6 +13,8 @@ namespace {
 
 // Names tried beside NAME.partial when something other than a plain file is there.
 constexpr int kOtherNames = 99;
+// Free names tried beside the final one when it was taken meanwhile.
+constexpr int kFreeFinalNames = 999;
 // Times one name is tried again when the transfer that held it renamed or removed it meanwhile.
 constexpr int kAttemptsPerName = 8;
 // A file-to-file convert writes in whole pieces of this size, from a page-aligned buffer at
@@ -128,16 +130,34 @@ bool PartialFile::PutInPlace(const std::string& finalPath) {
   // A dump of no blocks replaces a leftover with an empty file all the same.
   if (!m_emptied && !Empty())
     return false;
-  // Replacing a file: the data first, so that a crash cannot leave a renamed but empty file.
-  if (PathExists(finalPath)) {
-    if (const int error = SyncFile(m_file); error != 0)
+  const NodeKind there = NodeKindAt(finalPath);
+  const bool replaces = there == NodeKind::kRegularFile || there == NodeKind::kLink;
+  if (m_mayReplace && (replaces || there == NodeKind::kNothing)) {
+    // Replacing a file: the data first, so that a crash cannot leave a renamed but empty file.
+    if (replaces) {
+      if (const int error = SyncFile(m_file); error != 0)
+        return Fail(error);
+    }
+    if (const int error = PutFileInPlace(m_file, m_path, finalPath); error != 0)
       return Fail(error);
+    m_placedPath = finalPath;
+  } else {
+    // Taken since it was chosen (another transfer into the same name, say), or something that is
+    // never replaced: what was written stays under a free name of its own.
+    int error = PutFileInPlaceIfFree(m_file, m_path, finalPath);
+    m_placedPath = finalPath;
+    for (int n = 1; error == EEXIST && n <= kFreeFinalNames; ++n) {
+      m_placedPath = FreeFinalNameOf(finalPath, n);
+      error = PutFileInPlaceIfFree(m_file, m_path, m_placedPath);
+    }
+    if (error != 0) {
+      m_placedPath.clear();
+      return Fail(error);
+    }
   }
-  if (const int error = PutFileInPlace(m_file, m_path, finalPath); error != 0)
-    return Fail(error);
   m_placed = true;
   // A convert can be run again from its input; what a Get received cannot be had again.
-  const int synced = m_writeBehind ? 0 : SyncFolder(FolderOf(finalPath));
+  const int synced = m_writeBehind ? 0 : SyncFolder(FolderOf(m_placedPath));
   const SystemFile file = m_file;
   m_file = kNoSystemFile;
   // Closing lets go of the lock; the file has its final name by now.

@@ -51,10 +51,18 @@ class PartialFile {
   // only once everything after it is written.
   bool Overwrite(uint64_t offset, const uint8_t* data, size_t size);
 
+  // Whether PutInPlace may replace a file at the final name: the user allowed it (a Yes, or
+  // --force). Only a regular file or a link is ever replaced; never without this.
+  void SetMayReplace(bool on) { m_mayReplace = on; }
+
   // Writes out what is collected, syncs the data when it replaces a file, renames the partial
-  // file over `finalPath` and syncs the folder (not with write-behind). False when a step failed;
-  // the partial file then stays where it is.
+  // file to `finalPath` and syncs the folder (not with write-behind). The name is taken only if
+  // it is free at the moment of the rename, unless replacing was allowed and a regular file or a
+  // link is there; otherwise the file takes the first free FreeFinalNameOf(finalPath, n) instead
+  // (PlacedPath() says which). False when a step failed; the partial file then stays where it is.
   bool PutInPlace(const std::string& finalPath);
+  // Where PutInPlace put the file: `finalPath`, or the free name taken instead.
+  const std::string& PlacedPath() const { return m_placedPath; }
 
   // The system's error number of the step that failed.
   int Error() const { return m_error; }
@@ -78,6 +86,8 @@ class PartialFile {
   bool m_placed = false;
   uint64_t m_written = 0;  // bytes this object has given to the file or collected
   bool m_writeBehind = false;
+  bool m_mayReplace = false;
+  std::string m_placedPath;
   std::unique_ptr<uint8_t[]> m_collectBuffer;
   uint8_t* m_collected = nullptr;  // page-aligned within m_collectBuffer
   size_t m_collectedSize = 0;

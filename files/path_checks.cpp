@@ -34,3 +34,37 @@ int FolderWriteProblem(const std::string& path) {
   const std::string folder = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
   return FileCreationProblemIn(folder);
 }
+
+std::string SpecialFileKindAt(const std::string& path) {
+  switch (NodeKindAt(path)) {
+    case NodeKind::kNothing:
+    case NodeKind::kRegularFile:
+    case NodeKind::kLink:
+    case NodeKind::kFolder:
+      return "";
+    case NodeKind::kFifo:
+      return "a named pipe (FIFO)";
+    case NodeKind::kCharacterDevice:
+      return "a character device";
+    case NodeKind::kBlockDevice:
+      return "a block device";
+    case NodeKind::kSocket:
+      return "a socket";
+    case NodeKind::kOther:  // what cannot be looked at is said by the step that fails on it
+      break;
+  }
+  return "";
+}
+
+std::string SpecialFileRefusalText(const std::string& path, const std::string& kind) {
+  return "\"" + path + "\" is " + kind +
+         ", not a regular file: it is never replaced and was left as it was; give the name of a "
+         "file to write";
+}
+
+std::string TakenMeanwhileText(const std::string& path, const std::string& placedPath) {
+  return "\"" + path +
+         "\" was taken by another file while this one was written, and was left as it was: kept "
+         "as \"" +
+         placedPath + "\" instead";
+}

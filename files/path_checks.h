@@ -23,3 +23,16 @@ std::string FolderRefusalText(const std::string& path);
 // one could. Asked of the folder, not by making a file there, so that nothing is left behind
 // and nothing watching the folder sees a file come and go.
 int FolderWriteProblem(const std::string& path);
+
+// What kind of special file is at the name, a link at its end not followed: "a named pipe
+// (FIFO)", "a character device", "a block device", "a socket"; empty for nothing, a regular
+// file, a link or a folder (which has a refusal of its own). A file written never replaces one,
+// whatever the options.
+std::string SpecialFileKindAt(const std::string& path);
+
+// The line that refuses such a destination.
+std::string SpecialFileRefusalText(const std::string& path, const std::string& kind);
+
+// The line that says a finished file's name was taken while it was written (by another program or
+// another transfer), and under which free name the file was kept instead.
+std::string TakenMeanwhileText(const std::string& path, const std::string& placedPath);

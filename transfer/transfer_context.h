@@ -51,4 +51,7 @@ class TransferContext {
   // The command line: its messages may name its options ("--resample makes a voice of it"),
   // which a GUI's must not.
   bool commandLine = false;
+  // --force: a Get's file replaces one that took its name while the dump arrived. Without it,
+  // only a file the user was asked about and said Yes to is replaced.
+  bool replaceWithoutAsking = false;
 };

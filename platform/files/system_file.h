@@ -43,6 +43,9 @@ int EmptyFile(SystemFile file);
 int SyncFile(SystemFile file);
 // Renames `from` over `to`, while `file` (the file named `from`) is still held. 0, or the error.
 int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to);
+// The same, only if nothing is at `to` at the moment of the rename: EEXIST when something is,
+// whatever it is, and then both names stay as they were.
+int PutFileInPlaceIfFree(SystemFile file, const std::string& from, const std::string& to);
 // So that a rename into the folder survives a crash; 0 where the system keeps that itself.
 int SyncFolder(const std::string& folder);
 // Lets go of the file. 0, or the error number.
@@ -53,6 +56,19 @@ void RemoveAndClose(SystemFile file, const std::string& path);
 
 // True when something of that name exists, a dangling link included.
 bool SomethingIsAt(const std::string& path);
+// What is at a name, a link at its end not followed.
+enum class NodeKind {
+  kNothing,
+  kRegularFile,
+  kLink,
+  kFolder,
+  kFifo,
+  kCharacterDevice,
+  kBlockDevice,
+  kSocket,
+  kOther,
+};
+NodeKind NodeKindAt(const std::string& path);
 // True when `path` (a link at its end not followed) is the file `target` names (links followed):
 // the same file, by this name or another.
 bool IsSameFileAs(const std::string& path, const std::string& target);

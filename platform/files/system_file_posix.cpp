@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -125,6 +126,22 @@ int PutFileInPlace(SystemFile, const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int PutFileInPlaceIfFree(SystemFile, const std::string& from, const std::string& to) {
+#ifdef __linux__
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  // A file system that cannot rename without replacing says so; a second name, made only where
+  // none is, does the same in two steps.
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    return errno;
+#endif
+  if (link(from.c_str(), to.c_str()) != 0)
+    return errno;
+  // Both names are the received file now: the partial one goes, the final one stays.
+  unlink(from.c_str());
+  return 0;
+}
+
 // A file system that cannot sync a folder says EINVAL; there is nothing more to do there.
 int SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -148,6 +165,27 @@ void RemoveAndClose(SystemFile file, const std::string& path) {
 bool SomethingIsAt(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0;
+}
+
+NodeKind NodeKindAt(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? NodeKind::kNothing : NodeKind::kOther;
+  if (S_ISREG(st.st_mode))
+    return NodeKind::kRegularFile;
+  if (S_ISLNK(st.st_mode))
+    return NodeKind::kLink;
+  if (S_ISDIR(st.st_mode))
+    return NodeKind::kFolder;
+  if (S_ISFIFO(st.st_mode))
+    return NodeKind::kFifo;
+  if (S_ISCHR(st.st_mode))
+    return NodeKind::kCharacterDevice;
+  if (S_ISBLK(st.st_mode))
+    return NodeKind::kBlockDevice;
+  if (S_ISSOCK(st.st_mode))
+    return NodeKind::kSocket;
+  return NodeKind::kOther;
 }
 
 bool IsSameFileAs(const std::string& path, const std::string& target) {

@@ -146,6 +146,21 @@ int PutFileInPlace(SystemFile file, const std::string& from, const std::string& 
   return 0;
 }
 
+int PutFileInPlaceIfFree(SystemFile file, const std::string& from, const std::string& to) {
+  if (!FlushFileBuffers(Handle(file)))
+    return LastErrno();
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on anything at the name.
+  if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    return 0;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+    return EEXIST;
+  // A folder in the way is said as "access denied", like a name that is taken.
+  if (error == ERROR_ACCESS_DENIED && SomethingIsAt(to))
+    return EEXIST;
+  return ErrnoForWindowsError(error);
+}
+
 // The rename was written through; a folder has no data of its own to flush on Windows.
 int SyncFolder(const std::string&) {
   return 0;
@@ -164,6 +179,22 @@ void RemoveAndClose(SystemFile file, const std::string& path) {
 
 bool SomethingIsAt(const std::string& path) {
   return GetFileAttributesW(FileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+NodeKind NodeKindAt(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NodeKind::kNothing
+                                                                          : NodeKind::kOther;
+  }
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    return NodeKind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    return NodeKind::kFolder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE)
+    return NodeKind::kCharacterDevice;
+  return NodeKind::kRegularFile;
 }
 
 namespace {

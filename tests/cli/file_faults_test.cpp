@@ -2,9 +2,14 @@
 // name, a second Get into the same name, a kill half-way, a full disk, a folder as destination.
 // Each case compares every file in the folder, byte for byte, before and after the run.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -704,6 +709,9 @@ TEST_F(FileFaults, APictureReplacesOnlyWhatItMayAndLeavesNothingHalfWritten) {
   };
   const auto nothing = [](Folder&) {};
   const std::string refused = "\"p.png\" already exists. Replace it? No: give --force to allow it.";
+  const std::string pipeRefused =
+      "tamblo: \"p.png\" is a named pipe (FIFO), not a regular file: it is never replaced and was "
+      "left as it was; give the name of a file to write";
   const char* const described = nullptr;  // the description comes first either way
 
   const FaultCase cases[] = {
@@ -780,20 +788,20 @@ TEST_F(FileFaults, APictureReplacesOnlyWhatItMayAndLeavesNothingHalfWritten) {
         "into \"p.png.1.partial\" instead"},
        described,
        pictureAt("p.png")},
-      {"a pipe is asked about, never opened",
+      {"a pipe is refused, never opened",
        voiceAnd(fifo),
        {"info", "v.fzv", "--picture", "p.png"},
        1,
-       {refused},
+       {pipeRefused},
        described,
        nothing},
-      {"a pipe is replaced with --force",
+      {"a pipe is never replaced, even with --force",
        voiceAnd(fifo),
        {"info", "v.fzv", "--picture", "p.png", "-f"},
-       0,
-       {},
+       1,
+       {pipeRefused},
        described,
-       pictureAt("p.png")},
+       nothing},
       {"a folder",
        voiceAnd([](const FileFaults& f) { fs::create_directory(f.File("adir")); }),
        {"info", "v.fzv", "--picture", "adir", "-f"},
@@ -995,5 +1003,275 @@ TEST_F(FileFaults, TheSimulatedSamplerRefusesWhatIsNoRegularDumpFile) {
                                      m_config.Path().string());
     EXPECT_EQ(sim.status, 1) << sim.err;
     EXPECT_EQ(sim.err, "fz1-sim: " + c.reason + "\n");
+  }
+}
+
+namespace {
+
+// Special files made in the test's own folder; false where the machine does not allow one (a
+// device node needs root).
+bool MakeFifo(const std::string& path) {
+  return mkfifo(path.c_str(), 0600) == 0;
+}
+bool MakeDevice(const std::string& path) {
+  // The null device's numbers, under a name of the test's: the system's own is never touched.
+  return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+bool MakeSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof(address.sun_path))
+    return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool made = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (fd >= 0)
+    close(fd);
+  return made;
+}
+
+std::string NeverReplaced(const std::string& name, const std::string& kind) {
+  return "tamblo: \"" + name + "\" is " + kind +
+         ", not a regular file: it is never replaced and was left as it was; give the name of a "
+         "file to write";
+}
+
+std::string TakenMeanwhile(const std::string& name, const std::string& placed) {
+  return "tamblo: \"" + name +
+         "\" was taken by another file while this one was written, and was left as it was: kept "
+         "as \"" +
+         placed + "\" instead";
+}
+
+}  // namespace
+
+// A pipe, a device or a socket under the name of any output (a received dump, a WAV file, a
+// convert's OUT, a picture, the log) is refused with its kind named, --force or not, and stays.
+TEST_F(FileFaults, APipeADeviceOrASocketIsNeverReplacedWhateverTheOptions) {
+  const std::string voice = DumpFileText(MakeVoiceDump());
+  const Bytes voiceBytes(voice.begin(), voice.end());
+  const std::string fifo = "a named pipe (FIFO)";
+  const std::string device = "a character device";
+  struct Case {
+    const char* what;
+    const char* special;  // the name it is made under
+    bool (*make)(const std::string&);
+    const std::string* kind;
+    Args args;
+  };
+  const std::string socketKind = "a socket";
+  const Case cases[] = {
+      {"a pipe at the name of a Get",
+       "f.fzv",
+       MakeFifo,
+       &fifo,
+       {"--simulator", "--yes", "-f", "get", "f.fzv"}},
+      {"a pipe at the name written, typed without its extension",
+       "f.fzv",
+       MakeFifo,
+       &fifo,
+       {"--simulator", "--yes", "-f", "get", "f"}},
+      {"a pipe at a WAV file's name",
+       "w.wav",
+       MakeFifo,
+       &fifo,
+       {"--simulator", "--yes", "-f", "get", "w.wav"}},
+      {"a device at the name of a Get",
+       "dn.fzv",
+       MakeDevice,
+       &device,
+       {"--simulator", "--yes", "-f", "get", "dn.fzv"}},
+      {"a socket at the name of a Get",
+       "s.fzv",
+       MakeSocket,
+       &socketKind,
+       {"--simulator", "--yes", "-f", "get", "s.fzv"}},
+      {"a device as the log",
+       "null",
+       MakeDevice,
+       &device,
+       {"--simulator", "--yes", "-f", "--log", "null", "get", "v2.fzv"}},
+      {"a pipe as the log",
+       "log",
+       MakeFifo,
+       &fifo,
+       {"--simulator", "--yes", "-f", "--log", "log", "get", "v2.fzv"}},
+      {"a pipe as the OUT of a convert",
+       "out.fzv",
+       MakeFifo,
+       &fifo,
+       {"convert", "-f", "v.fzv", "out.fzv"}},
+      {"a device as the OUT of a resampling convert",
+       "out.wav",
+       MakeDevice,
+       &device,
+       {"convert", "-f", "--resample", "in.wav", "out.wav"}},
+      {"a device as the picture",
+       "full",
+       MakeDevice,
+       &device,
+       {"info", "v.fzv", "-f", "--picture", "full"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyWorkFolder();
+    WriteWholeFile(File("v.fzv"), voiceBytes);
+    WriteWholeFile(File("in.wav"), SilentWav(22050, 1000));
+    if (!c.make(File(c.special))) {
+      std::printf("(%s cannot be made here: %s)\n", c.kind->c_str(), std::strerror(errno));
+      continue;
+    }
+    const Folder expected = Snapshot(m_work.Path());
+    const TambloRun run = Run(c.args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    ExpectLinesInOrder(run.err, {NeverReplaced(c.special, *c.kind)});
+    EXPECT_EQ(run.out.find("Received"), std::string::npos) << run.out;
+    EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
+  }
+
+  // A link to a device is a name of its own: replaced with --force, never followed.
+  EmptyWorkFolder();
+  if (MakeDevice(File("dev"))) {
+    fs::create_symlink("dev", File("l.fzv"));
+    Folder expected = Snapshot(m_work.Path());
+    const TambloRun run = Run({"--simulator", "--yes", "-f", "get", "l.fzv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    expected["l.fzv"] = {Entry::kFile, voice};
+    EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
+  }
+}
+
+// What takes the name while the dump arrives (another program's file, a pipe) is left as it is
+// unless --force allowed replacing a file; the dump is kept under the first free name beside it,
+// one line says where, and the run fails.
+TEST_F(FileFaults, ANameTakenWhileTheDumpArrivesIsLeftAndTheDumpKeptUnderAFreeName) {
+  const std::string voice = DumpFileText(MakeVoiceDump());
+  const Bytes other = {'o', 't', 'h', 'e', 'r'};
+  struct Case {
+    const char* what;
+    bool force;
+    bool (*takeName)(const std::string& path);  // done while the blocks arrive
+    const char* before;                         // a name taken before the run; nullptr: none
+    const char* placed;                         // where the dump ends up
+  };
+  const auto writeOther = +[](const std::string& path) {
+    WriteWholeFile(path, {'o', 't', 'h', 'e', 'r'});
+    return true;
+  };
+  const Case cases[] = {
+      {"another program's file, without --force", false, writeOther, nullptr, "x-1.fzv"},
+      {"and the first free name is taken too", false, writeOther, "x-1.fzv", "x-2.fzv"},
+      {"another program's file, with --force, is replaced", true, writeOther, nullptr, "x.fzv"},
+      {"a pipe, even with --force", true, MakeFifo, nullptr, "x-1.fzv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyWorkFolder();
+    if (c.before)
+      WriteWholeFile(File(c.before), other);
+    Args args = {"--simulator", "--yes", "--sim-paced", "get", "x.fzv"};
+    if (c.force)
+      args.insert(args.begin(), "--force");
+    auto running = Start(args);
+    ASSERT_TRUE(WaitForSize(File("x.fzv.partial"), kDumpBlockSize));
+    ASSERT_TRUE(c.takeName(File("x.fzv")));
+    Folder expected = Snapshot(m_work.Path());
+    const TambloRun run = running->Finish();
+    expected.erase("x.fzv.partial");
+    expected[c.placed] = {Entry::kFile, voice};
+    EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
+    if (std::string(c.placed) == "x.fzv") {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, "Received into x.fzv\n");
+    } else {
+      EXPECT_EQ(run.status, 1) << run.err;
+      ExpectLinesInOrder(run.err, {TakenMeanwhile("x.fzv", c.placed)});
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+// A Get waiting for the sampler while a second Get writes the same name: the first finds the name
+// taken when its dump is complete, and keeps its dump beside the second's file, which stays.
+TEST_F(FileFaults, AGetThatWaitedAtThePromptDoesNotReplaceTheFileASecondGetMadeMeanwhile) {
+  const std::string first = DumpFileText(MakeVoiceDump());
+  ASSERT_TRUE(SaveDumpFile(m_config.File("other.fzv"), MakeVoiceDump(3, 1000.0)));
+  const std::string second = DumpFileText(MakeVoiceDump(3, 1000.0));
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "with --force" : "without --force");
+    EmptyWorkFolder();
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    Args args = {"--simulator", "get", "x.fzv"};
+    if (force)
+      args.push_back("-f");
+    // Without --yes at a terminal, the first Get waits for Enter at the sampler's prompt.
+    auto waiting = StartProgram(TAMBLO_PROGRAM, args, m_work.Path().string(),
+                                m_config.Path().string(), {}, slave);
+    ASSERT_TRUE(waiting->WaitForErr("[press Enter here when the FZ-1 is ready]"));
+    const TambloRun meanwhile =
+        Run({"--simulator", "--yes", "--sim-dump", m_config.File("other.fzv"), "get", "x.fzv"});
+    EXPECT_EQ(meanwhile.status, 0) << meanwhile.err;
+    ASSERT_EQ(write(master, "\n", 1), 1);
+    const TambloRun run = waiting->Finish();
+    close(slave);
+    close(master);
+    if (force) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(Differences({{"x.fzv", {Entry::kFile, first}}}, Snapshot(m_work.Path())), "");
+    } else {
+      EXPECT_EQ(run.status, 1) << run.err;
+      ExpectLinesInOrder(run.err, {TakenMeanwhile("x.fzv", "x-1.fzv")});
+      EXPECT_EQ(Differences({{"x.fzv", {Entry::kFile, second}}, {"x-1.fzv", {Entry::kFile, first}}},
+                            Snapshot(m_work.Path())),
+                "");
+    }
+  }
+}
+
+// Six Gets started at once into one name: one of them says it received into that name, and every
+// dump that was received is in a file of its own; no run replaced another's file. The others are
+// refused at the start or find the name taken at the end, as the timing falls.
+TEST_F(FileFaults, GetsStartedAtOnceIntoOneNameNeverReplaceEachOther) {
+  const std::string voice = DumpFileText(MakeVoiceDump());
+  constexpr int kRuns = 6;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    EmptyWorkFolder();
+    std::vector<std::unique_ptr<RunningTamblo>> running;
+    for (int i = 0; i < kRuns; ++i)
+      running.push_back(Start({"--simulator", "--yes", "get", "same.fzv"}));
+    int intoTheName = 0;
+    Folder expected;
+    for (auto& r : running) {
+      const TambloRun run = r->Finish();
+      if (run.status == 0) {
+        EXPECT_EQ(run.out, "Received into same.fzv\n");
+        ++intoTheName;
+        expected["same.fzv"] = {Entry::kFile, voice};
+        continue;
+      }
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_EQ(run.out, "");
+      const std::string taken = "\" instead\n";
+      const size_t end = run.err.find(taken);
+      if (end == std::string::npos) {
+        // Started late enough to find the name taken, or the partial file held.
+        EXPECT_TRUE(run.err.find("tamblo: another transfer is writing \"same.fzv.partial\"") !=
+                        std::string::npos ||
+                    run.err.find("\"same.fzv\" already exists. Replace it? No") !=
+                        std::string::npos)
+            << run.err;
+        continue;
+      }
+      const size_t start = run.err.rfind('"', end - 1);
+      const std::string placed = run.err.substr(start + 1, end - start - 1);
+      ExpectLinesInOrder(run.err, {TakenMeanwhile("same.fzv", placed)});
+      EXPECT_EQ(expected.count(placed), 0u) << placed << " named twice";
+      expected[placed] = {Entry::kFile, voice};
+    }
+    EXPECT_EQ(intoTheName, 1);
+    EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
   }
 }

@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 
@@ -50,6 +52,24 @@ TambloRun RunningTamblo::Finish() {
   if (std::filesystem::exists(m_capture + "/err"))
     run.err = Slurp(m_capture + "/err");
   return run;
+}
+
+std::string RunningTamblo::ErrSoFar() const {
+  return Slurp(m_capture + "/err");
+}
+
+bool RunningTamblo::WaitForErr(const std::string& text) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ErrSoFar().find(text) != std::string::npos)
+      return true;
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(m_pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        ended.si_pid != 0)
+      return ErrSoFar().find(text) != std::string::npos;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,

@@ -31,6 +31,11 @@ class RunningTamblo {
   pid_t Pid() const { return m_pid; }
   // Waits for the run to end.
   TambloRun Finish();
+  // What the run has written to standard error so far.
+  std::string ErrSoFar() const;
+  // Waits (sleeping) until standard error holds `text`; false when the run ended or a minute
+  // passed first.
+  bool WaitForErr(const std::string& text) const;
 
  private:
   friend std::unique_ptr<RunningTamblo> StartProgram(const std::string&,

@@ -86,6 +86,7 @@ TEST(PartialFileOnWindows, AFinalFileThatAnotherProgramHoldsStaysAndThePartialFi
   PartialFile partial;
   ASSERT_EQ(partial.Open(final), PartialFile::OpenResult::kOpened);
   ASSERT_TRUE(partial.Write(bytes.data(), bytes.size()));
+  partial.SetMayReplace(true);
   EXPECT_FALSE(partial.PutInPlace(final));
   EXPECT_TRUE(partial.Error() == EBUSY || partial.Error() == EACCES) << partial.Error();
   EXPECT_EQ(partial.KeptPath(), PartialNameOf(final));
@@ -108,10 +109,35 @@ TEST(PartialFileOnWindows, ANonAsciiNameIsWrittenAndReplacedThroughTheWideFuncti
   PartialFile partial;
   ASSERT_EQ(partial.Open(final), PartialFile::OpenResult::kOpened);
   ASSERT_TRUE(partial.Write(bytes.data(), bytes.size()));
+  partial.SetMayReplace(true);
   ASSERT_TRUE(partial.PutInPlace(final)) << partial.Error();
   const Bytes got = ReadUtf8Named(final);
   EXPECT_EQ(got, bytes) << HexDump(got);
   EXPECT_TRUE(std::filesystem::exists(Utf8Path(final)));
+  EXPECT_FALSE(std::filesystem::exists(Utf8Path(PartialNameOf(final))));
+}
+
+// Without a Yes, a name taken while the file was written is left as it is: the file goes under the
+// first free name beside it.
+TEST(PartialFileOnWindows, ANameTakenMeanwhileIsLeftAndTheFileTakesAFreeOne) {
+  TempDir dir;
+  const std::string final = dir.File("voice.fzv");
+  PartialFile partial;
+  ASSERT_EQ(partial.Open(final), PartialFile::OpenResult::kOpened);
+  const Bytes bytes = {7, 7, 7};
+  ASSERT_TRUE(partial.Write(bytes.data(), bytes.size()));
+  const Bytes other = {'o', 't', 'h', 'e', 'r'};
+  for (const char* name : {"voice.fzv", "voice-1.fzv"}) {
+    std::FILE* file = OpenFileStream(dir.File(name), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(other.data(), 1, other.size(), file);
+    std::fclose(file);
+  }
+  ASSERT_TRUE(partial.PutInPlace(final)) << partial.Error();
+  EXPECT_EQ(partial.PlacedPath(), dir.File("voice-2.fzv"));
+  EXPECT_EQ(ReadUtf8Named(final), other);
+  EXPECT_EQ(ReadUtf8Named(dir.File("voice-1.fzv")), other);
+  EXPECT_EQ(ReadUtf8Named(dir.File("voice-2.fzv")), bytes);
   EXPECT_FALSE(std::filesystem::exists(Utf8Path(PartialNameOf(final))));
 }
 
