@@ -1,5 +1,7 @@
 #include "midi/midi_endpoint.h"
 
+#include <string>
+
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
@@ -35,9 +37,56 @@ constexpr uint16_t kDataPrefix[] = {0xF0, 0x44, 0x02, 0x00, 0x70, kCommandData, 
 
 // An error of the exchange. A transfer the user cancelled ends in one (the reads fail), but the
 // user, who stopped it, is told what happened once, by whoever started the transfer.
-void ShowExchangeError(const TransferContext& context, const char* text) {
+void ShowExchangeError(const TransferContext& context, const char* text,
+                       const std::string& note = {}) {
   if (!context.cancel.Requested())
-    context.Ui().Show(UserMessage(MessageKind::kExchangeError, text));
+    context.Ui().Show(UserMessage(MessageKind::kExchangeError, text, note));
+}
+
+// A data message's body: 64 bytes as two nibble bytes each, then the checksum; the 0xF7 follows.
+constexpr int kDataBodySize = 2 * kBytesPerDataMessage + 1;
+
+std::string Hex(uint16_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[(value >> 4) & 0x0F] + kDigits[value & 0x0F];
+}
+
+// What a status byte found inside a data message is, for the note that says so.
+std::string StatusByteName(uint16_t value) {
+  switch (value & 0xF0) {
+    case 0x80:
+      return "a note-off";
+    case 0x90:
+      return "a note-on";
+    case 0xA0:
+      return "a key pressure";
+    case 0xB0:
+      return "a control change";
+    case 0xC0:
+      return "a program change";
+    case 0xD0:
+      return "a channel pressure";
+    case 0xE0:
+      return "a pitch bend";
+    default:
+      break;
+  }
+  if (value == kSysExStart)
+    return "the start of another System Exclusive message";
+  return value >= 0xF8 ? "a real-time message" : "a system message";
+}
+
+// The note after the data error of a data message that a status byte cut short: the message can
+// never be whole, so the transfer ends at once instead of waiting for bytes that will not come.
+std::string CutMessageNote(uint16_t value, int bodyBytesRead) {
+  const std::string where = "after " + std::to_string(bodyBytesRead) + " of its " +
+                            std::to_string(kDataBodySize) + " bytes";
+  if (value == kSysExEnd)
+    return "a data message ended " + where + ": the sender cut it short";
+  return "a data message held the status byte " + Hex(value) + " (" + StatusByteName(value) + ") " +
+         where +
+         ": something else sends on this MIDI input (a keyboard, a sequencer, a MIDI thru), or "
+         "the sender cut the message short";
 }
 
 }  // namespace
@@ -135,6 +184,13 @@ DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
       static_cast<uint16_t>((header->voiceCount + 3) / 4 + header->bankCount + header->waveBlocks);
   if (header->dataType == kDataTypeEffect)
     header->totalBlocks = 1;
+  // A header of no blocks (counts of 0, or ones that wrap to 0) announces nothing to save: it is
+  // not acknowledged, and no file is made of it.
+  if (header->totalBlocks == 0) {
+    if (!m_context.cancel.Requested())
+      m_context.Ui().ShowNote(kNoBlockSentText);
+    return DUMP_FAILED;
+  }
 
   SendAcknowledgement();
   return DUMP_OK;
@@ -218,15 +274,23 @@ DumpStatus CMidiEndpoint::ReadBlock(DumpBlock* block) {
       return DUMP_FAILED;
     }
     // A failed read counts as 0xFFFF (-1) in the sum and in the byte; the end-byte test below
-    // then fails.
+    // then fails. A status byte among the data bytes (an early 0xF7, a note-on) ends the message.
+    uint16_t body[kDataBodySize];
+    for (int i = 0; i < kDataBodySize; ++i) {
+      body[i] = ReadMessageByte();
+      if (body[i] != kMidiReadFailed && body[i] >= 0x80) {
+        ShowExchangeError(m_context, kDataErrorText, CutMessageNote(body[i], i));
+        return DUMP_FAILED;
+      }
+    }
     uint16_t sum = 0;
     for (int i = 0; i < kBytesPerDataMessage; ++i) {
-      const uint16_t first = ReadMessageByte();
-      const uint16_t second = ReadMessageByte();
+      const uint16_t first = body[2 * i];
+      const uint16_t second = body[2 * i + 1];
       sum = static_cast<uint16_t>(sum + first + second);
       *out++ = static_cast<uint8_t>(16 * second + first);
     }
-    sum = static_cast<uint16_t>((sum + ReadMessageByte()) & 0x7F);
+    sum = static_cast<uint16_t>((sum + body[kDataBodySize - 1]) & 0x7F);
     if (ReadMessageByte() != kSysExEnd) {
       ShowExchangeError(m_context, kDataErrorText);
       return DUMP_FAILED;

@@ -30,6 +30,8 @@ inline constexpr const char* kUnexpectedMessageText = "Error,Unexpected MIDI mes
 inline constexpr const char* kTransferProblemText = "Transfer problem, try again";
 inline constexpr const char* kDataErrorText = "Data error, try again!";
 inline constexpr const char* kChecksumErrorText = "checksum error, try again!";
+inline constexpr const char* kNoBlockSentText =
+    "the sampler sent no block: its header announces a dump of 0 blocks; nothing was written";
 
 class CMidiEndpoint : public CDumpEndpoint {
  public:

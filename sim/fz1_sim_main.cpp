@@ -57,6 +57,8 @@ const std::map<std::string, SimFault> kFaults = {
     {"unknown-command", SimFault::kUnknownCommand},
     {"other-manufacturer", SimFault::kOtherManufacturer},
     {"silence", SimFault::kSilence},
+    {"cut-short", SimFault::kCutShort},
+    {"note-on-inside", SimFault::kNoteOnInside},
 };
 
 volatile sig_atomic_t g_quit = 0;

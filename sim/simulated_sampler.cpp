@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -201,6 +203,16 @@ void SimulatedSampler::SendMessage(std::vector<uint8_t> message, bool isData) {
       case SimFault::kOtherManufacturer:
         message[1] = 0x43;
         break;
+      case SimFault::kCutShort:
+        message.resize(message.size() / 2);
+        message.push_back(kEnd);
+        break;
+      case SimFault::kNoteOnInside: {
+        const uint8_t noteOn[] = {0x90, 0x3C, 0x40};
+        const auto middle = message.begin() + static_cast<std::ptrdiff_t>(message.size() / 2);
+        message.insert(middle, std::begin(noteOn), std::end(noteOn));
+        break;
+      }
       case SimFault::kSilence:
         message.resize(message.size() / 2);
         m_silenced = true;

@@ -75,6 +75,8 @@ enum class SimFault {
   kUnknownCommand,     // the message is replaced by F0 44 02 00 70 75 F7
   kOtherManufacturer,  // byte 1 of the message is 0x43 instead of 0x44
   kSilence,            // the first half of the message goes out, then nothing more
+  kCutShort,           // the first half of the message goes out, ended by its 0xF7
+  kNoteOnInside,       // a note-on (90 3C 40) goes out in the middle of the message
 };
 
 struct SimFaultSpec {

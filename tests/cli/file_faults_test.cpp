@@ -364,6 +364,17 @@ TEST_F(FileFaults, WhatIsAtTheNamesDecidesWhatIsWrittenAndNothingElseChanges) {
        {"tamblo: cannot write the log adir: Is a directory"},
        "",
        nothing},
+      {"a dump of no blocks is refused as it arrives, and -f replaces nothing with it",
+       [](const FileFaults& f) {
+         WriteWholeFile(f.File("none.fzf"), Bytes(kDumpBlockSize, 0));  // old style, counts 0
+         WriteWholeFile(f.File("e.fzf"), {'m', 'i', 'n', 'e'});
+       },
+       {"--simulator", "--yes", "-f", "--sim-dump", "none.fzf", "get", "e.fzf"},
+       1,
+       {"tamblo: the sampler sent no block: its header announces a dump of 0 blocks; nothing was "
+        "written"},
+       "",
+       nothing},
       {"a dump file shorter than its header says is not sent",
        [&](const FileFaults& f) { WriteWholeFile(f.File("t.fzv"), Head(long33, 10240)); },
        {"--simulator", "--yes", "send", "t.fzv"},

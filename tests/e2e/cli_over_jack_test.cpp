@@ -11,7 +11,7 @@
 #include <ostream>
 
 #include <algorithm>
-
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -571,3 +571,37 @@ TEST_F(CliOverJack, AProfileThatCannotBeParsedOrReadSaysWhatFailedAndWhere) {
 }
 
 }  // namespace
+
+// A data message that the sampler's side cuts short by its end byte, or that carries a note-on,
+// ends the Get at once with the data error and a line that says what came: no wait for the time
+// limit, and no word of dropped JACK cycles.
+TEST_F(CliOverJack, ADataMessageCutShortEndsTheGetAtOnceSayingWhatCame) {
+  struct Case {
+    const char* fault;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"cut-short",
+       "tamblo: a data message ended after 62 of its 129 bytes: the sender cut it "
+       "short\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    // The fourth message the sampler sends: the third data message of block 0.
+    StartSimulator({"--make", "voice", "--get-on-connect", "--fault", c.fault, "--fault-at", "3"});
+    const auto start = std::chrono::steady_clock::now();
+    const TambloRun run =
+        Tamblo({"--yes", "--in", "fz1-sim", "--out", "fz1-sim", "get", "cut.fzv"});
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_LT(seconds, 20) << run.err;
+    EXPECT_NE(run.err.find(std::string("Data error, try again!\n") + c.note), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Time out"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("xruns"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(m_work.File("cut.fzv")));
+    m_sim.Stop();
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/files/file_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -130,29 +131,67 @@ TEST(ReplaceSafely, AFolderOfTheFinalNameIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(dir.List(), Names{"voice.fzv"});
 }
 
+// What turns up under the final name meanwhile is left as it is, a folder included: the file goes
+// under a free name beside it, and the transfer fails, saying so. A rename that fails says why.
 TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
-  ScriptedUserInterface ui;
-  CancelRequest cancel;
-  TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
-  TempDir dir;
-  const std::string path = dir.File("voice.fzv");
-  ui.AddFileAnswer(path);
-  CFileEndpoint destination(1, context);
-  ASSERT_EQ(destination.Open(), DUMP_OK);
-  DumpHeader header{};
-  header.dataType = kDataTypeVoice;
-  header.totalBlocks = 1;
-  ASSERT_EQ(destination.WriteHeader(header), DUMP_OK);
-  DumpBlock block;
-  ASSERT_EQ(destination.WriteBlock(&block), DUMP_OK);
-  // A folder that turns up under the final name meanwhile cannot be replaced by a file.
-  std::filesystem::create_directories(dir.Path() / "voice.fzv" / "inside");
-  EXPECT_EQ(destination.Close(), DUMP_FAILED);
-  EXPECT_EQ(ui.Events().back(), "message:File error");
-  EXPECT_EQ(ui.Notes(), Names{"\"" + path + "\": Is a directory"});
-  EXPECT_EQ(destination.KeptPartialPath(), dir.File("voice.fzv.partial"));
-  EXPECT_EQ(dir.List(), (Names{"voice.fzv", "voice.fzv.partial"}));
-  EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv.partial")).size(), kDumpBlockSize);
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> meanwhile;
+    Names events;  // the last ones
+    Names notes;
+    const char* kept;  // KeptPartialPath(), a name in the folder; "" for none
+    Names files;
+  };
+  const Case cases[] = {
+      {"a folder under the final name",
+       [](const TempDir& dir) {
+         std::filesystem::create_directories(dir.Path() / "voice.fzv" / "inside");
+       },
+       {"note:\"voice.fzv\" was taken by another file while this one was written, and was left "
+        "as it was: kept as \"voice-1.fzv\" instead"},
+       {},
+       "",
+       {"voice-1.fzv", "voice.fzv"}},
+      {"the partial file removed",
+       [](const TempDir& dir) { std::filesystem::remove(dir.Path() / "voice.fzv.partial"); },
+       {"message:File error"},
+       {"\"voice.fzv\": No such file or directory"},
+       "voice.fzv.partial",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedUserInterface ui;
+    CancelRequest cancel;
+    TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
+    TempDir dir;
+    const std::filesystem::path saved = std::filesystem::current_path();
+    // Names relative to the folder, so that the texts can be compared as they stand.
+    std::filesystem::current_path(dir.Path());
+    ui.AddFileAnswer("voice.fzv");
+    {
+      CFileEndpoint destination(1, context);
+      ASSERT_EQ(destination.Open(), DUMP_OK);
+      DumpHeader header{};
+      header.dataType = kDataTypeVoice;
+      header.totalBlocks = 1;
+      ASSERT_EQ(destination.WriteHeader(header), DUMP_OK);
+      DumpBlock block;
+      ASSERT_EQ(destination.WriteBlock(&block), DUMP_OK);
+      c.meanwhile(dir);
+      EXPECT_EQ(destination.Close(), DUMP_FAILED);
+      const Names events = ui.Events();
+      EXPECT_EQ(Names(events.end() - static_cast<std::ptrdiff_t>(c.events.size()), events.end()),
+                c.events);
+      EXPECT_EQ(ui.Notes(), c.notes);
+      EXPECT_EQ(destination.KeptPartialPath(), c.kept);
+    }
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(dir.List(), c.files);
+    if (c.files.size() == 2) {
+      EXPECT_EQ(ReadWholeFile(dir.File("voice-1.fzv")).size(), kDumpBlockSize);
+    }
+  }
 }
 
 // The partial file is a plain file of this transfer's alone: never reached through a link, never

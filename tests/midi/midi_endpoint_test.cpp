@@ -253,6 +253,66 @@ INSTANTIATE_TEST_SUITE_P(
                     0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A data message that a status byte cuts short can never be whole: the block fails at once with
+// the data error and a note that says what came, without waiting for the time limit.
+struct CutCase {
+  const char* name;
+  Bytes inserted;  // after 37 of the message's body bytes
+  bool cut;        // the rest of the message is left out
+  const char* note;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CutMessageTest : public MidiFixture, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutMessageTest, ADataMessageCutShortByAStatusByteFailsAtOnce) {
+  const CutCase& c = GetParam();
+  const std::vector<Bytes> messages = BlockMessages(kBlock, 2, [&c](const uint8_t* b) {
+    const Bytes whole = DataMessage(b);
+    constexpr std::ptrdiff_t kAt = 6 + 37;  // F0 44 02 00 70 74, then 37 body bytes
+    Bytes changed(whole.begin(), whole.begin() + kAt);
+    changed.insert(changed.end(), c.inserted.begin(), c.inserted.end());
+    if (!c.cut)
+      changed.insert(changed.end(), whole.begin() + kAt, whole.end());
+    return changed;
+  });
+  CMidiEndpoint endpoint(0, context);
+  ASSERT_EQ(endpoint.Open(), DUMP_OK);
+  Feed(Joined(messages));
+  const uint64_t start = clock.Now();
+  DumpBlock got{};
+  EXPECT_EQ(endpoint.ReadBlock(&got), DUMP_FAILED);
+  EXPECT_EQ(clock.Now(), start);
+  EXPECT_EQ(ui.Messages(), Messages{kDataErrorText});
+  EXPECT_EQ(ui.Notes(), std::vector<std::string>{c.note});
+  // The two messages before it were acknowledged, and nothing after.
+  EXPECT_EQ(cable.BytesFromHost(), Acks(2)) << HexDump(cable.BytesFromHost());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatusBytes, CutMessageTest,
+    ::testing::Values(
+        CutCase{"EndByte",
+                {0xF7},
+                true,
+                "a data message ended after 37 of its 129 bytes: the sender cut it short"},
+        CutCase{"NoteOn",
+                {0x90, 0x3C, 0x40},
+                false,
+                "a data message held the status byte 0x90 (a note-on) after 37 of its 129 bytes: "
+                "something else sends on this MIDI input (a keyboard, a sequencer, a MIDI thru), "
+                "or the sender cut the message short"},
+        CutCase{"MessageStart",
+                {0xF0},
+                false,
+                "a data message held the status byte 0xF0 (the start of another System Exclusive "
+                "message) after 37 of its 129 bytes: something else sends on this MIDI input (a "
+                "keyboard, a sequencer, a MIDI thru), or the sender cut the message short"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A data message whose nibble bytes carry more than four bits: each byte is the low byte of
 // 16 * second + first, as the bytes come, not of the nibbles masked.
 using ReceiveDataTest = MidiFixture;
@@ -306,7 +366,12 @@ TEST_P(HeaderBodyTest, FillsTheFieldsAndCountsTheBlocks) {
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   Feed(HeaderMessage(c.body));
   DumpHeader h{};
-  ASSERT_EQ(endpoint.ReadHeader(&h), DUMP_OK);
+  // A header of no blocks announces nothing to save: it is refused, not acknowledged.
+  const bool none = c.totalBlocks == 0;
+  ASSERT_EQ(endpoint.ReadHeader(&h), none ? DUMP_FAILED : DUMP_OK);
+  EXPECT_EQ(ui.Events().back(), none ? std::string("note:") + kNoBlockSentText
+                                     : "message:" + std::string(kGetPromptText));
+  EXPECT_EQ(cable.BytesFromHost(), none ? Bytes{} : kAck) << HexDump(cable.BytesFromHost());
   EXPECT_EQ(h.dataType, c.dataType);
   EXPECT_EQ(h.bankCount, c.bankCount);
   EXPECT_EQ(h.voiceCount, c.voiceCount);
