@@ -152,12 +152,15 @@ TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
        {},
        "",
        {"voice-1.fzv", "voice.fzv"}},
+#ifndef _WIN32
+      // Windows keeps the name of a file that is held open until it is closed.
       {"the partial file removed",
        [](const TempDir& dir) { std::filesystem::remove(dir.Path() / "voice.fzv.partial"); },
        {"message:File error"},
        {"\"voice.fzv\": No such file or directory"},
        "voice.fzv.partial",
        {}},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
