@@ -44,12 +44,12 @@ bool LogIsTheFileWritten(const std::string& log, const std::string& typed) {
 
 // The transfer itself, once the session has begun; the exit status.
 int RunBegunTransfer(CommandSession& session, SignalCancel& signals, int16_t direction,
-                     SimDump simDump, SourcePreparer* preparer) {
+                     SimDump simDump, SourcePreparer* preparer, bool force) {
   const bool get = direction != kDirectionSend;
   // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
   TransferContext context = session.Context();
   context.preparer = preparer;
-  context.replaceWithoutAsking = options.force;
+  context.replaceWithoutAsking = force;
   SimulatedSampler* simulated = nullptr;
   if (SimulatorSession* sim = session.Simulator()) {
     if (get)
@@ -148,7 +148,8 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   CommandSession session(options, console, &cancel);
   if (const int status = session.Begin(); status != kExitOk)
     return status;
-  const int status = RunBegunTransfer(session, signals, direction, std::move(simDump), preparer);
+  const int status =
+      RunBegunTransfer(session, signals, direction, std::move(simDump), preparer, options.force);
   // A log cut short is said after the transfer's own last line; it fails a run that went well.
   const int logStatus = session.EndLog();
   return status == kExitOk ? logStatus : status;
