@@ -243,9 +243,10 @@ int FileCreationProblemIn(const std::string& folder) {
   // when it is closed.
   static std::atomic<unsigned> probes{0};
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::wstring probe = WidePath(folder) + L"\\.tamblo-probe-" +
-                               std::to_wstring(GetCurrentProcessId()) + L"-" +
-                               std::to_wstring(probes++) + L".tmp";
+    // Its name may pass MAX_PATH where the folder's does not.
+    const std::wstring probe =
+        FileSystemPath(folder + "\\.tamblo-probe-" + std::to_string(GetCurrentProcessId()) + "-" +
+                       std::to_string(probes++) + ".tmp");
     const HANDLE handle = CreateFileW(
         probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
