@@ -6,6 +6,7 @@
 // <mmsystem.h> needs what <windows.h> declares.
 #include <mmsystem.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,15 @@ std::wstring ProgramPath() {
   return WidePath(path);
 }
 
-// Runs tamblo.exe with `arguments` (UTF-8), its output and errors caught in files of `dir`.
-ProgramRun RunTamblo(const TempDir& dir, const std::vector<std::string>& arguments) {
+// Runs tamblo.exe with `arguments` (UTF-8) in `folder`, its output and errors caught in files
+// there.
+ProgramRun RunTambloIn(const std::filesystem::path& folder,
+                       const std::vector<std::string>& arguments) {
   std::wstring command = Quoted(ProgramPath());
   for (const std::string& argument : arguments)
     command += L" " + Quoted(WidePath(argument));
-  const std::wstring outPath = WidePath(dir.File("stdout.txt"));
-  const std::wstring errPath = WidePath(dir.File("stderr.txt"));
+  const std::wstring outPath = WidePath((folder / "stdout.txt").string());
+  const std::wstring errPath = WidePath((folder / "stderr.txt").string());
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -74,7 +77,7 @@ ProgramRun RunTamblo(const TempDir& dir, const std::vector<std::string>& argumen
   PROCESS_INFORMATION process{};
   ProgramRun run;
   if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     WidePath(dir.Path().string()).c_str(), &startup, &process)) {
+                     WidePath(folder.string()).c_str(), &startup, &process)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &run.status);
     CloseHandle(process.hThread);
@@ -86,6 +89,10 @@ ProgramRun RunTamblo(const TempDir& dir, const std::vector<std::string>& argumen
   run.out = ReadAll(outPath);
   run.err = ReadAll(errPath);
   return run;
+}
+
+ProgramRun RunTamblo(const TempDir& dir, const std::vector<std::string>& arguments) {
+  return RunTambloIn(dir.Path(), arguments);
 }
 
 std::vector<uint8_t> Contents(const std::string& path) {
@@ -241,23 +248,28 @@ TEST(CliOnWindows, WithoutTheSimulatorTheDevicesAreWinmms) {
 namespace {
 
 // Arguments that start with "/" are paths on the current drive, as they may be on Windows, never
-// options.
+// options. The folder is the program's own, on the drive whose root is the build machine's
+// under wine (Z:), where such a path means the same to wine as to Windows.
 TEST(CliOnWindows, AnArgumentThatStartsWithASlashIsAPath) {
-  TempDir dir;
-  std::string onThisDrive = dir.Path().string();
+  const std::filesystem::path folder = std::filesystem::path(ProgramPath()).parent_path() /
+                                       ("slash-test-" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(folder);
+  std::string onThisDrive = folder.string();
   ASSERT_GE(onThisDrive.size(), 3u);
   ASSERT_EQ(onThisDrive[1], ':');
   onThisDrive = onThisDrive.substr(2);
   for (char& c : onThisDrive)
     c = c == '\\' ? '/' : c;
   const std::string voice = onThisDrive + "/voice.fzv";
-  const ProgramRun get = RunTamblo(dir, {"--yes", "--simulator", "get", voice});
+  const ProgramRun get = RunTambloIn(folder, {"--yes", "--simulator", "get", voice});
   EXPECT_EQ(get.status, 0u) << get.err;
-  EXPECT_EQ(get.out, "Received into " + voice + "\n");
-  const ProgramRun info = RunTamblo(dir, {"info", voice});
+  EXPECT_EQ(get.out, "Received into " + voice + "\r\n");
+  const ProgramRun info = RunTambloIn(folder, {"info", voice});
   EXPECT_EQ(info.status, 0u) << info.err;
-  EXPECT_NE(info.out.find("voice"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("voice dump file"), std::string::npos) << info.out;
   EXPECT_EQ(info.err, "");
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
