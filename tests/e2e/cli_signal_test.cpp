@@ -4,13 +4,13 @@
 // its own on the server.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,14 +139,13 @@ TEST(CliFailedGet, SaysWhereThePartThatArrivedIs) {
 // Each JACK test program, its servers and the programs it starts have a /dev/shm of their own:
 // a lock that another process on the machine left in libjack's database there cannot reach them.
 TEST(JackTestShm, TheServerAndItsClientsUseADevShmOfTheTestsOwn) {
-  struct stat ours {
-  }, machines{};
-  ASSERT_EQ(stat("/dev/shm", &ours), 0);
-  // The view of the process that started the test (ctest, a shell) is the machine's.
-  const std::string parents = "/proc/" + std::to_string(getppid()) + "/root/dev/shm";
-  if (stat(parents.c_str(), &machines) != 0)
-    GTEST_SKIP() << "the machine's /dev/shm cannot be seen from here";
-  EXPECT_NE(ours.st_dev, machines.st_dev) << "the tests share the machine's /dev/shm";
+  // The last mount on /dev/shm is the one seen there: the fixture's own tmpfs.
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line, shm;
+  while (std::getline(mounts, line))
+    if (line.find(" /dev/shm ") != std::string::npos)
+      shm = line;
+  EXPECT_NE(shm.find(" tmpfs tamblo-test-shm "), std::string::npos) << shm;
 
   JackServer server;
   std::string error;
