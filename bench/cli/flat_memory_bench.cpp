@@ -303,7 +303,7 @@ int main(int argc, char** argv) {
 
   if (haveWindows) {
     std::printf("The Windows build under wine against the Linux build (medians of 3 pairs)\n");
-    std::vector<double> linuxCpu, wineCpu, linuxWall, wineWall, wineStart;
+    std::vector<double> linuxCpu, wineCpu, linuxWall, wineWall, wineStart, wineStartCpu;
     for (int i = 0; i < 3; ++i) {
       fs::remove(file("rl.fzv"));
       fs::remove(file("rw.fzv"));
@@ -318,10 +318,14 @@ int main(int argc, char** argv) {
       wineWall.push_back(Run({wine, windows + "/tamblo.exe", "convert", "--yes",
                               WinePath(file("v10.wav")), WinePath(file("cw.fzv"))})
                              .wall);
-      wineStart.push_back(Run({wine, "hostname"}).wall);
+      const Measured trivial = Run({wine, "hostname"});
+      wineStart.push_back(trivial.wall);
+      wineStartCpu.push_back(trivial.cpu);
     }
     Row("convert --resample of 5 min 44.1 kHz stereo, CPU", Median(linuxCpu) * 1e3,
         Median(wineCpu) * 1e3, "ms", 1.3, ", Linux then wine");
+    Row("  the same, wine's start-up CPU (hostname) taken off", Median(linuxCpu) * 1e3,
+        (Median(wineCpu) - Median(wineStartCpu)) * 1e3, "ms", 1.3, ", Linux then wine");
     const double start = Median(wineStart);
     std::printf("  wine start-up of a trivial program (hostname): %.1f ms\n", start * 1e3);
     Row("convert of a 10-minute WAV file, wall less start-up", Median(linuxWall) * 1e3,

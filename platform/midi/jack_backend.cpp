@@ -451,10 +451,6 @@ namespace {
 // -1 nothing listed yet, 0 no server found, 1 a server found.
 std::atomic<int> g_serverSeen{-1};
 
-bool Exists(const std::string& path) {
-  return !path.empty() && access(path.c_str(), F_OK) == 0;
-}
-
 std::vector<std::string> PortNames(jack_client_t* client, unsigned long flags) {
   std::vector<std::string> names;
   const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
@@ -466,21 +462,6 @@ std::vector<std::string> PortNames(jack_client_t* client, unsigned long flags) {
 }
 
 }  // namespace
-
-bool JackServerMayRun() {
-  // A server that takes every user's clients, or one that is reached some other way, cannot be
-  // ruled out by looking.
-  if (std::getenv("JACK_PROMISCUOUS_SERVER"))
-    return true;
-  const char* named = std::getenv("JACK_DEFAULT_SERVER");
-  const std::string server = named && *named ? named : "default";
-  const std::string uid = std::to_string(getuid());
-  // jackd 2's socket, jackd 1's folder of the server, and PipeWire's socket (its libjack).
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return Exists("/dev/shm/jack_" + server + "_" + uid + "_0") ||
-         Exists("/dev/shm/jack-" + uid + "/" + server) ||
-         (runtime && *runtime && Exists(std::string(runtime) + "/pipewire-0"));
-}
 
 std::optional<bool> JackServerSeen() {
   const int seen = g_serverSeen.load();

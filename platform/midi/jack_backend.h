@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/midi/midi_backend.h"
+#include "platform/midi/midi_presence.h"
 
 // A JACK client name no other client of this program has had ("tamblo-in-4711-3"): a server
 // asked for a name it let go of a moment before sometimes refuses it, or stops answering.
@@ -22,18 +23,14 @@ std::string UniqueClientName(const char* role);
 
 // Full names ("fz1-sim:out") of the JACK MIDI ports that send (sources) and of those that
 // receive, both from one client; empty when no server runs. Asks the server only, never starting
-// one, and prints nothing either way.
+// one, and prints nothing either way. No client is tried where JackServerMayRun says no server
+// can be: a JACK client attempt costs libjack's shared database and a thread for nothing.
 struct JackPortLists {
   bool serverRuns = false;
   std::vector<std::string> sources;
   std::vector<std::string> sinks;
 };
 JackPortLists ListJackMidiPorts();
-
-// False when no JACK server can be running for this user and server name: none of the places a
-// server makes for its clients to reach it is there. Then no client is opened to find out, which
-// costs a JACK client attempt (libjack's shared database and a thread) for nothing.
-bool JackServerMayRun();
 
 // Whether the last listing found a server: nothing when nothing has been listed yet.
 std::optional<bool> JackServerSeen();

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* kAlsaSequencerPath = "/dev/snd/seq";
-
 void IgnoreJackText(const char*) {}
 
 // What the device listing found, when it has run: asked once more, the server would only be
@@ -31,10 +29,5 @@ bool JackServerRuns() {
 }  // namespace
 
 std::string DescribeMissingMidiSystem() {
-  const bool alsa = access(kAlsaSequencerPath, F_OK) == 0;
-  const bool jack = JackServerRuns();
-  const std::string alsaText = alsa ? "the ALSA sequencer has no MIDI ports"
-                                    : std::string("no ALSA sequencer (") + kAlsaSequencerPath + ")";
-  const std::string jackText = jack ? "the JACK server has no MIDI ports" : "no JACK server";
-  return alsaText + " and " + jackText;
+  return MissingMidiSystemText(AlsaSequencerDeviceThere(), JackServerRuns());
 }

@@ -1,7 +1,9 @@
 // The system's services themselves: built into the module that the command line loads, and into
 // a build that links them in.
-#include "platform/qt/qsettings_profile.h"
 #include "platform/system/system_services.h"
+#ifndef TAMBLO_NO_PROFILE
+#include "platform/qt/qsettings_profile.h"
+#endif
 #ifdef TAMBLO_HAVE_SYSTEM_MIDI
 #include "platform/midi/midi_system_probe.h"
 #include "platform/midi/system_midi_backends.h"
@@ -34,7 +36,11 @@ class ThisSystemsServices final : public SystemServices {
 #endif
   }
   std::unique_ptr<Profile> CreateUserProfile() override {
+#ifdef TAMBLO_NO_PROFILE
+    return nullptr;
+#else
     return std::make_unique<QSettingsProfile>();
+#endif
   }
 };
 
