@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   ui.Show(UserMessage(MessageKind::kSendPrompt,
                       "Set FZ-1 to DATA DUMP, SELECT DEVICE, MIDI DUMP, [ REMOTE MODE ]",
                       SendTimeLine(74)));
-  ui.AskYesNo(LongSendQuestion("ten minutes.wav", 42189));
+  ui.AskYesNo(LongSendQuestion("ten minutes.wav", 42189, 42188));
   std::string path;
   ui.ChooseFile(FileDialogKind::kSave, path);
   // The open form, with its "Audio files" filter.
