@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "settings/device_rules.h"
+#include "settings/device_selection.h"
+#include "tests/settings/fake_device_list.h"
 #include "tests/support/hex_dump.h"
 
 #ifndef NOMINMAX
@@ -112,6 +115,29 @@ TEST_F(IniProfileTest, ValuesComeBackAsWrittenOrAreRefused) {
   }
   EXPECT_FALSE(profile.WriteProfileString("TAMBLO", "MIDIOUTNAME", "two\nlines"));
   EXPECT_EQ(profile.GetProfileString("TAMBLO", "MIDIOUTNAME", ""), long_name);
+}
+
+// The profile functions read 4294967297 as 1 and "abc" as 0: a stored index is read as text and
+// judged, so neither picks a device it does not name, and each is said with the device used.
+TEST_F(IniProfileTest, StoredIndicesThatWouldWrapOrAreNoNumberAreSaidAndNotUsed) {
+  WriteIni("[TAMBLO]\r\nMIDIOUTDEV=4294967297\r\nMIDIINDEV=abc\r\n");
+  IniProfile profile;
+  g_midiInNames.clear();
+  g_midiOutNames.clear();
+  g_nMidiInDev = g_nMidiOutDev = 1;
+  FakeDeviceList devices({"A", "B", "C"}, {"X", "Y", "Z"});
+  std::vector<std::string> notes;
+  EXPECT_EQ(ChooseMidiDevicesAtStartup(&devices, &profile, &notes), 0);
+  EXPECT_EQ(g_nMidiOutDev, 1);
+  EXPECT_EQ(g_nMidiInDev, 1);
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "the profile's MIDIOUTDEV=4294967297 is no device index (-32768 to 32767): "
+                       "MIDI output device 1 \"Y\" is used instead.",
+                       "the profile's MIDIINDEV=abc is not a number: MIDI input device 1 \"B\" is "
+                       "used instead."}));
+  g_midiInNames.clear();
+  g_midiOutNames.clear();
+  g_nMidiInDev = g_nMidiOutDev = 1;
 }
 
 }  // namespace
