@@ -86,6 +86,10 @@ void QtProgressWindow::Show() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void QtProgressWindow::SetLine(const std::string& line) {
+  m_window.Text()->setText(QString::fromStdString(line));
+}
+
 void QtProgressWindow::SetPos(int pos) {
   m_window.Bar()->setValue(pos);
   // After block `pos` (counted from 0), pos + 1 have gone. Once the user has asked to stop, the

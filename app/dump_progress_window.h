@@ -43,6 +43,7 @@ class QtProgressWindow : public ProgressWindow {
   void SetRange(uint16_t upper) override;
   void Show() override;
   void SetPos(int pos) override;
+  void SetLine(const std::string& line) override;
   DumpProgressWindow& Window() { return m_window; }
 
  private:

@@ -41,6 +41,8 @@ constexpr ActionTexts kActionTexts[] = {
      "Toggle StatusBar"},
     {&FrameActions::transferSend, "&Send Sample to FZ", "Transfer a sound file to FZ", "Send"},
     {&FrameActions::transferGet, "&Get Sample from FZ", "Transfer a sound file from FZ", "Receive"},
+    {&FrameActions::transferArchive, "&Receive Into Library\u2026",
+     "Receive dumps from FZ one after another into a folder", nullptr},
     {&FrameActions::transferMidi, "&MIDI Settings...", "Set MIDI driver", nullptr},
     {&FrameActions::appAbout, "&About tamblo...",
      "Display program information, version number and copyright", "About"},
@@ -64,10 +66,10 @@ struct MenuItem {
 };
 
 constexpr MenuItem kMenuItems[] = {
-    {"&File", &FrameActions::appExit},         {"&View", &FrameActions::viewToolbar},
-    {"&View", &FrameActions::viewStatusBar},   {"&Transfer", &FrameActions::transferSend},
-    {"&Transfer", &FrameActions::transferGet}, {"&Transfer", &FrameActions::transferMidi},
-    {"&Help", &FrameActions::appAbout},
+    {"&File", &FrameActions::appExit},          {"&View", &FrameActions::viewToolbar},
+    {"&View", &FrameActions::viewStatusBar},    {"&Transfer", &FrameActions::transferSend},
+    {"&Transfer", &FrameActions::transferGet},  {"&Transfer", &FrameActions::transferArchive},
+    {"&Transfer", &FrameActions::transferMidi}, {"&Help", &FrameActions::appAbout},
 };
 
 // The keys, in table order. The program's own commands have none.

@@ -31,6 +31,7 @@ struct FrameActions {
   QAction* viewStatusBar = nullptr;
   QAction* transferSend = nullptr;
   QAction* transferGet = nullptr;
+  QAction* transferArchive = nullptr;
   QAction* transferMidi = nullptr;
   QAction* appAbout = nullptr;
   // Reached by keys alone.

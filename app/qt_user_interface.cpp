@@ -88,6 +88,22 @@ void QtUserInterface::Show(const UserMessage& message) {
   RunModal(box);
 }
 
+bool QtUserInterface::ChooseFolder(std::string& path) {
+  QFileDialog dialog(m_owner);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (!path.empty())
+    dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(path)));
+  if (RunModal(dialog) != QDialog::Accepted)
+    return false;
+  const QStringList folders = dialog.selectedFiles();
+  if (folders.isEmpty() || folders.front().isEmpty())
+    return false;
+  path = QFile::encodeName(folders.front()).toStdString();
+  return true;
+}
+
 bool QtUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   QFileDialog dialog(m_owner);
   dialog.setAcceptMode(kind == FileDialogKind::kOpen ? QFileDialog::AcceptOpen

@@ -21,6 +21,7 @@ class QtUserInterface : public UserInterface {
 
   void Show(const UserMessage& message) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
+  bool ChooseFolder(std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
 

@@ -64,6 +64,7 @@ void CTambloApp::ConnectCommands(CMainFrame& frame) {
   on(actions.appAbout, [this] { OnAppAbout(); });
   on(actions.transferGet, [this] { OnTransferGet(); });
   on(actions.transferSend, [this] { OnTransferSend(); });
+  on(actions.transferArchive, [this] { OnTransferArchive(); });
   on(actions.transferMidi, [this] { OnTransferMidi(); });
   on(actions.fileNew, [this] { OnFileNew(); });
   on(actions.fileOpen, [this] { OnFileOpen(); });
@@ -100,6 +101,27 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
     TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
     QtAudioSendBox audioBox(MainWindow());
     shown = m_transfer.Run(direction, ui, m_cancel, m_midiServices, audioBox, m_simulator);
+  }
+  m_cancel.Clear();
+  ShowTransferOutcome(std::move(shown));
+  if (m_quitAfterTransfer) {
+    m_quitAfterTransfer = false;
+    if (CMainFrame* frame = MainFrame())
+      frame->close();
+  }
+}
+
+void CTambloApp::OnTransferArchive() {
+  m_cancel.Clear();
+  std::optional<TransferView> shown;
+  {
+    TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
+    CMainFrame* frame = MainFrame();
+    shown = m_archive.Run(Ui(), m_cancel, m_midiServices, m_simulator,
+                          [frame](const std::string& line) {
+                            if (frame)
+                              frame->SetStatusText(line);
+                          });
   }
   m_cancel.Clear();
   ShowTransferOutcome(std::move(shown));

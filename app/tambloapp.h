@@ -11,6 +11,7 @@
 #include "app/qt_user_interface.h"
 #include "app/recent_file_list.h"
 #include "platform/clock/cancel_request.h"
+#include "session/gui_archive.h"
 #include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
 
@@ -62,6 +63,8 @@ class CTambloApp : public FrameOwner {
   void OnTransferSend();
   void OnTransferGet();
   void OnTransferMidi();
+  // "Receive Into Library...": the archive into a folder chosen then, until Cancel.
+  void OnTransferArchive();
   void OnFileNew();
   void OnFileOpen();
   void OnAppExit();
@@ -101,6 +104,7 @@ class CTambloApp : public FrameOwner {
   CancelRequest m_cancel;
   // The Send and Get, and the file opened last that the next Send offers.
   GuiTransfer m_transfer;
+  GuiArchive m_archive;
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
   RecentFileList m_recentFiles{4};
   GuiSimulator* m_simulator = nullptr;

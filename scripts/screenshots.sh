@@ -5,7 +5,8 @@
 # dialog that starts at it, the audio question of a Send (a mono and a stereo file), the view of a
 # file sent as it is at a rate the sampler does not play and of the voice made of one; a message
 # box with the line under it, the Send prompt with its time on the wire and the question before a
-# Send of hours. sox makes the WAV files.
+# Send of hours; the Transfer menu and "Receive Into Library..." at work (a dump arriving, the wait
+# for the next, the summary and the view after it). sox makes the WAV files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-out/screenshots}"

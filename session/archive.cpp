@@ -59,19 +59,24 @@ class ArchiveUi : public UserInterfaceInFront {
   }
 
   void SetAnswer(std::string path) { m_answer = std::move(path); }
+  // The one window, between dumps: empty, and saying what it waits for.
+  void ShowWaiting(const std::string& line) {
+    if (!m_window)
+      return;
+    m_window->SetRange(1);
+    m_window->SetPos(0);
+    m_window->SetLine(line);
+  }
 
  private:
   // A dump's view of the one window; the window goes back to empty when the dump is over.
   class SharedWindow : public ProgressWindow {
    public:
     explicit SharedWindow(ProgressWindow& window) : m_window(window) {}
-    ~SharedWindow() override {
-      m_window.SetRange(1);
-      m_window.SetPos(0);
-    }
     void SetRange(uint16_t upper) override { m_window.SetRange(upper); }
     void Show() override { m_window.Show(); }
     void SetPos(int pos) override { m_window.SetPos(pos); }
+    void SetLine(const std::string& line) override { m_window.SetLine(line); }
 
    private:
     ProgressWindow& m_window;
@@ -96,8 +101,9 @@ class WithoutGetPrompt : public UserInterfaceInFront {
 // The sampler as the source of one dump after another, on devices opened once.
 class ArchiveSource : public CDumpEndpoint {
  public:
-  ArchiveSource(CMidiEndpoint& midi, const TransferContext& shown, ArchiveReport& report)
-      : CDumpEndpoint(0), m_midi(midi), m_shown(shown), m_report(report) {}
+  ArchiveSource(CMidiEndpoint& midi, const TransferContext& shown, ArchiveUi& ui,
+                ArchiveReport& report)
+      : CDumpEndpoint(0), m_midi(midi), m_shown(shown), m_ui(ui), m_report(report) {}
 
   void SetDeadline(uint64_t deadlineMs) { m_deadlineMs = deadlineMs; }
   bool OpenFailed() const { return m_openStatus != DUMP_OK; }
@@ -114,9 +120,11 @@ class ArchiveSource : public CDumpEndpoint {
   DumpStatus ReadHeader(DumpHeader* header) override {
     m_shown.Ui().Show(UserMessage(MessageKind::kGetPrompt, kGetPromptText));
     m_report.Waiting();
+    m_ui.ShowWaiting(ArchiveWaitingText("Cancel"));
     m_stoppedWaiting = !m_midi.WaitForHeaderStart(m_deadlineMs);
     if (m_stoppedWaiting)
       return DUMP_FAILED;
+    m_report.DumpStarted(++m_started);
     return m_midi.ReadHeader(header);
   }
   DumpStatus ReadBlock(DumpBlock* block) override { return m_midi.ReadBlock(block); }
@@ -127,7 +135,9 @@ class ArchiveSource : public CDumpEndpoint {
  private:
   CMidiEndpoint& m_midi;
   const TransferContext& m_shown;
+  ArchiveUi& m_ui;
   ArchiveReport& m_report;
+  unsigned m_started = 0;
   bool m_opened = false;
   DumpStatus m_openStatus = DUMP_OK;
   uint64_t m_deadlineMs = kNoDeadline;
@@ -250,7 +260,7 @@ ArchiveSummary RunArchive(const TransferContext& context, const ArchiveOptions& 
   WithoutGetPrompt midiUi(shownUi);
   const TransferContext midiContext(context, midiUi);
   CMidiEndpoint midi(0, midiContext);
-  ArchiveSource source(midi, shown, report);
+  ArchiveSource source(midi, shown, archiveUi, report);
 
   uint64_t lastDumpMs = startMs;
   for (unsigned n = 0; options.count == 0 || n < options.count; ++n) {
@@ -315,6 +325,10 @@ ArchiveSummary RunArchive(const TransferContext& context, const ArchiveOptions& 
 
 std::string ArchiveWaitingText(const std::string& howToStop) {
   return "waiting for the next dump (" + howToStop + " to stop)";
+}
+
+std::string ArchiveReceivingText(unsigned number, const std::string& howToStop) {
+  return "receiving dump " + std::to_string(number) + " (" + howToStop + " to stop)";
 }
 
 std::string ArchiveEntryText(const ArchiveEntry& entry) {

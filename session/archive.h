@@ -67,6 +67,8 @@ class ArchiveReport {
   virtual ~ArchiveReport() = default;
   // Before each wait for the next dump.
   virtual void Waiting() = 0;
+  // The sampler has begun dump `number` (from 1).
+  virtual void DumpStarted(unsigned number) { (void)number; }
   virtual void DumpEnded(const ArchiveEntry& entry) = 0;
 };
 
@@ -80,6 +82,8 @@ ArchiveSummary RunArchive(const TransferContext& context, const ArchiveOptions& 
 // The texts every front end shows.
 // "waiting for the next dump (Ctrl+C to stop)": `howToStop` is "Ctrl+C" or "Cancel".
 std::string ArchiveWaitingText(const std::string& howToStop);
+// "receiving dump 3 (Cancel to stop)".
+std::string ArchiveReceivingText(unsigned number, const std::string& howToStop);
 // One line for one dump: "Received 9 blocks into DIR/PIANO.fzv", "Already held in
 // "DIR/PIANO.fzv": not written again.", or how far a failed one got and where it is kept.
 std::string ArchiveEntryText(const ArchiveEntry& entry);

@@ -33,6 +33,10 @@ void GuiSimulator::SetDumpToSend(SimDump dump) {
   Session().Sampler().SetDumpToSend(m_held);
 }
 
+std::vector<SimDump> GuiSimulator::ArchiveDumps() const {
+  return {m_held, MakeBankDump(), MakeFullDump(), MakeEffectDump()};
+}
+
 void GuiSimulator::BeforeTransfer() {
   // A transfer that was cancelled or failed part-way leaves the sampler in the middle of its
   // exchange; a fresh one stands in, as after switching the sampler off and on.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "session/midi_stack.h"
 #include "sim/simulator_session.h"
@@ -26,6 +27,9 @@ class GuiSimulator {
   MidiServices& Services() { return *m_stack; }
   // What the sampler sends at the next Get (a made-up voice to begin with).
   void SetDumpToSend(SimDump dump);
+  // What it sends to an archive, one after another: the dump it holds, then a made-up bank, full
+  // dump and effect.
+  std::vector<SimDump> ArchiveDumps() const;
 
   // A fresh sampler when the last one was left part-way; the sampler for the transfer's command
   // (its panel user starts a Get) is Session().Sampler() after this.

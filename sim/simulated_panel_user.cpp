@@ -32,6 +32,10 @@ bool SimulatedPanelUser::ChooseFile(FileDialogKind kind, std::string& path) {
   return m_inner->ChooseFile(kind, path);
 }
 
+bool SimulatedPanelUser::ChooseFolder(std::string& path) {
+  return m_inner->ChooseFolder(path);
+}
+
 bool SimulatedPanelUser::AskYesNo(const std::string& question) {
   return m_inner->AskYesNo(question);
 }

@@ -24,6 +24,7 @@ class SimulatedPanelUser : public UserInterface {
   void Show(const UserMessage& message) override;
   void ShowNote(const std::string& note) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
+  bool ChooseFolder(std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
 

@@ -68,7 +68,7 @@ void Win32ProgressWindow::SetRange(uint16_t upper) {
   // An empty range would leave the bar undrawn; an empty bar of one step stands for it.
   SendDlgItemMessageW(m_dialog, IDC_PROGRESS, PBM_SETRANGE, 0,
                       MAKELPARAM(0, upper > 0 ? upper : 1));
-  SetLine(m_dialog, ProgressText(0, upper, 0));
+  ::SetLine(m_dialog, ProgressText(0, upper, 0));
 }
 
 void Win32ProgressWindow::Show() {
@@ -78,6 +78,10 @@ void Win32ProgressWindow::Show() {
   UpdateWindow(m_dialog);
 }
 
+void Win32ProgressWindow::SetLine(const std::string& line) {
+  ::SetLine(m_dialog, line);
+}
+
 void Win32ProgressWindow::SetPos(int pos) {
   SendDlgItemMessageW(m_dialog, IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
   // After block `pos` (counted from 0), pos + 1 have gone. Once the user has asked to stop, the
@@ -85,5 +89,5 @@ void Win32ProgressWindow::SetPos(int pos) {
   if (m_cancel.Requested())
     return;
   const uint64_t now = DefaultSteadyClock().NowMs();
-  SetLine(m_dialog, ProgressText(pos + 1, m_upper, now > m_startMs ? now - m_startMs : 0));
+  ::SetLine(m_dialog, ProgressText(pos + 1, m_upper, now > m_startMs ? now - m_startMs : 0));
 }

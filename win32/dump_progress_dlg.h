@@ -21,6 +21,7 @@ class Win32ProgressWindow : public ProgressWindow {
   void SetRange(uint16_t upper) override;
   void Show() override;
   void SetPos(int pos) override;
+  void SetLine(const std::string& line) override;
 
  private:
   CancelRequest& m_cancel;

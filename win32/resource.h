@@ -25,6 +25,8 @@
 #define ID_TRANSFER_SEND 32775
 #define ID_TRANSFER_GET 32776
 #define ID_TRANSFER_MIDI 32777
+// "Receive Into Library...": the archive.
+#define ID_TRANSFER_ARCHIVE 32778
 
 #define ID_FILE_NEW 57600
 #define ID_FILE_OPEN 57601

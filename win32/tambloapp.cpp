@@ -111,6 +111,9 @@ void CTambloApp::OnCommand(UINT id) {
     case ID_TRANSFER_MIDI:
       OnTransferMidi();
       break;
+    case ID_TRANSFER_ARCHIVE:
+      OnTransferArchive();
+      break;
     case ID_FILE_NEW:
       OnFileNew();
       break;
@@ -144,6 +147,27 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
     TransferScope scope(m_transferRunning, MainFrame());
     Win32AudioSendBox audioBox(m_frame ? m_frame->Window() : nullptr);
     shown = m_transfer.Run(direction, ui, m_cancel, m_midiServices, audioBox, m_simulator);
+  }
+  m_cancel.Clear();
+  ShowTransferOutcome(std::move(shown));
+  if (m_quitAfterTransfer) {
+    m_quitAfterTransfer = false;
+    if (m_frame && m_frame->Window())
+      DestroyWindow(m_frame->Window());
+  }
+}
+
+void CTambloApp::OnTransferArchive() {
+  m_cancel.Clear();
+  std::optional<TransferView> shown;
+  {
+    TransferScope scope(m_transferRunning, MainFrame());
+    CMainFrame* frame = m_frame;
+    shown = m_archive.Run(*m_ui, m_cancel, m_midiServices, m_simulator,
+                          [frame](const std::string& line) {
+                            if (frame && frame->Window())
+                              frame->SetStatusText(line);
+                          });
   }
   m_cancel.Clear();
   ShowTransferOutcome(std::move(shown));

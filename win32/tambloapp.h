@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/clock/cancel_request.h"
+#include "session/gui_archive.h"
 #include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
 #include "win32/main_frame.h"
@@ -41,6 +42,8 @@ class CTambloApp : public FrameOwner {
   void OnTransferSend() { RunTransfer(kDirectionSend); }
   void OnTransferGet() { RunTransfer(kDirectionGet); }
   void OnTransferMidi();
+  // "Receive Into Library...": the archive into a folder chosen then, until Cancel.
+  void OnTransferArchive();
   void OnFileNew();
   void OnFileOpen();
 
@@ -62,6 +65,7 @@ class CTambloApp : public FrameOwner {
 
   // The Send and Get, and the file opened last that the next Send offers.
   GuiTransfer m_transfer;
+  GuiArchive m_archive;
   std::optional<CMainFrame> m_frame;
   GuiSimulator* m_simulator = nullptr;
   UserInterface* m_ui = nullptr;

@@ -1,6 +1,7 @@
 #include "win32/win32_user_interface.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -69,6 +70,39 @@ bool Win32UserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   const BOOL chosen =
       kind == FileDialogKind::kOpen ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
   if (!chosen || name[0] == L'\0')
+    return false;
+  path = Utf8Text(name.data());
+  return true;
+}
+
+namespace {
+
+// Starts the folder dialog at the folder offered, once it is up.
+int CALLBACK OnFolderDialog(HWND dialog, UINT message, LPARAM, LPARAM offered) {
+  if (message == BFFM_INITIALIZED && offered)
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, offered);
+  return 0;
+}
+
+}  // namespace
+
+bool Win32UserInterface::ChooseFolder(std::string& path) {
+  const std::wstring offered = WidePath(path);
+  BROWSEINFOW info{};
+  info.hwndOwner = m_owner;
+  info.lpszTitle = L"The folder to receive the dumps into:";
+  // The edit box takes a folder typed in full, as the keyboard alone can give it.
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX;
+  info.lpfn = OnFolderDialog;
+  info.lParam = offered.empty() ? 0 : reinterpret_cast<LPARAM>(offered.c_str());
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  if (!chosen)
+    return false;
+  std::vector<wchar_t> name(32768, L'\0');
+  const BOOL named =
+      SHGetPathFromIDListEx(chosen, name.data(), static_cast<DWORD>(name.size()), GPFIDL_DEFAULT);
+  CoTaskMemFree(chosen);
+  if (!named || name[0] == L'\0')
     return false;
   path = Utf8Text(name.data());
   return true;

@@ -19,6 +19,7 @@ class Win32UserInterface : public UserInterface {
   // The text, and the note (if any) on a paragraph of its own under it.
   void Show(const UserMessage& message) override;
   bool ChooseFile(FileDialogKind kind, std::string& path) override;
+  bool ChooseFolder(std::string& path) override;
   bool AskYesNo(const std::string& question) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
 

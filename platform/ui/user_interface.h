@@ -29,6 +29,9 @@ class ProgressWindow {
   virtual void SetRange(uint16_t upper) = 0;  // range 0 .. upper
   virtual void Show() = 0;
   virtual void SetPos(int pos) = 0;
+  // The line under the bar, in place of what SetRange and SetPos put there (the archive's window
+  // while it waits for the next dump); until the next SetRange or SetPos.
+  virtual void SetLine(const std::string& line) { (void)line; }
 };
 
 // Which message the user is shown. The text alone is what the user sees; the kind is what a
@@ -77,6 +80,13 @@ class UserInterface {
   // cancelled, and then `path` is left as it was. A `path` given on entry is the file the dialog
   // starts with chosen (a GUI's file opened before a Send); empty: none.
   virtual bool ChooseFile(FileDialogKind kind, std::string& path) = 0;
+  // A folder dialog (the archive's folder): true with the chosen folder in `path`, which starts
+  // as the folder to offer (empty: the dialog's own choice); false when cancelled. One that
+  // cannot show one cancels.
+  virtual bool ChooseFolder(std::string& path) {
+    (void)path;
+    return false;
+  }
   // A yes/no question; true for yes.
   virtual bool AskYesNo(const std::string& question) = 0;
   // Null when no window can be made; the transfer then runs without one.

@@ -17,6 +17,7 @@ class UserInterfaceInFront : public UserInterface {
   bool ChooseFile(FileDialogKind kind, std::string& path) override {
     return m_shown.ChooseFile(kind, path);
   }
+  bool ChooseFolder(std::string& path) override { return m_shown.ChooseFolder(path); }
   bool AskYesNo(const std::string& question) override { return m_shown.AskYesNo(question); }
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override {
     return m_shown.CreateProgressWindow();

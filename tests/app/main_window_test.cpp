@@ -36,6 +36,7 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsAndTheirTexts) {
       {"&View", "&Status Bar", a.viewStatusBar},
       {"&Transfer", "&Send Sample to FZ", a.transferSend},
       {"&Transfer", "&Get Sample from FZ", a.transferGet},
+      {"&Transfer", "&Receive Into Library\u2026", a.transferArchive},
       {"&Transfer", "&MIDI Settings...", a.transferMidi},
       {"&Help", "&About tamblo...", a.appAbout},
   };

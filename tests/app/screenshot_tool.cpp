@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
   theApp.SetProfile(&profile);
   QtUserInterface ui;
   theApp.SetUserInterface(&ui);
+  // The progress windows' Cancel stops what runs, as in the program.
+  ui.SetCancelRequest(&theApp.Cancel());
   if (!theApp.InitInstance({}))
     return 1;
   ui.SetOwnerWindow(theApp.MainWindow());
@@ -236,6 +240,58 @@ int main(int argc, char** argv) {
     Settle(300);
     Save(frame.grab(), "view-after-get");
     SaveScreen("view-after-get-screen");
+    theApp.SetSimulator(nullptr);
+  }
+
+  // The Transfer menu with "Receive Into Library...", and the archive at the wire rate: the one
+  // progress window in the middle of a dump and while it waits for the next (the status bar
+  // says so), Cancel, the summary, and the view of the last dump received.
+  {
+    QMenu* transfer = nullptr;
+    for (QAction* menu : frame.menuBar()->actions())
+      if (menu->text() == QStringLiteral("&Transfer"))
+        transfer = menu->menu();
+    if (transfer) {
+      transfer->popup(frame.mapToGlobal(frame.menuBar()->geometry().bottomLeft()));
+      Settle(300);
+      SaveScreen("transfer-menu-screen");
+      transfer->hide();
+    }
+    QTemporaryDir dir;
+    GuiSimulator simulator(SimulatorOptions{true});
+    simulator.SetDumpToSend(MakeVoiceDump(4, 330.0));
+    theApp.SetSimulator(&simulator);
+    g_getPath = dir.path();
+    g_messageNames << QStringLiteral("archive-prompt") << QStringLiteral("archive-summary");
+    bool running = false, cancelled = false;
+    QTimer during;
+    during.setInterval(20);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = dynamic_cast<DumpProgressWindow*>(top);
+        if (cancelled || !window || !window->isVisible())
+          continue;
+        if (!running && window->Bar()->value() >= 2) {
+          running = true;
+          SaveScreen("archive-running-screen");
+        }
+        const bool waiting =
+            frame.StatusText() == QStringLiteral("waiting for the next dump (Cancel to stop)");
+        if (running && waiting && QDir(dir.path()).entryList(QDir::Files).size() == 4) {
+          // Set first: the settling lets this timer run again.
+          cancelled = true;
+          Settle(300);
+          SaveScreen("archive-waiting-screen");
+          window->CancelButton()->click();
+        }
+      }
+    });
+    during.start();
+    frame.Actions().transferArchive->trigger();
+    during.stop();
+    Settle(300);
+    Save(frame.grab(), "view-after-archive");
+    SaveScreen("view-after-archive-screen");
     theApp.SetSimulator(nullptr);
   }
 
