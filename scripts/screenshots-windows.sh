@@ -2,7 +2,9 @@
 # Takes pictures of every window of the Windows GUI (tamblo-gui.exe under wine, on a virtual
 # desktop of 1024 x 768 pixels on a private X server) into out/screenshots-windows/ (or the
 # folder given): the main window, the Transfer menu, About, MIDI Drivers, a Get's prompt, file
-# dialog and progress window, and the view after it. For looking at, not for the repository.
+# dialog and progress window, and the view after it; Receive Into Library... (its folder dialog,
+# the progress window during a dump and while it waits, the summary, the view after it). For
+# looking at, not for the repository.
 # Needs scripts/build-windows.sh to have run.
 set -euo pipefail
 cd "$(dirname "$0")/.."

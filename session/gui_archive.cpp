@@ -1,8 +1,11 @@
 #include "session/gui_archive.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/clock/local_time.h"
+#include "platform/files/utf8_path.h"
 #include "platform/ui/user_interface.h"
 #include "session/archive.h"
 #include "session/gui_simulator.h"
@@ -40,7 +43,12 @@ class StatusReport : public ArchiveReport {
 std::optional<TransferView> GuiArchive::Run(UserInterface& ui, CancelRequest& cancel,
                                             MidiServices* midi, GuiSimulator* simulator,
                                             const StatusLine& status) {
+  // The folder used last, or the one the program was started in.
   std::string folder = m_folder;
+  if (folder.empty()) {
+    std::error_code ec;
+    folder = Utf8PathText(std::filesystem::current_path(ec));
+  }
   if (!ui.ChooseFolder(folder))
     return std::nullopt;
   m_folder = folder;

@@ -21,7 +21,8 @@ class GuiArchive {
   // The status bar's line while the archive runs.
   using StatusLine = std::function<void(const std::string&)>;
 
-  // Over `simulator` when there is one (it sends the dump it holds, then a bank, a full dump and
+  // The folder dialog offers the folder used last (at first, the current folder). Over
+  // `simulator` when there is one (it sends the dump it holds, then a bank, a full dump and
   // an effect), else over `midi`, the system's. Nothing when the folder dialog was cancelled.
   std::optional<TransferView> Run(UserInterface& ui, CancelRequest& cancel, MidiServices* midi,
                                   GuiSimulator* simulator, const StatusLine& status);

@@ -162,7 +162,7 @@ void CTambloApp::OnTransferArchive() {
   std::optional<TransferView> shown;
   {
     TransferScope scope(m_transferRunning, MainFrame());
-    CMainFrame* frame = m_frame;
+    CMainFrame* frame = m_frame ? &*m_frame : nullptr;
     shown = m_archive.Run(*m_ui, m_cancel, m_midiServices, m_simulator,
                           [frame](const std::string& line) {
                             if (frame && frame->Window())

@@ -115,6 +115,54 @@ int wmain(int argc, wchar_t** argv) {
   Focus(frame);
   Shot(L"after-get");
 
+  // Receive Into Library...: the folder dialog, the one progress window while a dump arrives and
+  // while it waits for the next, Cancel, the summary and the view after it.
+  Focus(frame);
+  Chord(VK_MENU, 'T');
+  Press('R');
+  bool folderShown = false, runningShown = false, waitingShown = false, summaryShown = false;
+  WaitFor(
+      [&] {
+        for (HWND dialog : DialogsOf(process.dwProcessId)) {
+          const std::wstring caption = TextOf(dialog);
+          if (caption == L"Dump Progress") {
+            if (!runningShown && Exists(g_folder + L"\\SINE.fzv") == false) {
+              Sleep(2000);
+              Shot(L"archive-running");
+              runningShown = true;
+            }
+            WIN32_FIND_DATAW data;
+            const HANDLE effect = FindFirstFileW((g_folder + L"\\effect *.fze").c_str(), &data);
+            if (effect != INVALID_HANDLE_VALUE) {
+              FindClose(effect);
+              if (!waitingShown) {
+                Sleep(1000);
+                Shot(L"archive-waiting");
+                waitingShown = true;
+                SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+              }
+            }
+            continue;
+          }
+          Focus(dialog);
+          if (caption == L"tamblo") {
+            if (MessageTextOf(dialog).rfind(L"Archive: ", 0) == 0) {
+              Shot(L"archive-summary");
+              summaryShown = true;
+            }
+          } else if (!folderShown) {
+            Shot(L"archive-folder-dialog");
+            folderShown = true;
+          }
+          Press(VK_RETURN);
+          return false;
+        }
+        return summaryShown && IsWindowEnabled(frame);
+      },
+      120000);
+  Focus(frame);
+  Shot(L"after-archive");
+
   // A Send of a WAV file at a rate the sampler does not play: the audio question, the sampler's
   // prompt with the time on the wire under it, and the view with what was sent.
   const std::wstring tone = g_folder + L"\\tone.wav";

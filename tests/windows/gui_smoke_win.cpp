@@ -196,6 +196,62 @@ int wmain(int argc, wchar_t** argv) {
     Check(before.find(L"to a 36000 Hz mono voice") != std::wstring::npos &&
               after.find(L"to a 18000 Hz mono voice") != std::wstring::npos,
           "the question names the rate chosen in the box");
+
+    // Transfer > Receive Into Library...: the folder dialog offers the folder the program was
+    // started in (Enter takes it), the sampler's prompt comes once, the simulated sampler's four
+    // dumps (the voice it was sent, a bank, a full dump, an effect) arrive named from their
+    // content, and Cancel in the one progress window ends it with the summary.
+    Focus(frame);
+    Chord(VK_MENU, 'T');
+    Press('R');
+    bool folderTaken = false, cancelled = false;
+    int prompts = 0;
+    std::wstring summary;
+    const auto archived = [&] {
+      int found = 0;
+      for (const wchar_t* pattern :
+           {L"\\tone.fzv", L"\\bank *.fzb", L"\\full *.fzf", L"\\effect *.fze"}) {
+        WIN32_FIND_DATAW data;
+        const HANDLE search = FindFirstFileW((folder + pattern).c_str(), &data);
+        if (search != INVALID_HANDLE_VALUE) {
+          ++found;
+          FindClose(search);
+        }
+      }
+      return found;
+    };
+    const bool archiveEnded = WaitFor([&] {
+      for (HWND dialog : DialogsOf(process.dwProcessId)) {
+        const std::wstring caption = TextOf(dialog);
+        if (caption == L"Dump Progress") {
+          if (!cancelled && archived() == 4) {
+            cancelled = true;
+            SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+          }
+          continue;
+        }
+        Focus(dialog);
+        if (caption == L"tamblo") {
+          const std::wstring text = MessageTextOf(dialog);
+          if (text.rfind(L"Archive: ", 0) == 0)
+            summary = text;
+          else
+            ++prompts;
+        } else {
+          folderTaken = true;  // the folder dialog
+        }
+        Press(VK_RETURN);
+        Sleep(300);
+        return false;
+      }
+      return !summary.empty() && IsWindowEnabled(frame);
+    });
+    std::printf("    summary: %ls\n", summary.c_str());
+    Check(folderTaken, "Receive Into Library asks for the folder");
+    Check(prompts == 1, "the sampler's prompt comes once");
+    Check(archived() == 4, "the four dumps are received, each named from its content");
+    Check(archiveEnded && summary.rfind(L"Archive: 4 received, 0 duplicates, 0 failed", 0) == 0,
+          "Cancel ends the archive with its summary");
     PostMessageW(frame, WM_CLOSE, 0, 0);
   }
   const bool gone = WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0;
