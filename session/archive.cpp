@@ -27,16 +27,8 @@ namespace {
 // window that stays up between dumps, so that its Cancel stops the archive while it waits.
 class ArchiveUi : public UserInterfaceInFront {
  public:
-  ArchiveUi(UserInterface& shown, bool oneWindow) : UserInterfaceInFront(shown) {
-    if (oneWindow) {
-      m_window = Shown().CreateProgressWindow();
-      if (m_window) {
-        m_window->SetRange(1);
-        m_window->SetPos(0);
-        m_window->Show();
-      }
-    }
-  }
+  ArchiveUi(UserInterface& shown, bool oneWindow)
+      : UserInterfaceInFront(shown), m_oneWindow(oneWindow) {}
 
   void Show(const UserMessage& message) override {
     if (message.kind == MessageKind::kGetPrompt) {
@@ -53,7 +45,7 @@ class ArchiveUi : public UserInterfaceInFront {
     return true;
   }
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override {
-    if (!m_window)
+    if (!m_oneWindow || !OneWindow())
       return UserInterfaceInFront::CreateProgressWindow();
     return std::make_unique<SharedWindow>(*m_window);
   }
@@ -61,7 +53,7 @@ class ArchiveUi : public UserInterfaceInFront {
   void SetAnswer(std::string path) { m_answer = std::move(path); }
   // The one window, between dumps: empty, and saying what it waits for.
   void ShowWaiting(const std::string& line) {
-    if (!m_window)
+    if (!m_oneWindow || !OneWindow())
       return;
     m_window->SetRange(1);
     m_window->SetPos(0);
@@ -82,6 +74,23 @@ class ArchiveUi : public UserInterfaceInFront {
     ProgressWindow& m_window;
   };
 
+  // Made once the prompt has been answered, so that the window the prompt leaves active does not
+  // come up over it.
+  ProgressWindow* OneWindow() {
+    if (!m_window && !m_windowTried) {
+      m_windowTried = true;
+      m_window = Shown().CreateProgressWindow();
+      if (m_window) {
+        m_window->SetRange(1);
+        m_window->SetPos(0);
+        m_window->Show();
+      }
+    }
+    return m_window.get();
+  }
+
+  const bool m_oneWindow;
+  bool m_windowTried = false;
   bool m_promptShown = false;
   std::string m_answer;
   std::unique_ptr<ProgressWindow> m_window;
