@@ -139,5 +139,19 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   theApp.SetProfile(nullptr);
   theApp.SetUserInterface(nullptr);
   simulator.reset();
+  systemServices.reset();
+  // A log cut short (a full disk) is said once the window has gone, and fails the run.
+  if (log) {
+    int error = log->Error();
+    log.reset();
+    errno = 0;
+    if (std::fclose(logStream.release()) != 0 && error == 0)
+      error = errno != 0 ? errno : EIO;
+    if (error != 0) {
+      std::fprintf(stderr, "tamblo: %s\n", LogCutShortText(options.log, error).c_str());
+      if (status == kGuiExitOk)
+        status = kGuiExitFailed;
+    }
+  }
   return status;
 }

@@ -47,8 +47,7 @@ int CommandSession::EndLog() {
   m_logStream = nullptr;
   if (error == 0)
     return kExitOk;
-  PrintCliError("the log " + m_options.log +
-                " could not be written in full: " + std::strerror(error));
+  PrintCliError(LogCutShortText(m_options.log, error));
   return kExitFailed;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -111,6 +112,10 @@ class LoggingOutput : public MidiBackendOutput {
 };
 
 }  // namespace
+
+std::string LogCutShortText(const std::string& path, int error) {
+  return "the log " + path + " could not be written in full: " + std::strerror(error);
+}
 
 FILE* CreateLogFile(const std::string& path, int& error) {
   return CreateNewFileStream(path, error);

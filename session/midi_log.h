@@ -15,6 +15,9 @@
 // that is there (the caller has removed what it may replace). Null with the errno in `error`.
 FILE* CreateLogFile(const std::string& path, int& error);
 
+// Said once when the log of `path` could not be written in full (error: the system's number).
+std::string LogCutShortText(const std::string& path, int error);
+
 // Lines come from the program's thread and from the backend's, so writing is serialised.
 class MidiLogFile {
  public:

@@ -1,6 +1,8 @@
 // --in, --out and --log in the GUI: the devices for this run over the stored choice, never
 // stored, and the log of every transfer of the run.
+#include <sys/mount.h>
 #include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +109,39 @@ TEST(RunGuiOptions, ALogThatCannotBeWrittenEndsTheStart) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot write the log /nonexistent-folder/run.log"), std::string::npos) << err;
   EXPECT_EQ(theApp.MainFrame(), nullptr);
+}
+
+// A log that the disk cannot take in full is said once the window has gone, and fails the run;
+// what was received is there all the same.
+TEST(RunGuiOptions, ALogCutShortIsSaidAtTheEndAndFailsTheRun) {
+  TempDir dir;
+  const std::string disk = dir.File("disk");
+  std::filesystem::create_directory(disk);
+  if (mount("tamblo-test", disk.c_str(), "tmpfs", 0, "size=4k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  ModalScript script;
+  script.ThenFile(dir.File("one"));
+  QTimer::singleShot(0, [] {
+    CMainFrame* frame = theApp.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Actions().transferGet->trigger();
+    frame->close();
+  });
+  GuiOptions options;
+  options.simulator = true;
+  options.log = disk + "/run.log";
+  char name[] = "tamblo";
+  char* argv[] = {name, nullptr};
+  testing::internal::CaptureStderr();
+  const int status = RunGui(1, argv, options, "");
+  const std::string err = testing::internal::GetCapturedStderr();
+  umount2(disk.c_str(), MNT_DETACH);
+  EXPECT_EQ(status, kGuiExitFailed);
+  EXPECT_NE(err.find("tamblo: the log " + options.log +
+                     " could not be written in full: No space left on device\n"),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("one.fzv")));
 }
 
 }  // namespace
