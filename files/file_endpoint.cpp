@@ -151,10 +151,12 @@ std::string CFileEndpoint::UnsupportedTypeNote() const {
   // An audio file of another format (a FLAC or an MP3 file chosen as it is) is named as such:
   // made into a voice it can be sent, which the command line does with --resample (a GUI asks
   // before such a Send, and comes here only with a file it could not read as audio).
-  const std::string what = DescribeUnreadableFile(m_pFile, "a dump file or a WAV file");
+  bool audio = false;
+  const std::string what = DescribeUnreadableFile(m_pFile, "a dump file or a WAV file", &audio);
   if (!what.empty())
-    return FileProblemNote(
-        m_szName, m_context.commandLine ? what + "; --resample makes a voice of it" : what);
+    return FileProblemNote(m_szName, m_context.commandLine && audio
+                                         ? what + "; --resample makes a voice of it"
+                                         : what);
   std::string reason =
       "this program reads dump files (.fzf, .fzv, .fzb, .fze) and mono 8- or 16-bit WAV files";
   if (m_context.commandLine)

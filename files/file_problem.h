@@ -18,7 +18,9 @@ void ShowFileProblem(UserInterface& ui, const std::string& text, const std::stri
 // What an open file that could not be read as `wanted` ("a WAV file", "a dump file") is instead,
 // when that can be told: "the file is empty", "this is a FLAC file, not a WAV file". Empty
 // otherwise. Leaves the file where it stood.
-std::string DescribeUnreadableFile(std::FILE* file, const char* wanted);
+// `audio`, when given, is set to whether what it is can be made into a voice (a FLAC file, not
+// a PNG picture).
+std::string DescribeUnreadableFile(std::FILE* file, const char* wanted, bool* audio = nullptr);
 
 // Shows `text`, the refusal of the file at `path` open in `file`, as a file problem, with a note
 // when the file can be told to be something other than `wanted` (empty, a FLAC file named .wav),

@@ -708,14 +708,19 @@ TEST_F(TambloCli, AGetThatStopsBeforeTheDumpSaysNothingWasReceived) {
 }
 
 TEST_F(TambloCli, AnAudioFileSentAsItIsIsNamedForWhatItIs) {
+  const char* kVoice = "; --resample makes a voice of it";
   const struct {
     const char* name;
     std::vector<uint8_t> start;
     const char* what;
-  } cases[] = {{"a.flac", {'f', 'L', 'a', 'C', 0, 0, 0, 34}, "a FLAC file"},
-               {"b.mp3", {'I', 'D', '3', 4, 0, 0, 0, 0}, "an MP3 file"},
+    const char* hint;
+  } cases[] = {{"a.flac", {'f', 'L', 'a', 'C', 0, 0, 0, 34}, "a FLAC file", kVoice},
+               {"b.mp3", {'I', 'D', '3', 4, 0, 0, 0, 0}, "an MP3 file", kVoice},
                // No ID3 tag: the sync word of the first frame.
-               {"c.mp3", {0xFF, 0xFB, 0x90, 0xC4, 0, 0, 0, 0}, "an MP3 file"}};
+               {"c.mp3", {0xFF, 0xFB, 0x90, 0xC4, 0, 0, 0, 0}, "an MP3 file", kVoice},
+               // A picture renamed: no voice can be made of it.
+               {"d.mp3", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "a PNG picture", ""},
+               {"e.mp3", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F'}, "a JPEG picture", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteWholeFile(File(c.name), c.start);
@@ -723,7 +728,7 @@ TEST_F(TambloCli, AnAudioFileSentAsItIsIsNamedForWhatItIs) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, std::string("Sorry, this program does not support this file type \n"
                                    "tamblo: \"") +
-                           c.name + "\": this is " + c.what +
-                           ", not a dump file or a WAV file; --resample makes a voice of it\n");
+                           c.name + "\": this is " + c.what + ", not a dump file or a WAV file" +
+                           c.hint + "\n");
   }
 }
