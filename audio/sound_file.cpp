@@ -8,6 +8,7 @@
 
 #include "audio/sound_file_open.h"
 #include "files/byte_reader.h"
+#include "files/path_checks.h"
 #include "files/wav_format_damage.h"
 #include "files/wav_parser.h"
 #include "platform/files/system_file.h"
@@ -66,6 +67,10 @@ std::string WavDamage(const std::string& path) {
   std::FILE* stream = OpenFileStream(path, "rb");
   if (!stream)
     return "";
+  if (!SpecialStreamKind(stream).empty()) {
+    std::fclose(stream);
+    return "";
+  }
   FileByteReader reader(stream);
   const WavParse parse = ParseWavHeader(reader);
   std::fclose(stream);
@@ -100,6 +105,14 @@ SoundFile::SoundFile(const std::string& path) {
   std::FILE* stream = OpenFileStream(path, "rb");
   if (!stream) {
     m_problem = std::strerror(errno);
+    return;
+  }
+  // libsndfile would wait on a pipe's writer, or read a device for ever.
+  if (const std::string kind = SpecialStreamKind(stream); !kind.empty()) {
+    std::fclose(stream);
+    m_problem = "it is " + kind +
+                ", not a regular file: what it holds has no size that can be known, so it is not "
+                "read";
     return;
   }
   start.size = std::fread(start.bytes, 1, kSniffSize, stream);

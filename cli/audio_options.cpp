@@ -162,6 +162,11 @@ std::string RateHintFor(const std::string& file) {
   std::FILE* stream = OpenFileStream(file, "rb");
   if (!stream)
     return "";
+  // A pipe or a device is refused by the transfer itself, before anything is read.
+  if (!SpecialStreamKind(stream).empty()) {
+    std::fclose(stream);
+    return "";
+  }
   FileByteReader reader(stream);
   const WavParse parse = ParseWavHeader(reader);
   std::fclose(stream);
@@ -244,6 +249,7 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
     return kExitFailed;
   // Nothing waits on the way: the samples may go out in large pieces.
   partial->SetWriteBehind(true);
+  partial->SetRemovedWhenStopped(true);
   PrepareOptions prepare = options.ToPrepare();
   prepare.cancel = cancel;
   PrepareReport report;

@@ -49,6 +49,7 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
     CFileEndpoint destination(1, context);
     // Nothing waits between blocks here: no need for each to be in the file before the next.
     destination.SetWriteBehind(true);
+    destination.SetRemovedWhenStopped(true);
     CDumpTransfer transfer;
     const DumpStatus status = transfer.DoTransfer(&source, &destination, context);
     // A replacement that was not allowed leaves the transfer cancelled, which is not what was

@@ -27,6 +27,8 @@ std::unique_ptr<PartialFile> OpenOutputFile(const std::string& out, bool force, 
   for (const std::string& note : opening.passedOverNotes)
     PrintCliError(note);
   opening.file->SetMayReplace(mayReplace);
+  // Made again from its input: a run ended by a signal leaves no part of it.
+  opening.file->SetRemovedWhenStopped(true);
   return std::move(opening.file);
 }
 

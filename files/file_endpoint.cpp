@@ -127,6 +127,10 @@ DumpStatus CFileEndpoint::ReadHeader(DumpHeader* header) {
     ShowFileProblem(m_context.Ui(), kCantOpenFileText, FileProblemNote(m_szName, errno));
     return DUMP_FAILED;
   }
+  if (const std::string kind = SpecialStreamKind(m_pFile); !kind.empty()) {
+    ShowFileProblem(m_context.Ui(), kCantOpenFileText, SpecialInputRefusalText(m_szName, kind));
+    return DUMP_FAILED;
+  }
   m_bWav = 0;
   switch (FileKindOf(m_szName)) {
     case FileKind::kDumpFile:
@@ -208,6 +212,7 @@ DumpStatus CFileEndpoint::WriteHeader(DumpHeader header) {
   for (const std::string& note : opening.passedOverNotes)
     m_context.Ui().ShowNote(note);
   opening.file->SetWriteBehind(m_bWriteBehind);
+  opening.file->SetRemovedWhenStopped(m_bRemovedWhenStopped);
   opening.file->SetMayReplace(mayReplace);
   m_partial = std::move(opening.file);
   m_bWav = name.wav ? 1 : 0;

@@ -35,6 +35,9 @@ class CFileEndpoint : public CDumpEndpoint {
   // blocks are collected and written in large pieces instead of each being in the file before
   // the next is taken, and the folder is not synced after the rename. Before WriteHeader.
   void SetWriteBehind(bool on) { m_bWriteBehind = on; }
+  // For a destination that can be made again from its source (a convert): a run ended by a
+  // signal before it could end by itself removes the partial file instead of keeping it.
+  void SetRemovedWhenStopped(bool on) { m_bRemovedWhenStopped = on; }
   // The partial file that holds what a destination received, if the endpoint were destroyed now
   // after a transfer that did not end well; empty when there is none (nothing arrived, or the
   // file was put in place).
@@ -82,6 +85,7 @@ class CFileEndpoint : public CDumpEndpoint {
   // What a destination writes until Close puts it in place of m_szName.
   std::unique_ptr<PartialFile> m_partial;
   bool m_bWriteBehind = false;
+  bool m_bRemovedWhenStopped = false;
   // A file was at the chosen name when it was chosen: the file dialog asked, and the user allowed
   // replacing it.
   bool m_bChosenNameTaken = false;

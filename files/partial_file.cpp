@@ -8,6 +8,7 @@
 
 #include "files/file_naming.h"
 #include "files/path_checks.h"
+#include "platform/files/files_in_progress.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 PartialFile::~PartialFile() {
+  ForgetFileInProgress(m_inProgressId);
   if (m_file == kNoSystemFile)
     return;
   // A failed write here has nothing more to tell: what did go out stays.
@@ -57,6 +59,7 @@ PartialFile::OpenResult PartialFile::Open(const std::string& finalPath) {
       case LockedOpen::kOpened:
         m_file = o.file;
         m_created = o.created;
+        SetRemovedWhenStopped(m_removedWhenStopped);
         return OpenResult::kOpened;
       case LockedOpen::kBusy:
         return OpenResult::kBusy;
@@ -78,6 +81,15 @@ PartialFile::OpenResult PartialFile::Open(const std::string& finalPath) {
   }
   Fail(EEXIST);
   return OpenResult::kFailed;
+}
+
+void PartialFile::SetRemovedWhenStopped(bool on) {
+  m_removedWhenStopped = on;
+  if (m_file == kNoSystemFile)
+    return;
+  ForgetFileInProgress(m_inProgressId);
+  m_inProgressId = RememberFileInProgress(
+      m_path, on ? AtForcedStop::kRemove : AtForcedStop::kKeepIfWritten, m_created);
 }
 
 void PartialFile::SetWriteBehind(bool on) {
@@ -156,6 +168,8 @@ bool PartialFile::PutInPlace(const std::string& finalPath) {
     }
   }
   m_placed = true;
+  ForgetFileInProgress(m_inProgressId);
+  m_inProgressId = -1;
   // A convert can be run again from its input; what a Get received cannot be had again.
   const int synced = m_writeBehind ? 0 : SyncFolder(FolderOf(m_placedPath));
   const SystemFile file = m_file;

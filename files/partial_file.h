@@ -51,6 +51,11 @@ class PartialFile {
   // only once everything after it is written.
   bool Overwrite(uint64_t offset, const uint8_t* data, size_t size);
 
+  // A run ended by a signal before it could end by itself removes the partial file (true: a
+  // convert's or a picture's, made again from its input) or keeps what it holds (false, the
+  // default: what a Get received). Either way an empty one this object made goes.
+  void SetRemovedWhenStopped(bool on);
+
   // Whether PutInPlace may replace a file at the final name: the user allowed it (a Yes, or
   // --force). Only a regular file or a link is ever replaced; never without this.
   void SetMayReplace(bool on) { m_mayReplace = on; }
@@ -87,6 +92,8 @@ class PartialFile {
   uint64_t m_written = 0;  // bytes this object has given to the file or collected
   bool m_writeBehind = false;
   bool m_mayReplace = false;
+  bool m_removedWhenStopped = false;
+  int m_inProgressId = -1;  // as remembered for a forced stop (files_in_progress.h)
   std::string m_placedPath;
   std::unique_ptr<uint8_t[]> m_collectBuffer;
   uint8_t* m_collected = nullptr;  // page-aligned within m_collectBuffer

@@ -35,8 +35,10 @@ int FolderWriteProblem(const std::string& path) {
   return FileCreationProblemIn(folder);
 }
 
-std::string SpecialFileKindAt(const std::string& path) {
-  switch (NodeKindAt(path)) {
+namespace {
+
+std::string SpecialKindText(NodeKind kind) {
+  switch (kind) {
     case NodeKind::kNothing:
     case NodeKind::kRegularFile:
     case NodeKind::kLink:
@@ -54,6 +56,22 @@ std::string SpecialFileKindAt(const std::string& path) {
       break;
   }
   return "";
+}
+
+}  // namespace
+
+std::string SpecialFileKindAt(const std::string& path) {
+  return SpecialKindText(NodeKindAt(path));
+}
+
+std::string SpecialStreamKind(std::FILE* stream) {
+  return SpecialKindText(StreamNodeKind(stream));
+}
+
+std::string SpecialInputRefusalText(const std::string& path, const std::string& kind) {
+  return "\"" + path + "\" is " + kind +
+         ", not a regular file: what it holds has no size that can be known, so it is not read; "
+         "give the name of a regular file";
 }
 
 std::string SpecialFileRefusalText(const std::string& path, const std::string& kind) {

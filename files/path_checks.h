@@ -1,6 +1,7 @@
 // What a path names on disk, as the file endpoint and the command line judge a destination.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // True when something of that name exists, judged without following a link at the end of the
@@ -36,3 +37,11 @@ std::string SpecialFileRefusalText(const std::string& path, const std::string& k
 // The line that says a finished file's name was taken while it was written (by another program or
 // another transfer), and under which free name the file was kept instead.
 std::string TakenMeanwhileText(const std::string& path, const std::string& placedPath);
+
+// The kind of special file a stream opened for reading reads (as SpecialFileKindAt names it);
+// empty for a regular file or a folder. What such a file holds has no size that can be known (a
+// device may never end, a pipe waits for its writer): it is never read.
+std::string SpecialStreamKind(std::FILE* stream);
+
+// The line that refuses to read such a file.
+std::string SpecialInputRefusalText(const std::string& path, const std::string& kind);

@@ -9,8 +9,10 @@
 #include "files/channels_text.h"
 #include "files/file_kind.h"
 #include "files/file_naming.h"
+#include "files/path_checks.h"
 #include "files/rate_hint.h"
 #include "files/wav_parser.h"
+#include "platform/files/system_file.h"
 #include "platform/ui/user_interface.h"
 #include "session/audio_choices.h"
 #include "session/audio_send_box.h"
@@ -19,9 +21,13 @@ namespace {
 
 // A WAV file that the Send takes and that plays as it sounds needs no question.
 bool PlaysAsItIs(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFileStream(path, "rb");
   if (!file)
     return true;  // the Send says why it cannot be opened
+  if (!SpecialStreamKind(file).empty()) {
+    std::fclose(file);
+    return true;  // nor is a pipe or a device read
+  }
   FileByteReader reader(file);
   const WavParse parse = ParseWavHeader(reader);
   std::fclose(file);

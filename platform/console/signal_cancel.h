@@ -1,7 +1,9 @@
 // Ctrl+C (SIGINT) and kill (SIGTERM) during a get or send, and Ctrl+C and Ctrl+Break in a Windows
 // console: the transfer is cancelled and cleaned up (devices released, what arrived kept beside
 // the file), and the program ends with 128 plus the signal's number (130, 143), as the shell
-// does. A second signal while the transfer cleans up changes nothing. One implementation per
+// does. A program that has not come back by itself a few seconds after the signal (it waits on
+// something that never answers), or that gets a second signal, is ended there and then with the
+// same status, the files it was writing settled (files_in_progress.h). One implementation per
 // system: signal_cancel_posix.cpp, signal_cancel_win.cpp.
 #pragma once
 

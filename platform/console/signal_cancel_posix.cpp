@@ -1,19 +1,26 @@
 // The handler only writes the signal's number to a pipe; a watcher thread takes it from there
-// and asks for the cancel.
+// and asks for the cancel. The same thread ends the process if the program has not come back by
+// the end of the grace, or at a second signal.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include "platform/clock/cancel_request.h"
 #include "platform/console/signal_cancel.h"
+#include "platform/files/files_in_progress.h"
 
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM};
+// How long a cancelled program has to release what it holds and end by itself. A wait that never
+// looks at the cancel (a MIDI system that does not answer, a library call that hangs) ends here.
+constexpr int kGraceMs = 5000;
 
 // The write end of the pipe the handler writes to; -1 makes a signal do nothing.
 std::atomic<int> g_wakeFd{-1};
@@ -53,6 +60,8 @@ void ClosePipe(int fds[2]) {
 struct SignalCancel::Watch {
   explicit Watch(CancelRequest& c) : cancel(c) {}
   void Run();
+  // Settles the files being written and ends the process with the first signal's status.
+  [[noreturn]] static void EndNow(int first);
 
   CancelRequest& cancel;
   int wake[2] = {-1, -1};       // the handler's pipe: a signal's number, or 0 to stop watching
@@ -106,7 +115,21 @@ int SignalCancel::CancelledFd() const {
 }
 
 void SignalCancel::Watch::Run() {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point deadline{};
   for (;;) {
+    int timeoutMs = -1;
+    if (signal.load() != 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      timeoutMs = left > 0 ? static_cast<int>(left) : 0;
+    }
+    pollfd wakeFd{wake[0], POLLIN, 0};
+    const int ready = poll(&wakeFd, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready == 0)
+      EndNow(signal.load());  // the program did not come back by itself
     unsigned char number = 0;
     const ssize_t got = read(wake[0], &number, 1);
     if (got < 0 && errno == EINTR)
@@ -115,9 +138,15 @@ void SignalCancel::Watch::Run() {
       return;
     int none = 0;
     if (!signal.compare_exchange_strong(none, number))
-      continue;  // the first signal decides; the transfer is already being cleaned up
+      EndNow(signal.load());  // a second signal: the user will not wait for the cleanup
     cancel.Request();
+    deadline = Clock::now() + std::chrono::milliseconds(kGraceMs);
     const unsigned char mark = 1;
     [[maybe_unused]] const ssize_t written = write(cancelled[1], &mark, 1);
   }
+}
+
+void SignalCancel::Watch::EndNow(int first) {
+  SettleFilesInProgress();
+  _exit(ExitStatusFor(first));
 }

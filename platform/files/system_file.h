@@ -89,8 +89,10 @@ std::optional<uint64_t> PlainFileSize(std::FILE* stream);
 
 // True when what the stream reads is a folder, which opens for reading as if it were a file.
 bool StreamIsFolder(std::FILE* stream);
+// What the stream reads: a regular file, a folder, a pipe, a device.
+NodeKind StreamNodeKind(std::FILE* stream);
 
-// fopen() for a UTF-8 path.
+// fopen() for a UTF-8 path. Opening for reading never waits on a pipe that has no writer.
 std::FILE* OpenFileStream(const std::string& path, const char* mode);
 // A new file for writing: it fails on anything at the name, a link or a dangling link included.
 // nullptr with the error number in `error`.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/files/system_file.h"
@@ -14,6 +15,24 @@ namespace {
 
 int Fd(SystemFile file) {
   return static_cast<int>(file);
+}
+
+NodeKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode))
+    return NodeKind::kRegularFile;
+  if (S_ISLNK(mode))
+    return NodeKind::kLink;
+  if (S_ISDIR(mode))
+    return NodeKind::kFolder;
+  if (S_ISFIFO(mode))
+    return NodeKind::kFifo;
+  if (S_ISCHR(mode))
+    return NodeKind::kCharacterDevice;
+  if (S_ISBLK(mode))
+    return NodeKind::kBlockDevice;
+  if (S_ISSOCK(mode))
+    return NodeKind::kSocket;
+  return NodeKind::kOther;
 }
 
 }  // namespace
@@ -171,21 +190,7 @@ NodeKind NodeKindAt(const std::string& path) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0)
     return errno == ENOENT || errno == ENOTDIR ? NodeKind::kNothing : NodeKind::kOther;
-  if (S_ISREG(st.st_mode))
-    return NodeKind::kRegularFile;
-  if (S_ISLNK(st.st_mode))
-    return NodeKind::kLink;
-  if (S_ISDIR(st.st_mode))
-    return NodeKind::kFolder;
-  if (S_ISFIFO(st.st_mode))
-    return NodeKind::kFifo;
-  if (S_ISCHR(st.st_mode))
-    return NodeKind::kCharacterDevice;
-  if (S_ISBLK(st.st_mode))
-    return NodeKind::kBlockDevice;
-  if (S_ISSOCK(st.st_mode))
-    return NodeKind::kSocket;
-  return NodeKind::kOther;
+  return KindOfMode(st.st_mode);
 }
 
 bool IsSameFileAs(const std::string& path, const std::string& target) {
@@ -234,8 +239,31 @@ bool StreamIsFolder(std::FILE* stream) {
   return fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+NodeKind StreamNodeKind(std::FILE* stream) {
+  struct stat info {};
+  if (fstat(fileno(stream), &info) != 0)
+    return NodeKind::kOther;
+  return KindOfMode(info.st_mode);
+}
+
 std::FILE* OpenFileStream(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+  if (mode[0] != 'r' || std::strchr(mode, '+') != nullptr)
+    return std::fopen(path.c_str(), mode);
+  // A FIFO with no writer would hold a plain open up for ever: opened without waiting, it is
+  // then refused by what the reader finds it is.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return nullptr;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0)
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* stream = fdopen(fd, mode);
+  if (!stream) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return stream;
 }
 
 std::FILE* CreateNewFileStream(const std::string& path, int& error) {

@@ -276,6 +276,25 @@ std::optional<uint64_t> PlainFileSize(std::FILE* stream) {
   return static_cast<uint64_t>(size.QuadPart);
 }
 
+NodeKind StreamNodeKind(std::FILE* stream) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  switch (GetFileType(handle)) {
+    case FILE_TYPE_CHAR:
+      return NodeKind::kCharacterDevice;
+    case FILE_TYPE_PIPE:
+      return NodeKind::kFifo;
+    case FILE_TYPE_DISK:
+      break;
+    default:
+      return NodeKind::kOther;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return NodeKind::kFolder;
+  return NodeKind::kRegularFile;
+}
+
 bool StreamIsFolder(std::FILE* stream) {
   BY_HANDLE_FILE_INFORMATION info{};
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));

@@ -32,6 +32,10 @@ class QSettingsProfile : public Profile {
   std::string FileName() const;
 
  private:
+  std::string m_path;
+  // What stands at m_path when it is not a file to read ("a named pipe (FIFO)"); m_settings is
+  // then null.
+  std::string m_special;
   std::unique_ptr<QSettings> m_settings;
   bool m_writeFailed = false;
 };

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -630,18 +631,31 @@ TEST_F(FileFaults, AConvertStoppedBySignalRemovesWhatItWroteAndSaysSo) {
     Args args;
     const char* growing;  // the partial file that shows the convert is under way
     int signal;
+    int second;  // a second signal right after the first, which ends the run at once; 0: none
   };
   const Case cases[] = {
-      {"a plain convert, SIGINT", {"convert", "long.wav", "v.fzv"}, "v.fzv.partial", SIGINT},
-      {"a plain convert, SIGTERM", {"convert", "long.wav", "v.fzv"}, "v.fzv.partial", SIGTERM},
+      {"a plain convert, SIGINT", {"convert", "long.wav", "v.fzv"}, "v.fzv.partial", SIGINT, 0},
+      {"a plain convert, SIGTERM", {"convert", "long.wav", "v.fzv"}, "v.fzv.partial", SIGTERM, 0},
       {"resampling into a WAV file",
        {"convert", "--resample", "long22.wav", "r.wav"},
        "r.wav.partial",
-       SIGINT},
+       SIGINT,
+       0},
       {"resampling into a voice",
        {"convert", "--resample", "long22.wav", "r.fzv"},
        nullptr,
+       SIGTERM,
+       0},
+      {"a plain convert, SIGINT and SIGTERM",
+       {"convert", "long.wav", "v.fzv"},
+       "v.fzv.partial",
+       SIGINT,
        SIGTERM},
+      {"resampling into a WAV file, SIGTERM and SIGINT",
+       {"convert", "--resample", "long22.wav", "r.wav"},
+       "r.wav.partial",
+       SIGTERM,
+       SIGINT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -662,6 +676,11 @@ TEST_F(FileFaults, AConvertStoppedBySignalRemovesWhatItWroteAndSaysSo) {
     ASSERT_TRUE(running) << "every run finished before it could be stopped";
     kill(running->Pid(), c.signal);
     kill(running->Pid(), SIGCONT);
+    if (c.second) {
+      // Not while it is stopped: two signals waiting are taken in no set order.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      kill(running->Pid(), c.second);
+    }
     const TambloRun run = running->Finish();
     EXPECT_EQ(run.status, 128 + c.signal) << run.err;
     const std::string input = c.args[c.args.size() - 2];
@@ -669,7 +688,9 @@ TEST_F(FileFaults, AConvertStoppedBySignalRemovesWhatItWroteAndSaysSo) {
     const std::string line =
         c.growing ? "tamblo: stopped: \"" + std::string(c.growing) + "\", the part written, removed"
                   : std::string("tamblo: stopped before anything was written");
-    EXPECT_TRUE(run.err.ends_with(line + asItWas)) << run.err;
+    // Ended at once, the run says what it removed without waiting to say more.
+    EXPECT_TRUE(run.err.ends_with(line + asItWas) || (c.second && run.err.ends_with(line + "\n")))
+        << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(m_work.List(), (std::vector<std::string>{"long.wav", "long22.wav"}));
   }
@@ -1285,4 +1306,106 @@ TEST_F(FileFaults, GetsStartedAtOnceIntoOneNameNeverReplaceEachOther) {
     EXPECT_EQ(intoTheName, 1);
     EXPECT_EQ(Differences(expected, Snapshot(m_work.Path())), "");
   }
+}
+
+namespace {
+
+// The zero device's numbers: it never ends.
+bool MakeEndlessDevice(const std::string& path) {
+  return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+}
+
+bool HasEnded(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid != 0;
+}
+
+}  // namespace
+
+// A pipe or a device given as a file to read is refused before anything is read from it: a device
+// such as /dev/zero never ends, and a pipe waits for a writer that may never come. Nothing is
+// written, and the run ends at once.
+TEST_F(FileFaults, APipeOrADeviceIsNeverReadAsAnInput) {
+  const std::string fifo = "a named pipe (FIFO)";
+  const std::string device = "a character device";
+  struct Case {
+    const char* what;
+    const char* name;
+    bool (*make)(const std::string&);
+    const std::string* kind;
+    Args args;
+  };
+  const Case cases[] = {
+      {"a pipe as the WAV file of a convert",
+       "u.wav",
+       MakeFifo,
+       &fifo,
+       {"--yes", "convert", "u.wav", "o.fzv"}},
+      {"an endless device as the WAV file of a convert",
+       "u.wav",
+       MakeEndlessDevice,
+       &device,
+       {"--yes", "convert", "u.wav", "o.wav"}},
+      {"an endless device to resample",
+       "u.wav",
+       MakeEndlessDevice,
+       &device,
+       {"--yes", "convert", "--resample", "u.wav", "o.fzv"}},
+      {"a pipe to send", "p.fzv", MakeFifo, &fifo, {"--simulator", "--yes", "send", "p.fzv"}},
+      {"an endless device to send as a WAV file",
+       "u.wav",
+       MakeEndlessDevice,
+       &device,
+       {"--simulator", "--yes", "send", "u.wav"}},
+      {"a pipe to describe", "u.wav", MakeFifo, &fifo, {"info", "u.wav"}},
+      {"an endless device to describe", "p.fzv", MakeEndlessDevice, &device, {"info", "p.fzv"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyWorkFolder();
+    if (!c.make(File(c.name))) {
+      std::printf("(%s cannot be made here: %s)\n", c.kind->c_str(), std::strerror(errno));
+      continue;
+    }
+    const Folder before = Snapshot(m_work.Path());
+    auto running = Start(c.args);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!HasEnded(running->Pid()) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool ended = HasEnded(running->Pid());
+    if (!ended)
+      kill(running->Pid(), SIGKILL);
+    const TambloRun run = running->Finish();
+    ASSERT_TRUE(ended) << "still reading after 20 s:\n" << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(*c.kind + ", not a regular file: what it holds has no size that can be "
+                                     "known, so it is not read"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Differences(before, Snapshot(m_work.Path())), "");
+  }
+}
+
+// A settings file that is a pipe would hold every command that reads the settings until a writer
+// came: it is not read, and one line says so.
+TEST_F(FileFaults, ASettingsFileThatIsAPipeIsNotRead) {
+  fs::create_directories(m_config.Path() / "tamblo");
+  const std::string ini = m_config.File("tamblo/tamblo.ini");
+  ASSERT_TRUE(MakeFifo(ini));
+  auto running = Start({"devices"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!HasEnded(running->Pid()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const bool ended = HasEnded(running->Pid());
+  if (!ended)
+    kill(running->Pid(), SIGKILL);
+  const TambloRun run = running->Finish();
+  ASSERT_TRUE(ended) << "still reading the settings after 20 s:\n" << run.err;
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("tamblo: cannot read " + ini +
+                         ": it is a named pipe (FIFO), not a regular file (it is left as it is)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::is_fifo(ini));
 }

@@ -74,9 +74,6 @@ TEST_P(CliSignal, AStoppedGetKeepsWhatArrivedAndReleasesItsPorts) {
   WaitForDataMessagesIn(log, 2 * 16 + 1, m_tamblo);
   ASSERT_TRUE(m_tamblo.Running()) << Text(ReadWholeFile(m_dir.File("tamblo.stderr")));
   ASSERT_EQ(kill(m_tamblo.Pid(), stop.signal), 0);
-  // A second one while it cleans up changes nothing: the first decides.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  kill(m_tamblo.Pid(), stop.signal == SIGINT ? SIGTERM : SIGINT);
 
   const auto signalled = std::chrono::steady_clock::now();
   while (m_tamblo.Running() &&
@@ -101,6 +98,94 @@ TEST_P(CliSignal, AStoppedGetKeepsWhatArrivedAndReleasesItsPorts) {
   const std::string ports = JackPorts();
   EXPECT_NE(ports.find("fz1-sim"), std::string::npos) << ports;  // the server still answers
   EXPECT_EQ(ports.find("tamblo"), std::string::npos) << ports;
+}
+
+// A second signal does not wait for the cleanup: the run ends at once, with the first signal's
+// status, and what arrived stays in the partial file, as one line says.
+TEST_P(CliSignal, ASecondSignalEndsTheGetAtOnceKeepingWhatArrived) {
+  const Stop& stop = GetParam();
+  std::string error;
+  ASSERT_TRUE(StartPacedGetSim(m_sim, m_dir, error)) << error;
+  const std::string piano = m_dir.File("piano.fzv");
+  const std::string log = m_dir.File("midi.log");
+  ASSERT_TRUE(m_tamblo.Start(
+      {TAMBLO_PROGRAM, "--yes", "--in", "fz1-sim", "--out", "fz1-sim", "--log", log, "get", piano},
+      m_dir.File("tamblo.stderr"), error))
+      << error;
+  WaitForDataMessagesIn(log, 2 * 16 + 1, m_tamblo);
+  ASSERT_TRUE(m_tamblo.Running()) << Text(ReadWholeFile(m_dir.File("tamblo.stderr")));
+  ASSERT_EQ(kill(m_tamblo.Pid(), stop.signal), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(kill(m_tamblo.Pid(), stop.signal == SIGINT ? SIGTERM : SIGINT), 0);
+  const auto signalled = std::chrono::steady_clock::now();
+  while (m_tamblo.Running() &&
+         std::chrono::steady_clock::now() < signalled + std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto took = std::chrono::steady_clock::now() - signalled;
+  const std::string err = Text(ReadWholeFile(m_dir.File("tamblo.stderr")));
+  EXPECT_EQ(m_tamblo.Stop(), stop.status) << err;
+  EXPECT_LT(took, std::chrono::seconds(3)) << err;
+  // Either line says where what arrived is: the cleanup's own, if it came first, or the one of
+  // the run ended at once.
+  EXPECT_TRUE(err.find("tamblo: stopped: what arrived is kept in \"" + piano + ".partial\"\n") !=
+                  std::string::npos ||
+              err.find(" of 9 blocks received, kept in \"" + piano + ".partial\".") !=
+                  std::string::npos)
+      << err;
+  const std::vector<uint8_t> partial = ReadWholeFile(piano + ".partial");
+  EXPECT_GE(partial.size(), 2 * 1024u);
+  EXPECT_EQ(partial.size() % 1024, 0u);
+  EXPECT_FALSE(std::filesystem::exists(piano));
+}
+
+// A MIDI system that does not answer (here a JACK server held stopped) holds the program in a
+// call that never looks at the cancel: a signal still ends it, with the shell's status, once the
+// few seconds it has to end by itself are over; a second signal ends it at once.
+TEST(CliSignalHang, ASignalEndsARunThatWaitsOnAServerThatDoesNotAnswer) {
+  struct Case {
+    const char* what;
+    std::vector<int> signals;
+    int status;
+    int withinSeconds;
+  };
+  const Case cases[] = {
+      {"SIGTERM alone", {SIGTERM}, 143, 12},
+      {"SIGINT, then SIGTERM", {SIGINT, SIGTERM}, 130, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JackServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    TempDir dir, config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
+    ChildProcess tamblo;
+    ASSERT_TRUE(tamblo.Start(
+        {TAMBLO_PROGRAM, "--yes", "--in", "0", "--out", "0", "get", dir.File("hang.fzv")},
+        dir.File("tamblo.stderr"), error))
+        << error;
+    // Long enough to be held in the server's call.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const bool heldUp = tamblo.Running();
+    const auto signalled = std::chrono::steady_clock::now();
+    for (const int signal : c.signals) {
+      kill(tamblo.Pid(), signal);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    while (tamblo.Running() &&
+           std::chrono::steady_clock::now() < signalled + std::chrono::seconds(30))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    const bool ended = !tamblo.Running();
+    kill(server.Pid(), SIGCONT);
+    const std::string err = Text(ReadWholeFile(dir.File("tamblo.stderr")));
+    ASSERT_TRUE(heldUp) << "the run did not wait on the stopped server:\n" << err;
+    EXPECT_TRUE(ended) << err;
+    EXPECT_EQ(tamblo.Stop(), c.status) << err;
+    EXPECT_LT(took, std::chrono::seconds(c.withinSeconds)) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("hang.fzv")));
+  }
 }
 
 // Not stopped but failed: one line says where the part that arrived was kept.

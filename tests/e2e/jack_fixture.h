@@ -63,6 +63,8 @@ class JackServer {
   void SetSynchronous(bool sync) { m_sync = sync; }
   void Stop();
   const std::string& Name() const { return m_name; }
+  // The server's process, for a test that holds it stopped.
+  pid_t Pid() const { return m_jackd.Pid(); }
   // True when a client can connect to the server JACK_DEFAULT_SERVER names right now (never
   // starting one); the JACK library prints nothing either way.
   static bool Answers();
