@@ -81,6 +81,10 @@ std::string StatusByteName(uint16_t value) {
 std::string CutMessageNote(uint16_t value, int bodyBytesRead) {
   const std::string where = "after " + std::to_string(bodyBytesRead) + " of its " +
                             std::to_string(kDataBodySize) + " bytes";
+  if (value == kMidiMessageCut)
+    return "a data message ended " + where +
+           ", cut short by another MIDI message (a note-on, say): something else sends on this "
+           "MIDI input (a keyboard, a sequencer, a MIDI thru), or the sender cut the message short";
   if (value == kSysExEnd)
     return "a data message ended " + where + ": the sender cut it short";
   return "a data message held the status byte " + Hex(value) + " (" + StatusByteName(value) + ") " +
@@ -133,7 +137,8 @@ uint16_t CMidiEndpoint::WaitForMessage() {
     case kCommandAck:
     case kCommand73:
       for (int i = 0; i < kShortMessageTail; ++i)
-        if (ReadMessageByte() == kSysExEnd)
+        if (const uint16_t value = ReadMessageByte();
+            value == kSysExEnd || value == kMidiMessageCut)
           break;
       return command;
     default:
@@ -163,6 +168,11 @@ DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
     // A header cut short by a time-out is not taken (the user has seen "Time out").
     if (value == kMidiReadFailed)
       return DUMP_FAILED;
+    // Nor one that another MIDI message cut short: the rest of it will never come.
+    if (value == kMidiMessageCut) {
+      ShowExchangeError(m_context, kUnexpectedMessageText);
+      return DUMP_FAILED;
+    }
     if (value == kSysExEnd)
       break;
     body[bodyLength++] = static_cast<uint8_t>(value);

@@ -141,6 +141,10 @@ uint16_t CMidiPort::GetByte() {
   // A cancelled transfer reads nothing more, and the user, who asked for it, is told nothing here.
   if (m_context.cancel.Requested())
     return kMidiReadFailed;
+  if (m_cutPending) {
+    m_cutPending = false;
+    return kMidiMessageCut;
+  }
   MidiHdr* hdr = m_pCurrentInHdr;
   if (!hdr->Done()) {
     Clock& clock = m_context.clock;
@@ -171,6 +175,7 @@ uint16_t CMidiPort::GetByte() {
   const uint32_t recorded = std::min<uint32_t>(hdr->dwBytesRecorded, kMidiBufferSize);
   if (m_inPos >= recorded) {
     m_inPos = 0;
+    m_cutPending = (hdr->dwFlags.load(std::memory_order_acquire) & MHDR_CUT) != 0;
     const MidiResult result = m_hMidiIn->AddBuffer(hdr);
     if (result != MIDI_NOERROR) {
       ShowInError(result);

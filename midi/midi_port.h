@@ -12,6 +12,10 @@
 constexpr uint16_t kMidiBufferSize = 300;
 // The failure value of GetByte.
 constexpr uint16_t kMidiReadFailed = 0xFFFF;
+// What GetByte gives once after the last byte of a message that another status byte cut short
+// (a buffer handed back MHDR_CUT): a status of no value, so that a reader stops there instead of
+// waiting for the rest.
+constexpr uint16_t kMidiMessageCut = 0xFFFD;
 // Ends a message template (an array of 16-bit values carrying one byte each).
 constexpr uint16_t kTemplateEnd = 0xFFFF;
 
@@ -65,6 +69,8 @@ class CMidiPort {
   // ports cannot disturb each other.
   MidiHdr* m_pCurrentInHdr = nullptr;
   MidiServices* m_services = nullptr;
+  // The buffer just read to its end held a message cut short: the next GetByte says so.
+  bool m_cutPending = false;
   // Set once the send buffer has been found full, so the user is told once.
   bool m_outOverflowShown = false;
 };

@@ -15,6 +15,20 @@ HANDLE Handle(SystemFile file) {
   return reinterpret_cast<HANDLE>(file);
 }
 
+// The path as the system works it out from the current drive and folder.
+std::wstring FullPath(const std::string& path) {
+  const std::wstring wide = FileSystemPath(path);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0)
+    return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size)
+    return wide;
+  full.resize(length);
+  return full;
+}
+
 int LastErrno() {
   return ErrnoForWindowsError(GetLastError());
 }
@@ -149,8 +163,9 @@ int PutFileInPlace(SystemFile file, const std::string& from, const std::string& 
 int PutFileInPlaceIfFree(SystemFile file, const std::string& from, const std::string& to) {
   if (!FlushFileBuffers(Handle(file)))
     return LastErrno();
-  // Without MOVEFILE_REPLACE_EXISTING the move fails on anything at the name.
-  if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH))
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on anything at the name. Full paths: wine
+  // takes one that starts with "/" for a path of its own system there.
+  if (MoveFileExW(FullPath(from).c_str(), FullPath(to).c_str(), MOVEFILE_WRITE_THROUGH))
     return 0;
   const DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
@@ -182,7 +197,7 @@ bool SomethingIsAt(const std::string& path) {
 }
 
 NodeKind NodeKindAt(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  const DWORD attributes = GetFileAttributesW(FileSystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NodeKind::kNothing

@@ -37,6 +37,9 @@ enum : MidiResult {
 constexpr uint32_t MHDR_DONE = 0x00000001;      // the service has handed the buffer back
 constexpr uint32_t MHDR_PREPARED = 0x00000002;  // set by PrepareHeader
 constexpr uint32_t MHDR_INQUEUE = 0x00000004;   // queued for input
+// Handed back with a message that another status byte (a note-on, say) cut short: what it held
+// ends there, and the rest of that message will never come.
+constexpr uint32_t MHDR_CUT = 0x00000008;
 
 // One System Exclusive buffer. For input the backend writes the received bytes into lpData and
 // their count into dwBytesRecorded, then sets MHDR_DONE (release) and notifies the services'

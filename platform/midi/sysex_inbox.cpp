@@ -2,8 +2,10 @@
 
 namespace {
 
-// In the FIFO: the SysEx message before it ended without F7 (another status byte came).
+// In the FIFO: the SysEx message before it ended without F7 (the system said so).
 constexpr uint16_t kCut = 0x100;
+// The same, cut by a status byte that came inside it: the buffer goes back marked MHDR_CUT.
+constexpr uint16_t kCutByStatus = 0x101;
 // Bytes held while no buffer is queued. The sampler waits for an acknowledgement after every
 // message, so a few hundred bytes is the most that ever waits; the limit only keeps a runaway
 // sender from filling memory.
@@ -40,7 +42,7 @@ void SysExInbox::Receive(const uint8_t* data, size_t size) {
         Keep(byte);
       } else if (byte & 0x80) {
         if (m_inSysex)
-          Keep(byte == 0xF7 ? uint16_t{0xF7} : kCut);
+          Keep(byte == 0xF7 ? uint16_t{0xF7} : kCutByStatus);
         m_inSysex = false;
       } else if (m_inSysex) {
         Keep(byte);
@@ -109,7 +111,7 @@ MidiResult SysExInbox::AddBuffer(MidiHdr* hdr) {
     if (flags & MHDR_INQUEUE)
       return MIDI_ERR_STILLPLAYING;
     hdr->dwBytesRecorded = 0;
-    hdr->dwFlags.store((flags & ~MHDR_DONE) | MHDR_INQUEUE, std::memory_order_release);
+    hdr->dwFlags.store((flags & ~(MHDR_DONE | MHDR_CUT)) | MHDR_INQUEUE, std::memory_order_release);
     m_queue.push_back(hdr);
     handedBack = FillBuffers();
   }
@@ -183,8 +185,10 @@ bool SysExInbox::FillBuffers() {
     uint16_t item = m_fifo.front();
     m_fifo.pop_front();
     bool complete;
-    if (item == kCut) {
+    if (item == kCut || item == kCutByStatus) {
       complete = hdr->dwBytesRecorded > 0;
+      if (complete && item == kCutByStatus)
+        hdr->dwFlags.fetch_or(MHDR_CUT, std::memory_order_relaxed);
     } else {
       hdr->lpData[hdr->dwBytesRecorded++] = static_cast<uint8_t>(item);
       complete = item == 0xF7 || hdr->dwBytesRecorded >= hdr->dwBufferLength;

@@ -584,6 +584,10 @@ TEST_F(CliOverJack, ADataMessageCutShortEndsTheGetAtOnceSayingWhatCame) {
       {"cut-short",
        "tamblo: a data message ended after 62 of its 129 bytes: the sender cut it "
        "short\n"},
+      // The MIDI system ends a System Exclusive message at a note-on inside it.
+      {"note-on-inside",
+       "tamblo: a data message ended after 62 of its 129 bytes, cut short by another MIDI "
+       "message (a note-on, say): "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
