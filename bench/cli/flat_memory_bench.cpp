@@ -212,9 +212,17 @@ int main(int argc, char** argv) {
   const std::string bin = Env("TAMBLO_BENCH_BIN", fs::path(TAMBLO_CLI_PATH).parent_path());
   const std::string tamblo = bin + "/tamblo";
   const std::string gui = bin + "/tamblo-gui";
-  const std::string windows = Env("TAMBLO_BENCH_WINDOWS", TAMBLO_WINDOWS_BUILD "/tamblo/cli");
+  // The programs as the installer ships them, stripped: wine reads a program's debugging sections
+  // into memory when it starts it.
+  const std::string windows = Env("TAMBLO_BENCH_WINDOWS", TAMBLO_WINDOWS_BUILD);
   const std::string repaintBench = Env("TAMBLO_BENCH_REPAINT", TAMBLO_REPAINT_BENCH);
   const std::string wine = Env("TAMBLO_BENCH_WINE", "/usr/lib/wine/wine64");
+  // Wine's start-up alone: a Windows program that does nothing (bench/windows), else wine's own
+  // hostname.
+  const std::string nothing = TAMBLO_WINDOWS_BUILD "/tamblo/bench/windows/nothing.exe";
+  const std::vector<std::string> trivialRun = fs::exists(nothing)
+                                                  ? std::vector<std::string>{wine, nothing}
+                                                  : std::vector<std::string>{wine, "hostname"};
   // Every run with a profile of its own and a JACK server name nobody runs.
   const std::string config = (dir / "config").string();
   fs::create_directories(config);
@@ -302,34 +310,54 @@ int main(int argc, char** argv) {
   Row("1-minute voice against the 15-minute one", paint1, paint15, "ms", 1.5, "");
 
   if (haveWindows) {
-    std::printf("The Windows build under wine against the Linux build (medians of 3 pairs)\n");
-    std::vector<double> linuxCpu, wineCpu, linuxWall, wineWall, wineStart, wineStartCpu;
-    for (int i = 0; i < 3; ++i) {
+    // Each round runs the Linux build, the Windows build and a trivial Windows program side by
+    // side, and its own ratio: wine's start-up moves with the machine's load from one moment to
+    // the next, so a median taken over the rounds apart would subtract another moment's.
+    constexpr int kRounds = 9;
+    std::printf("The Windows build under wine against the Linux build (medians of %d rounds)\n",
+                kRounds);
+    std::vector<double> linuxCpu, wineCpu, linuxWall, wineWall, wineStart, cpuRatio, cpuLessRatio,
+        wallLessRatio;
+    for (int i = 0; i < kRounds; ++i) {
       fs::remove(file("rl.fzv"));
       fs::remove(file("rw.fzv"));
-      linuxCpu.push_back(
-          Run({tamblo, "convert", "--yes", "--resample", file("a5.wav"), file("rl.fzv")}).cpu);
-      wineCpu.push_back(Run({wine, windows + "/tamblo.exe", "convert", "--yes", "--resample",
-                             WinePath(file("a5.wav")), WinePath(file("rw.fzv"))})
-                            .cpu);
       fs::remove(file("cl.fzv"));
       fs::remove(file("cw.fzv"));
-      linuxWall.push_back(Run({tamblo, "convert", "--yes", file("v10.wav"), file("cl.fzv")}).wall);
-      wineWall.push_back(Run({wine, windows + "/tamblo.exe", "convert", "--yes",
-                              WinePath(file("v10.wav")), WinePath(file("cw.fzv"))})
-                             .wall);
-      const Measured trivial = Run({wine, "hostname"});
-      wineStart.push_back(trivial.wall);
-      wineStartCpu.push_back(trivial.cpu);
+      const Measured trivial = Run(trivialRun);
+      const double lc =
+          Run({tamblo, "convert", "--yes", "--resample", file("a5.wav"), file("rl.fzv")}).cpu;
+      const double wc = Run({wine, windows + "/tamblo.exe", "convert", "--yes", "--resample",
+                             WinePath(file("a5.wav")), WinePath(file("rw.fzv"))})
+                            .cpu;
+      const double lw = Run({tamblo, "convert", "--yes", file("v10.wav"), file("cl.fzv")}).wall;
+      const double ww = Run({wine, windows + "/tamblo.exe", "convert", "--yes",
+                             WinePath(file("v10.wav")), WinePath(file("cw.fzv"))})
+                            .wall;
+      const Measured trivialAfter = Run(trivialRun);
+      const double startWall = (trivial.wall + trivialAfter.wall) / 2;
+      const double startCpu = (trivial.cpu + trivialAfter.cpu) / 2;
+      linuxCpu.push_back(lc);
+      wineCpu.push_back(wc);
+      linuxWall.push_back(lw);
+      wineWall.push_back(ww);
+      wineStart.push_back(startWall);
+      cpuRatio.push_back(wc / lc);
+      cpuLessRatio.push_back((wc - startCpu) / lc);
+      wallLessRatio.push_back((ww - startWall) / lw);
     }
-    Row("convert --resample of 5 min 44.1 kHz stereo, CPU", Median(linuxCpu) * 1e3,
-        Median(wineCpu) * 1e3, "ms", 1.3, ", Linux then wine");
-    Row("  the same, wine's start-up CPU (hostname) taken off", Median(linuxCpu) * 1e3,
-        (Median(wineCpu) - Median(wineStartCpu)) * 1e3, "ms", 1.3, ", Linux then wine");
-    const double start = Median(wineStart);
-    std::printf("  wine start-up of a trivial program (hostname): %.1f ms\n", start * 1e3);
-    Row("convert of a 10-minute WAV file, wall less start-up", Median(linuxWall) * 1e3,
-        (Median(wineWall) - start) * 1e3, "ms", 1.2, ", Linux then wine");
+    const auto ratioRow = [](const char* what, double onLinux, double underWine, double ratio,
+                             double goal) {
+      std::printf("  %-52s Linux %7.1f ms  wine %7.1f ms  ratio %.2f (goal: at most %.2f) %s\n",
+                  what, onLinux, underWine, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+    };
+    ratioRow("convert --resample of 5 min 44.1 kHz stereo, CPU", Median(linuxCpu) * 1e3,
+             Median(wineCpu) * 1e3, Median(cpuRatio), 1.3);
+    ratioRow("  the same, wine's start-up CPU taken off", Median(linuxCpu) * 1e3,
+             Median(wineCpu) * 1e3, Median(cpuLessRatio), 1.3);
+    std::printf("  wine start-up of a trivial program (%s): %.1f ms\n", trivialRun.back().c_str(),
+                Median(wineStart) * 1e3);
+    ratioRow("convert of a 10-minute WAV file, wall less start-up", Median(linuxWall) * 1e3,
+             Median(wineWall) * 1e3, Median(wallLessRatio), 1.2);
   }
 
   std::printf("The command line against soxi (medians of 21 pairs)\n");
