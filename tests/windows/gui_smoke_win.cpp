@@ -18,6 +18,8 @@ namespace {
 int g_failures = 0;
 // The rate list of the audio question (IDC_AUDIO_RATE).
 constexpr int kAudioRateId = 1013;
+// The progress window's line under the bar (IDC_PROGRESS_TEXT).
+constexpr int kProgressTextId = 1003;
 // Its question (IDC_AUDIO_QUESTION).
 constexpr int kAudioQuestionId = 1011;
 
@@ -204,7 +206,7 @@ int wmain(int argc, wchar_t** argv) {
     Focus(frame);
     Chord(VK_MENU, 'T');
     Press('R');
-    bool folderTaken = false, cancelled = false;
+    bool folderTaken = false, cancelled = false, saidWaiting = false;
     int prompts = 0;
     std::wstring summary;
     const auto archived = [&] {
@@ -224,6 +226,8 @@ int wmain(int argc, wchar_t** argv) {
       for (HWND dialog : DialogsOf(process.dwProcessId)) {
         const std::wstring caption = TextOf(dialog);
         if (caption == L"Dump Progress") {
+          const std::wstring line = DialogItemTextOf(dialog, kProgressTextId);
+          saidWaiting = saidWaiting || line == L"waiting for the next dump (Cancel to stop)";
           if (!cancelled && archived() == 4) {
             cancelled = true;
             SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
@@ -249,6 +253,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("    summary: %ls\n", summary.c_str());
     Check(folderTaken, "Receive Into Library asks for the folder");
     Check(prompts == 1, "the sampler's prompt comes once");
+    Check(saidWaiting, "the one progress window says what it waits for between the dumps");
     Check(archived() == 4, "the four dumps are received, each named from its content");
     Check(archiveEnded && summary.rfind(L"Archive: 4 received, 0 duplicates, 0 failed", 0) == 0,
           "Cancel ends the archive with its summary");
