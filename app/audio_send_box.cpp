@@ -5,9 +5,11 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/app_title.h"
 #include "app/modal_dialog.h"
+#include "session/gui_playback.h"
 
 namespace {
 
@@ -67,17 +69,35 @@ AudioSendAnswer QtAudioSendBox::Ask(const AudioSendFacts& facts) {
       channel->addItem(QString::fromUtf8(item.text), static_cast<int>(item.channel));
     form->addRow(QStringLiteral("Channel:"), channel);
   }
+  // Listen stays in the box (a button of the box's own would close it).
+  const auto chosenOptions = [rate, channel] {
+    PrepareOptions options;
+    options.targetRate = rate->currentData().toInt();
+    if (channel)
+      options.channel = static_cast<ChannelChoice>(channel->currentData().toInt());
+    return options;
+  };
+  if (m_playback && m_ui && !facts.path.empty()) {
+    auto* listen = new QPushButton(QStringLiteral("Listen"), choices);
+    listen->setObjectName(QStringLiteral("AudioSendListen"));
+    listen->setAutoDefault(false);
+    listen->setToolTip(QStringLiteral("Play the voice the chosen rate and channel make"));
+    form->addRow(QString(), listen);
+    QObject::connect(listen, &QPushButton::clicked, &box, [this, &facts, chosenOptions] {
+      m_playback->Listen(facts.path, chosenOptions(), m_profile, *m_ui);
+    });
+  }
   PlaceAboveButtons(box, choices);
 
   AudioSendAnswer answer;
   const int result = RunModal(box);
+  if (m_playback)
+    m_playback->Stop();
   if (result == QMessageBox::No && facts.canSendAsItIs) {
     answer.action = AudioSendAction::kAsItIs;
   } else if (result == QMessageBox::Yes) {
     answer.action = AudioSendAction::kConvert;
-    answer.options.targetRate = rate->currentData().toInt();
-    if (channel)
-      answer.options.channel = static_cast<ChannelChoice>(channel->currentData().toInt());
+    answer.options = chosenOptions();
   }
   return answer;
 }

@@ -5,14 +5,24 @@
 
 #include "session/audio_send_box.h"
 
+class GuiPlayback;
+class Profile;
 class QWidget;
+class UserInterface;
 
 class QtAudioSendBox : public AudioSendBox {
  public:
-  // The box is owned by `owner` (the main window), when there is one.
-  explicit QtAudioSendBox(QWidget* owner) : m_owner(owner) {}
+  // The box is owned by `owner` (the main window), when there is one. With `playback`, its
+  // Listen button plays the voice the chosen rate and channel would make (on the device stored
+  // in `profile`; a failure said through `ui`).
+  explicit QtAudioSendBox(QWidget* owner, GuiPlayback* playback = nullptr,
+                          Profile* profile = nullptr, UserInterface* ui = nullptr)
+      : m_owner(owner), m_playback(playback), m_profile(profile), m_ui(ui) {}
   AudioSendAnswer Ask(const AudioSendFacts& facts) override;
 
  private:
   QWidget* m_owner;
+  GuiPlayback* m_playback;
+  Profile* m_profile;
+  UserInterface* m_ui;
 };

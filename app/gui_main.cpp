@@ -12,9 +12,11 @@
 #include "app/qt_user_interface.h"
 #include "app/run_gui.h"
 #include "app/tambloapp.h"
+#include "platform/clock/clock.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
+#include "playback/system_playback.h"
 #include "session/gui_simulator.h"
 #include "session/midi_log.h"
 #include "session/midi_stack.h"
@@ -112,6 +114,11 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   }
   theApp.SetProfile(profile.get());
   theApp.SetMidiServices(systemServices.get());
+  // Playback goes to the computer's own output, the simulated sampler's runs included.
+  {
+    std::string error;
+    theApp.SetPlayback(CreateSystemPlayback(DefaultSteadyClock(), error));
+  }
   // The simulator's services stand in for these while it lives.
   std::unique_ptr<GuiSimulator> simulator;
   if (options.simulator)
@@ -135,6 +142,7 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   theApp.SetDevicesForRun("", "");
 
   theApp.SetSimulator(nullptr);
+  theApp.SetPlayback(nullptr);
   theApp.SetMidiServices(nullptr);
   theApp.SetProfile(nullptr);
   theApp.SetUserInterface(nullptr);

@@ -39,11 +39,16 @@ constexpr ActionTexts kActionTexts[] = {
     {&FrameActions::viewToolbar, "&Toolbar", "Show or hide the toolbar", "Toggle ToolBar"},
     {&FrameActions::viewStatusBar, "&Status Bar", "Show or hide the status bar",
      "Toggle StatusBar"},
+    {&FrameActions::viewPlay, "&Play", "Play the file the view shows through the audio output",
+     "Play"},
+    {&FrameActions::viewStop, "S&top", "Stop playing", "Stop"},
     {&FrameActions::transferSend, "&Send Sample to FZ", "Transfer a sound file to FZ", "Send"},
     {&FrameActions::transferGet, "&Get Sample from FZ", "Transfer a sound file from FZ", "Receive"},
     {&FrameActions::transferArchive, "&Receive Into Library\u2026",
      "Receive dumps from FZ one after another into a folder", nullptr},
     {&FrameActions::transferMidi, "&MIDI Settings...", "Set MIDI driver", nullptr},
+    {&FrameActions::transferAudio, "&Audio Output...", "Choose the audio output that Play uses",
+     nullptr},
     {&FrameActions::appAbout, "&About tamblo...",
      "Display program information, version number and copyright", "About"},
     {&FrameActions::fileNew, "", "Create a new document", "New"},
@@ -67,9 +72,11 @@ struct MenuItem {
 
 constexpr MenuItem kMenuItems[] = {
     {"&File", &FrameActions::appExit},          {"&View", &FrameActions::viewToolbar},
-    {"&View", &FrameActions::viewStatusBar},    {"&Transfer", &FrameActions::transferSend},
+    {"&View", &FrameActions::viewStatusBar},    {"&View", &FrameActions::viewPlay},
+    {"&View", &FrameActions::viewStop},         {"&Transfer", &FrameActions::transferSend},
     {"&Transfer", &FrameActions::transferGet},  {"&Transfer", &FrameActions::transferArchive},
-    {"&Transfer", &FrameActions::transferMidi}, {"&Help", &FrameActions::appAbout},
+    {"&Transfer", &FrameActions::transferMidi}, {"&Transfer", &FrameActions::transferAudio},
+    {"&Help", &FrameActions::appAbout},
 };
 
 // The keys, in table order. The program's own commands have none.
@@ -92,6 +99,9 @@ const Accelerator kAccelerators[] = {
     {Qt::SHIFT | Qt::Key_Insert, &FrameActions::editPaste},
     {Qt::Key_F6, &FrameActions::nextPane},
     {Qt::SHIFT | Qt::Key_F6, &FrameActions::prevPane},
+    // Playback's: Space plays, Esc stops (a dialog or a menu that is open takes its Esc first).
+    {QKeyCombination(Qt::Key_Space), &FrameActions::viewPlay},
+    {QKeyCombination(Qt::Key_Escape), &FrameActions::viewStop},
 };
 
 constexpr ActionMember kToolbarButtons[] = {&FrameActions::transferSend, &FrameActions::transferGet,
@@ -152,6 +162,9 @@ int CMainFrame::OnCreate() {
     return -1;
   if (!CreateStatusBar())
     return -1;
+  // The view's play button gives the View menu's Play and Stop.
+  m_view->SetPlayActions(m_actions.viewPlay, m_actions.viewStop);
+  UpdateActions();
   return 0;
 }
 
@@ -229,6 +242,9 @@ void CMainFrame::UpdateActions() {
   const bool idle = !m_owner.IsTransferRunning();
   for (const ActionTexts& entry : kActionTexts)
     (m_actions.*entry.action)->setEnabled(idle);
+  m_actions.viewStop->setEnabled(idle && m_owner.IsPlaying());
+  if (m_view)
+    m_view->ShowPlaying(m_owner.IsPlaying());
 }
 
 void CMainFrame::ToggleBar(QWidget* bar) {

@@ -29,10 +29,13 @@ struct FrameActions {
   QAction* appExit = nullptr;
   QAction* viewToolbar = nullptr;
   QAction* viewStatusBar = nullptr;
+  QAction* viewPlay = nullptr;
+  QAction* viewStop = nullptr;
   QAction* transferSend = nullptr;
   QAction* transferGet = nullptr;
   QAction* transferArchive = nullptr;
   QAction* transferMidi = nullptr;
+  QAction* transferAudio = nullptr;
   QAction* appAbout = nullptr;
   // Reached by keys alone.
   QAction* fileNew = nullptr;
@@ -52,6 +55,8 @@ class FrameOwner : public TransferRunner {
  public:
   // Sends `path` as Send does, the open dialog skipped (a file dropped on the window).
   virtual void SendFile(const std::string& path) = 0;
+  // Something plays through the audio output (View > Stop can be given).
+  virtual bool IsPlaying() const = 0;
 
  protected:
   ~FrameOwner() = default;
@@ -69,7 +74,7 @@ class CMainFrame : public QMainWindow {
 
   const FrameActions& Actions() const { return m_actions; }
   // The one place that says which commands can be given: none while a transfer runs, every one
-  // otherwise.
+  // otherwise, but Stop only while something plays.
   void UpdateActions();
 
   // What the status bar's pane says when no prompt covers it ("Ready" to begin with).

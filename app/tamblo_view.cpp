@@ -1,7 +1,10 @@
 #include "app/tamblo_view.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QToolButton>
 
 #include "app/waveform_painter.h"
 
@@ -18,11 +21,58 @@ CTambloView::CTambloView(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
+  m_playButton = new QToolButton(this);
+  m_playButton->setObjectName(QStringLiteral("PlayButton"));
+  m_playButton->setAutoRaise(true);
+  // The keys belong to the window (Space plays): the button never takes the focus from it.
+  m_playButton->setFocusPolicy(Qt::NoFocus);
+  m_playButton->hide();
+  connect(m_playButton, &QToolButton::clicked, this, [this] {
+    if (QAction* action = m_playing ? m_stop : m_play)
+      action->trigger();
+  });
+}
+
+void CTambloView::SetPlayActions(QAction* play, QAction* stop) {
+  m_play = play;
+  m_stop = stop;
+  ShowPlaying(m_playing);
+}
+
+void CTambloView::ShowPlaying(bool playing) {
+  m_playing = playing;
+  m_playButton->setIcon(
+      style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+  m_playButton->setToolTip(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
+  m_playButton->setVisible(playing || !m_content.playPath.empty());
+  if (!playing)
+    SetPlayhead(-1.0);
+  PlaceButton();
+}
+
+void CTambloView::SetPlayhead(double fraction) {
+  if (fraction == m_playhead)
+    return;
+  m_playhead = fraction;
+  update();
+}
+
+void CTambloView::PlaceButton() {
+  const QSize size = m_playButton->sizeHint();
+  const QRect inside = contentsRect();
+  m_playButton->setGeometry(inside.right() - size.width() - 2, inside.top() + 2, size.width(),
+                            size.height());
+}
+
+void CTambloView::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  PlaceButton();
 }
 
 void CTambloView::Show(ViewContent content) {
   m_content = std::move(content);
   m_waveformDrawn = QPixmap();
+  ShowPlaying(m_playing);
   update();
 }
 
@@ -68,6 +118,11 @@ void CTambloView::OnDraw(QPainter& painter) {
     PaintWaveform(drawn, at, m_content.waveform, kWaveformColor);
   }
   painter.drawPixmap(area.topLeft(), m_waveformDrawn);
+  if (m_playhead >= 0.0) {
+    const int x = area.left() + static_cast<int>(m_playhead * (area.width() - 1) + 0.5);
+    painter.fillRect(x, area.top(), 2, area.height(),
+                     QColor(kPlayheadRgb.r, kPlayheadRgb.g, kPlayheadRgb.b));
+  }
 }
 
 void CTambloView::paintEvent(QPaintEvent* event) {

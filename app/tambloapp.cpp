@@ -1,8 +1,10 @@
 #include "app/tambloapp.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include "app/about_dlg.h"
+#include "app/audio_output_dlg.h"
 #include "app/audio_send_box.h"
 #include "app/document_file_dialog.h"
 #include "app/midi_settings_dlg.h"
@@ -24,8 +26,19 @@
 
 CTambloApp theApp;
 
+namespace {
+// How often the playhead and the status bar follow what plays.
+constexpr int kPlaybackTickMs = 40;
+}  // namespace
+
 CTambloApp::CTambloApp() = default;
 CTambloApp::~CTambloApp() = default;
+
+void CTambloApp::SetPlayback(std::unique_ptr<PlaybackEngine> engine) {
+  if (m_playback)
+    m_playback->Stop();
+  m_playback = std::make_unique<GuiPlayback>(std::move(engine));
+}
 
 bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   // The front end gives the profile before start-up; without one there is nothing to keep the
@@ -48,6 +61,10 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
 }
 
 int CTambloApp::ExitInstance() {
+  if (m_playback)
+    m_playback->Stop();
+  // The timer went with the main window.
+  m_playbackTimer = nullptr;
   if (m_docTemplate) {
     if (Profile* profile = m_profile)
       m_recentFiles.WriteList(*profile);
@@ -66,6 +83,9 @@ void CTambloApp::ConnectCommands(CMainFrame& frame) {
   on(actions.transferSend, [this] { OnTransferSend(); });
   on(actions.transferArchive, [this] { OnTransferArchive(); });
   on(actions.transferMidi, [this] { OnTransferMidi(); });
+  on(actions.transferAudio, [this] { OnTransferAudio(); });
+  on(actions.viewPlay, [this] { OnViewPlay(); });
+  on(actions.viewStop, [this] { OnViewStop(); });
   on(actions.fileNew, [this] { OnFileNew(); });
   on(actions.fileOpen, [this] { OnFileOpen(); });
   // The standard commands behind the program's own.
@@ -94,12 +114,15 @@ void CTambloApp::RunTransfer(int16_t direction) {
 }
 
 void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
+  // Nothing plays during a transfer: the sampler's acknowledgements have the machine to
+  // themselves.
+  OnViewStop();
   // A Cancel belongs to the transfer it was pressed in.
   m_cancel.Clear();
   std::optional<TransferView> shown;
   {
     TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
-    QtAudioSendBox audioBox(MainWindow());
+    QtAudioSendBox audioBox(MainWindow(), m_playback.get(), m_profile, &ui);
     shown = m_transfer.Run(direction, ui, m_cancel, m_midiServices, audioBox, m_simulator);
   }
   m_cancel.Clear();
@@ -160,6 +183,57 @@ void CTambloApp::OnTransferMidi() {
   CMidiSettingsDlg dlg(MainWindow());
   if (RunModal(dlg) == QDialog::Accepted)
     ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
+}
+
+void CTambloApp::OnTransferAudio() {
+  if (!m_playback)
+    SetPlayback(nullptr);
+  CAudioOutputDlg dlg(m_playback->Choices(m_profile), MainWindow());
+  if (RunModal(dlg) == QDialog::Accepted &&
+      !m_playback->Choose(m_profile, m_playback->Choices(m_profile), dlg.Chosen()))
+    Ui().ShowMessage("The choice could not be stored in the profile.");
+}
+
+void CTambloApp::OnViewPlay() {
+  CMainFrame* frame = MainFrame();
+  if (!frame || m_transferRunning)
+    return;
+  if (!m_playback)
+    SetPlayback(nullptr);
+  PlaybackStarted(m_playback->Play(frame->View()->Content().playPath, m_profile, Ui()));
+}
+
+void CTambloApp::PlaybackStarted(bool started) {
+  CMainFrame* frame = MainFrame();
+  if (!started || !frame)
+    return;
+  if (!m_playbackTimer) {
+    m_playbackTimer = new QTimer(frame);
+    m_playbackTimer->setInterval(kPlaybackTickMs);
+    QObject::connect(m_playbackTimer, &QTimer::timeout, frame, [this] { OnPlaybackTick(); });
+  }
+  m_playbackTimer->start();
+  OnPlaybackTick();
+}
+
+void CTambloApp::OnViewStop() {
+  if (!m_playback || !m_playback->Playing())
+    return;
+  m_playback->Stop();
+  OnPlaybackTick();
+}
+
+void CTambloApp::OnPlaybackTick() {
+  CMainFrame* frame = MainFrame();
+  if (!m_playback || !frame)
+    return;
+  const PlaybackView shown = m_playback->Tick(Ui());
+  if (!shown.playing && m_playbackTimer)
+    m_playbackTimer->stop();
+  if (!shown.statusText.empty())
+    frame->SetStatusText(shown.statusText);
+  frame->View()->SetPlayhead(shown.playhead);
+  frame->UpdateActions();
 }
 
 void CTambloApp::OnFileNew() {

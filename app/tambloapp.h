@@ -12,6 +12,7 @@
 #include "app/recent_file_list.h"
 #include "platform/clock/cancel_request.h"
 #include "session/gui_archive.h"
+#include "session/gui_playback.h"
 #include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
 
@@ -19,6 +20,7 @@ class SingleDocTemplate;
 class GuiSimulator;
 class MidiServices;
 class Profile;
+class QTimer;
 class QWidget;
 
 // The command line as the GUI understands it: nothing, or a file to open as the document.
@@ -37,6 +39,9 @@ class CTambloApp : public FrameOwner {
   void SetUserInterface(UserInterface* ui) { m_ui = ui; }
   void SetProfile(Profile* profile) { m_profile = profile; }
   void SetMidiServices(MidiServices* services) { m_midiServices = services; }
+  // The playback engine that Play uses (the system's, or a test's); none: Play says there is
+  // no audio output.
+  void SetPlayback(std::unique_ptr<PlaybackEngine> engine);
   UserInterface& Ui() override { return m_ui ? *m_ui : m_ownUi; }
   Profile* StoredProfile() const { return m_profile; }
   MidiServices* GivenMidiServices() const { return m_midiServices; }
@@ -65,6 +70,9 @@ class CTambloApp : public FrameOwner {
   void OnTransferMidi();
   // "Receive Into Library...": the archive into a folder chosen then, until Cancel.
   void OnTransferArchive();
+  void OnTransferAudio();
+  void OnViewPlay();
+  void OnViewStop();
   void OnFileNew();
   void OnFileOpen();
   void OnAppExit();
@@ -81,6 +89,10 @@ class CTambloApp : public FrameOwner {
   QWidget* MainWindow() const;
   SingleDocTemplate* DocTemplate() const { return m_docTemplate.get(); }
   bool IsTransferRunning() const override { return m_transferRunning; }
+  bool IsPlaying() const override { return m_playback && m_playback->Playing(); }
+  GuiPlayback* Playback() { return m_playback.get(); }
+  // What the playback timer does, once each tick while something plays; for the tests too.
+  void OnPlaybackTick();
   const RecentFileList& RecentFiles() const { return m_recentFiles; }
 
  private:
@@ -93,6 +105,9 @@ class CTambloApp : public FrameOwner {
   // A file opened as the document: the view shows it as after a transfer, the status bar names
   // it, and the next Send's open dialog starts with it chosen.
   void ShowOpenedFile(const std::string& path);
+
+  // Starts the playback timer once something plays, and shows that it does.
+  void PlaybackStarted(bool started);
 
   // Runs one transfer shown through `ui` (the application's, or one standing in front of it).
   void RunTransferThrough(int16_t direction, UserInterface& ui);
@@ -108,6 +123,8 @@ class CTambloApp : public FrameOwner {
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
   RecentFileList m_recentFiles{4};
   GuiSimulator* m_simulator = nullptr;
+  std::unique_ptr<GuiPlayback> m_playback;
+  QTimer* m_playbackTimer = nullptr;
   bool m_transferRunning = false;
   bool m_quitAfterTransfer = false;
   std::string m_startupError;

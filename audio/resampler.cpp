@@ -6,19 +6,20 @@ namespace {
 constexpr size_t kOutputPiece = 8192;
 }
 
-Resampler::Resampler(double inRate, double outRate, Output output) : m_output(std::move(output)) {
+Resampler::Resampler(double inRate, double outRate, Output output, unsigned channels)
+    : m_output(std::move(output)), m_channels(channels) {
   if (inRate == outRate)
     return;
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
   soxr_error_t error = nullptr;
-  m_soxr = soxr_create(inRate, outRate, 1, &error, &io, &quality, nullptr);
+  m_soxr = soxr_create(inRate, outRate, channels, &error, &io, &quality, nullptr);
   if (error) {
     m_error = error;
     m_soxr = nullptr;
     return;
   }
-  m_buffer.resize(kOutputPiece);
+  m_buffer.resize(kOutputPiece * channels);
 }
 
 Resampler::~Resampler() {
@@ -32,9 +33,9 @@ bool Resampler::Drain(const float* in, size_t n) {
   for (;;) {
     size_t inDone = 0;
     size_t outDone = 0;
-    const float* rest = in ? in + taken : nullptr;
+    const float* rest = in ? in + taken * m_channels : nullptr;
     const soxr_error_t error = soxr_process(m_soxr, rest, in ? n - taken : 0, &inDone,
-                                            m_buffer.data(), m_buffer.size(), &outDone);
+                                            m_buffer.data(), kOutputPiece, &outDone);
     if (error) {
       m_error = error;
       return false;
@@ -42,8 +43,7 @@ bool Resampler::Drain(const float* in, size_t n) {
     taken += inDone;
     if (outDone > 0)
       m_output(m_buffer.data(), outDone);
-    if (in ? (taken >= n && outDone < m_buffer.size()) || (inDone == 0 && outDone == 0)
-           : outDone == 0)
+    if (in ? (taken >= n && outDone < kOutputPiece) || (inDone == 0 && outDone == 0) : outDone == 0)
       return true;
   }
 }

@@ -1,5 +1,6 @@
-// A mono stream from one rate to another through soxr at its high-quality setting, in pieces of
-// any size; the output comes through a callback. Equal rates pass the samples through.
+// A stream from one rate to another through soxr at its high-quality setting, in pieces of any
+// size; the output comes through a callback. Equal rates pass the samples through. Mono unless a
+// channel count is given: then the samples are interleaved frames, and counts are in frames.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@ class Resampler {
  public:
   using Output = std::function<void(const float* samples, size_t n)>;
 
-  Resampler(double inRate, double outRate, Output output);
+  Resampler(double inRate, double outRate, Output output, unsigned channels = 1);
   ~Resampler();
   Resampler(const Resampler&) = delete;
   Resampler& operator=(const Resampler&) = delete;
@@ -29,6 +30,7 @@ class Resampler {
   bool Drain(const float* in, size_t n);
 
   Output m_output;
+  unsigned m_channels;
   soxr* m_soxr = nullptr;
   std::vector<float> m_buffer;
   std::string m_error;

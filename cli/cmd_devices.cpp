@@ -7,16 +7,81 @@
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/device_listing.h"
+#include "platform/clock/clock.h"
 #include "platform/system/system_services.h"
+#include "playback/system_playback.h"
+#include "session/playback_control.h"
 #include "settings/device_choice.h"
 #include "settings/device_selection.h"
 
 namespace {
 
 struct StoredChoice {
-  std::string in;   // --choose-in DEV
-  std::string out;  // --choose-out DEV
+  std::string in;          // --choose-in DEV
+  std::string out;         // --choose-out DEV
+  std::string audio;       // --choose-audio NAME|INDEX
+  bool listAudio = false;  // --audio
 };
+
+// tamblo devices --audio, and --choose-audio: the audio output devices with their indices, the
+// stored one marked; a choice is stored by the device's name, since indices move.
+int RunAudioDevices(const StoredChoice& choice) {
+  std::string error;
+  SystemServices* system = GetSystemServices(error);
+  if (!system) {
+    PrintCliError(error);
+    return kExitFailed;
+  }
+  const std::unique_ptr<Profile> profile = system->CreateUserProfile();
+  std::unique_ptr<PlaybackEngine> engine = CreateSystemPlayback(DefaultSteadyClock(), error);
+  if (!engine) {
+    PrintCliError(error);
+    return kExitFailed;
+  }
+  PlaybackControl control(std::move(engine));
+  const std::vector<AudioDevice> devices = control.Devices();
+  std::vector<std::string> names;
+  for (const AudioDevice& device : devices)
+    names.push_back(device.name);
+  if (!choice.audio.empty()) {
+    int16_t index = 0;
+    if (!ChooseDevice(names, choice.audio, "output", index, error, "audio")) {
+      PrintCliError(error);
+      return names.empty() ? kExitFailed : kExitUsage;
+    }
+    if (!StoreAudioOutput(profile.get(), names[size_t(index)])) {
+      PrintCliError(
+          "the choice could not be stored in the profile (is $XDG_CONFIG_HOME/tamblo "
+          "writable?)");
+      return kExitFailed;
+    }
+  }
+  const std::string stored = StoredAudioOutput(profile.get());
+  const std::string systemName = control.SystemName();
+  std::string text =
+      "audio output devices" + (systemName.empty() ? "" : " (" + systemName + ")") + ":";
+  if (devices.empty())
+    text += " none\n";
+  else
+    text += "\n";
+  bool storedThere = stored.empty();
+  for (size_t i = 0; i < devices.size(); ++i) {
+    const bool chosen = stored.empty() ? devices[i].isDefault : devices[i].name == stored;
+    storedThere = storedThere || devices[i].name == stored;
+    text += chosen ? "  * " : "    ";
+    text += std::to_string(i) + "  " + devices[i].name + "  (" +
+            std::to_string(devices[i].outputChannels) + " channels";
+    if (devices[i].preferredRate > 0)
+      text += ", " + std::to_string(devices[i].preferredRate) + " Hz";
+    text += ")\n";
+  }
+  if (!storedThere)
+    text += "    (the chosen audio output, \"" + stored +
+            "\", is not there: give --audio-out or choose one in the GUI)\n";
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+  return kExitOk;
+}
 
 int StoreChoice(const StoredChoice& choice, Profile* profile) {
   std::string error;
@@ -41,6 +106,8 @@ int StoreChoice(const StoredChoice& choice, Profile* profile) {
 }
 
 int RunDevices(const GlobalOptions& options, const StoredChoice& choice) {
+  if (choice.listAudio || !choice.audio.empty())
+    return RunAudioDevices(choice);
   const bool storing = !choice.in.empty() || !choice.out.empty();
   if (storing && options.simulator) {
     PrintCliError(
@@ -86,6 +153,13 @@ void RegisterDevicesCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   sub->add_option("--choose-out", choice->out,
                   "store the MIDI output device for the runs to come, in the same way")
       ->type_name("DEV");
+  sub->add_flag("--audio", choice->listAudio,
+                "list the audio output devices that tamblo play plays on, instead of the MIDI "
+                "devices");
+  sub->add_option("--choose-audio", choice->audio,
+                  "store the audio output device for the runs to come, as the GUI's \"Audio "
+                  "Output\" dialog does: by index or a unique part of its name")
+      ->type_name("NAME|INDEX");
   AddDeviceOptions(*sub, options);
   AddSimulatorOptions(*sub, options, SimulatorUse::kList);
   AddLogOption(*sub, options);

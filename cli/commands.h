@@ -12,6 +12,7 @@ void RegisterInfoCommand(CLI::App& app, GlobalOptions& options, int& exitStatus)
 void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterGetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void RegisterPlayCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterDevicesCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterLibraryCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void RegisterArchiveCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);

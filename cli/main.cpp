@@ -18,7 +18,7 @@ namespace {
 
 void PrintUsage() {
   std::cerr << "usage: tamblo [get FILE | send FILE | devices | info FILE | convert IN OUT | "
-               "archive [DIR]] [options]\n       tamblo --help for more\n";
+               "archive [DIR] | play FILE] [options]\n       tamblo --help for more\n";
 }
 
 bool IsUnknownWord(const std::string& word) {
@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   RegisterConvertCommand(app, options, exitStatus);
   RegisterLibraryCommand(app, options, exitStatus);
   RegisterArchiveCommand(app, options, exitStatus);
+  RegisterPlayCommand(app, options, exitStatus);
   // The program's footer is about starting it, not about one command.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
     command->footer("");

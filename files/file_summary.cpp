@@ -3,39 +3,13 @@
 #include <algorithm>
 
 #include "files/file_endpoint.h"
+#include "files/file_reader_ui.h"
 #include "files/voice_params.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/user_interface.h"
 #include "transfer/le_bytes.h"
 
 namespace {
-
-// Answers the endpoint's open dialog with the path and keeps its messages from the user: the
-// reader's own user interface, handed to it in its context.
-class SummaryReaderUi : public UserInterface {
- public:
-  explicit SummaryReaderUi(std::string path) : m_path(std::move(path)) {}
-  // Each message on a line of its own, with its note (which file, and why) on the next.
-  void Show(const UserMessage& message) override {
-    m_messages += (m_messages.empty() ? "" : "\n") + message.text;
-    if (!message.note.empty())
-      m_messages += "\n" + message.note;
-  }
-  bool ChooseFile(FileDialogKind kind, std::string& path) override {
-    if (kind != FileDialogKind::kOpen)
-      return false;
-    path = m_path;
-    return true;
-  }
-  bool AskYesNo(const std::string&) override { return false; }
-  std::unique_ptr<ProgressWindow> CreateProgressWindow() override { return nullptr; }
-  const std::string& Messages() const { return m_messages; }
-
- private:
-  std::string m_path;
-  std::string m_messages;
-};
 
 constexpr size_t kSamplesPerBlock = kDumpBlockSize / 2;
 
@@ -69,7 +43,7 @@ std::string DumpKindWithArticle(uint8_t dataType) {
 bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string& error,
                      SourcePreparer* preparer) {
   summary = FileSummary{};
-  SummaryReaderUi ui(path);
+  FileReaderUi ui(path);
   // Reading a file waits for nothing: the clock and the cancel request are never asked.
   SteadyClock clock;
   CancelRequest cancel;

@@ -14,6 +14,8 @@ constexpr int kPictureHeight = 200;
 
 constexpr Rgb kWaveformRgb{0x1F, 0x4E, 0x9A};
 constexpr Rgb kWaveformZeroLineRgb{0xD8, 0xD8, 0xD8};
+// The playhead over a waveform that plays: it must stand out from the waveform's blue.
+constexpr Rgb kPlayheadRgb{0xD0, 0x20, 0x20};
 constexpr Rgb kWaveformBackgroundRgb{0xFF, 0xFF, 0xFF};
 
 RgbImage WaveformPicture(const WaveformPeaks& peaks, int width, int height);

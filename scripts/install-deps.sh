@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libcli11-dev libsqlite3-dev
-  qt6-base-dev librtmidi-dev libasound2-dev jackd2 libjack-jackd2-dev
+  qt6-base-dev librtmidi-dev librtaudio-dev libasound2-dev jackd2 libjack-jackd2-dev
   xvfb xauth sox libsox-fmt-base libsndfile1-dev libsoxr-dev libpng-dev sndfile-programs valgrind
   openbox  # a window manager on the virtual display, so screenshots show the window frames
   # installing: icons rendered from the SVG, compressed manual pages, the .deb and its checks

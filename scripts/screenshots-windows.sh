@@ -3,7 +3,7 @@
 # desktop of 1024 x 768 pixels on a private X server) into out/screenshots-windows/ (or the
 # folder given): the main window, the Transfer menu, About, MIDI Drivers, a Get's prompt, file
 # dialog and progress window, and the view after it; Receive Into Library... (its folder dialog,
-# the progress window during a dump and while it waits, the summary, the view after it). For
+# the progress window during a dump and while it waits, the summary, the view after it); the view while it plays. For
 # looking at, not for the repository.
 # Needs scripts/build-windows.sh to have run.
 set -euo pipefail
@@ -14,6 +14,10 @@ build=$root/build-windows
 [ -x "$build/tamblo/tests/windows/gui_shots_win.exe" ] ||
   { echo "screenshots-windows: run scripts/build-windows.sh first" >&2; exit 1; }
 . scripts/windows/on-screen.sh
+# A sound device for the view while it plays: ALSA's null device, through wine's ALSA driver.
+alsa_conf=$build/gui-shots-alsa.conf
+printf '</usr/share/alsa/alsa.conf>\npcm.!default {\n  type null\n}\n' >"$alsa_conf"
+export ALSA_CONFIG_PATH=$alsa_conf
 on_screen_start "$build"
 trap on_screen_stop EXIT
 

@@ -131,6 +131,15 @@ if [ -x "$linux" ]; then
   check "the exit status of bad usage" same_run gte x.fzv
   check "the exit status of a missing file" same_run info missing.fzv
   check "the exit status of a refused Get" same_run --yes --simulator --sim-dump bank get bank.wav
+  # No audio device under wine: play says so and fails, at once.
+  no_output() {
+    local status=0
+    (cd "$work/windows" && timeout 60 "$wine" "$out/tamblo/cli/tamblo.exe" play voice.fzv \
+      </dev/null >"$work/play.out" 2>&1) || status=$?
+    [ "$status" -eq 1 ] || { echo "exit $status"; cat "$work/play.out"; return 1; }
+    grep -q 'There is no audio output device to play on.' "$work/play.out"
+  }
+  check "play with no audio device says so, exit 1" no_output
   check "--log" exe --yes --simulator --log log.txt get logged.fzv
   check "--log names the messages" grep -q 'F0 44 02 00 70' "$work/windows/log.txt"
   # A folder that takes no file (a read-only disk: root may write anywhere else) is refused
@@ -156,7 +165,7 @@ compare_done=$(date +%s)
 
 # The GUI on a virtual screen (Xvfb): its window, About, and a Get by the keyboard alone whose
 # file holds the Linux build's bytes.
-check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened, MIDI Drivers" scripts/windows/gui-smoke.sh
+check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened, MIDI Drivers, Play without a device" scripts/windows/gui-smoke.sh
 gui_done=$(date +%s)
 
 # Paths over MAX_PATH: the file layer takes them behind the \\?\ prefix (windows_cli_tests runs

@@ -23,6 +23,8 @@ struct AudioSendFacts {
   bool canSendAsItIs = false;
   // The file the question is about, as it names it: "\"piano.wav\" (44100 Hz, stereo, 24-bit)".
   std::string subject;
+  // The file asked about, for the box's Listen.
+  std::string path = {};
 };
 
 enum class AudioSendAction { kConvert, kAsItIs, kCancel };

@@ -113,6 +113,7 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
   facts.sampleRate = info.sampleRate;
   facts.channels = info.channels;
   facts.frames = info.frames;
+  facts.path = path;
   // A mono WAV file of 8 or 16 bits goes as it is at the rate the sampler makes of it; any other
   // would only be refused by the Send, so the box does not offer it.
   facts.canSendAsItIs =

@@ -77,6 +77,7 @@ ViewContent FileViewContent(const FileSummary& f, ShownFile shown) {
                             std::to_string(f.sampleRate) + " Hz - " + TwoDecimals(f.Seconds()) +
                             " s");
   content.waveform = f.peaks;
+  content.playPath = f.path;
   return content;
 }
 

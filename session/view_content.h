@@ -21,6 +21,8 @@ struct ViewContent {
   bool centred = false;
   // The voice drawn under the lines, the whole voice across the width; empty when there is none.
   WaveformPeaks waveform;
+  // The file shown, which Play plays; empty when the view shows none.
+  std::string playPath = {};
 };
 
 // Before any transfer.

@@ -28,8 +28,9 @@ std::string Listing(const std::vector<std::string>& names, const std::vector<siz
 }  // namespace
 
 bool ChooseDevice(const std::vector<std::string>& names, const std::string& wanted,
-                  const char* kind, int16_t& index, std::string& error) {
-  const std::string what = std::string("MIDI ") + kind + " device";
+                  const char* kind, int16_t& index, std::string& error, const char* family) {
+  const std::string what = std::string(family) + " " + kind + " device";
+  const bool midi = std::string(family) == "MIDI";
   if (names.empty()) {
     error = "There is no " + what + " to choose.";
     return false;
@@ -41,7 +42,8 @@ bool ChooseDevice(const std::vector<std::string>& names, const std::string& want
     const std::string count = std::to_string(names.size());
     if (digits.size() > count.size() || (digits.size() == count.size() && digits >= count)) {
       error = "There is no " + what + " " + wanted + ": they are numbered 0 to " +
-              std::to_string(names.size() - 1) + " (see tamblo devices).";
+              std::to_string(names.size() - 1) +
+              (midi ? " (see tamblo devices)." : " (see tamblo devices --audio).");
       return false;
     }
     index = static_cast<int16_t>(digits.empty() ? 0 : std::stoi(digits));

@@ -8,9 +8,11 @@
 
 // True with the device's index in `index`; false with a message for the user in `error`.
 // `kind` is "input" or "output". A name that equals one device's name exactly wins over parts of
-// other names; otherwise the part is looked for without regard to case.
+// other names; otherwise the part is looked for without regard to case. `family` names the kind
+// of device in the messages ("audio" for the audio outputs).
 bool ChooseDevice(const std::vector<std::string>& names, const std::string& wanted,
-                  const char* kind, int16_t& index, std::string& error);
+                  const char* kind, int16_t& index, std::string& error,
+                  const char* family = "MIDI");
 
 // --in and --out for this run, over the lists and the indices the start-up rules left
 // (settings/device_rules.h): each one given sets g_nMidiInDev or g_nMidiOutDev and stores

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/files/wide_path.h"
+#include "session/gui_playback.h"
 #include "session/long_word_breaks.h"
 #include "win32/resource.h"
 #include "win32/win32_user_interface.h"
@@ -15,6 +16,10 @@ struct AudioSendDialog {
   std::vector<AudioSendRateItem> rates;
   std::vector<AudioSendChannelItem> channels;
   AudioSendAnswer answer;
+  // Listen's: none when the box has no playback.
+  GuiPlayback* playback = nullptr;
+  Profile* profile = nullptr;
+  UserInterface* ui = nullptr;
 };
 
 // A long file name goes on under itself rather than past the box's edge.
@@ -55,6 +60,8 @@ void OnInitDialog(HWND dialog, const AudioSendDialog& shown) {
     SetWindowPos(GetDlgItem(dialog, IDYES), nullptr, place.left, place.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
   }
+  if (!shown.playback || !shown.ui || shown.facts.path.empty())
+    ShowWindow(GetDlgItem(dialog, IDC_AUDIO_LISTEN), SW_HIDE);
 }
 
 // The entry chosen in `combo`, 0 when none is.
@@ -70,14 +77,20 @@ void OnRateChosen(HWND dialog, const AudioSendDialog& shown) {
     SetText(dialog, IDC_AUDIO_QUESTION, AudioSendQuestionAt(shown.facts, shown.rates[rate].rate));
 }
 
-void OnYes(HWND dialog, AudioSendDialog& shown) {
-  shown.answer.action = AudioSendAction::kConvert;
+PrepareOptions ChosenOptions(HWND dialog, const AudioSendDialog& shown) {
+  PrepareOptions options;
   const size_t rate = Chosen(dialog, IDC_AUDIO_RATE);
   if (rate < shown.rates.size())
-    shown.answer.options.targetRate = shown.rates[rate].rate;
+    options.targetRate = shown.rates[rate].rate;
   const size_t channel = Chosen(dialog, IDC_AUDIO_CHANNEL);
   if (channel < shown.channels.size())
-    shown.answer.options.channel = shown.channels[channel].channel;
+    options.channel = shown.channels[channel].channel;
+  return options;
+}
+
+void OnYes(HWND dialog, AudioSendDialog& shown) {
+  shown.answer.action = AudioSendAction::kConvert;
+  shown.answer.options = ChosenOptions(dialog, shown);
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -90,6 +103,12 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   if (message != WM_COMMAND || !shown)
     return FALSE;
   switch (LOWORD(wParam)) {
+    case IDC_AUDIO_LISTEN:
+      // The box stays open: the user may listen to another rate or channel next.
+      if (shown->playback && shown->ui)
+        shown->playback->Listen(shown->facts.path, ChosenOptions(dialog, *shown), shown->profile,
+                                *shown->ui);
+      return TRUE;
     case IDC_AUDIO_RATE:
       if (HIWORD(wParam) != CBN_SELCHANGE)
         return FALSE;
@@ -116,10 +135,14 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 AudioSendAnswer Win32AudioSendBox::Ask(const AudioSendFacts& facts) {
-  AudioSendDialog shown{facts, AudioSendRateItems(facts), AudioSendChannelItems(facts), {}};
+  AudioSendDialog shown{
+      facts, AudioSendRateItems(facts), AudioSendChannelItems(facts), {}, m_playback, m_profile,
+      m_ui};
   const INT_PTR result =
       DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_AUDIO_SEND), m_owner,
                       DialogProc, reinterpret_cast<LPARAM>(&shown));
+  if (m_playback)
+    m_playback->Stop();
   if (result <= 0)
     shown.answer.action = AudioSendAction::kCancel;  // the dialog could not be made
   return shown.answer;

@@ -223,8 +223,13 @@ LRESULT CMainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const HMENU menu = reinterpret_cast<HMENU>(wParam);
       CheckMenuItem(menu, ID_VIEW_TOOLBAR, IsVisible(m_toolBar) ? MF_CHECKED : MF_UNCHECKED);
       CheckMenuItem(menu, ID_VIEW_STATUS_BAR, IsVisible(m_statusBar) ? MF_CHECKED : MF_UNCHECKED);
+      EnableMenuItem(menu, ID_VIEW_STOP, m_owner.IsPlaying() ? MF_ENABLED : MF_GRAYED);
       return 0;
     }
+    case WM_TIMER:
+      if (wParam == IDT_PLAYBACK)
+        m_owner.OnPlaybackTick();
+      return 0;
     case WM_MENUSELECT: {
       // The highlighted item's prompt; the idle text once the menu closes.
       const UINT flags = HIWORD(wParam);

@@ -18,6 +18,10 @@ class FrameOwner : public TransferRunner {
  public:
   virtual void OnCommand(UINT id) = 0;
   virtual void SendFile(const std::string& path) = 0;
+  // Something plays through the audio output (View > Stop can be given), and the playback
+  // timer's tick while it does.
+  virtual bool IsPlaying() const = 0;
+  virtual void OnPlaybackTick() = 0;
 
  protected:
   ~FrameOwner() = default;

@@ -8,6 +8,8 @@
 #define IDD_DUMP_PROGRESS 132
 // The question a Send asks about an audio file that would not play as it sounds.
 #define IDD_AUDIO_SEND 134
+// The output device that Play and Listen use.
+#define IDD_AUDIO_OUTPUT 136
 
 #define IDC_MIDI_IN 1001
 #define IDC_MIDI_OUT 1002
@@ -21,12 +23,23 @@
 #define IDC_AUDIO_RATE 1013
 #define IDC_AUDIO_CHANNEL_LABEL 1014
 #define IDC_AUDIO_CHANNEL 1015
+#define IDC_AUDIO_LISTEN 1016
+// The "Audio Output" dialog's list and the line under it.
+#define IDC_AUDIO_OUTPUT 1020
+#define IDC_AUDIO_OUTPUT_NOTE 1021
+// The view's play button.
+#define IDC_VIEW_PLAY 1030
 
 #define ID_TRANSFER_SEND 32775
 #define ID_TRANSFER_GET 32776
 #define ID_TRANSFER_MIDI 32777
 // "Receive Into Library...": the archive.
 #define ID_TRANSFER_ARCHIVE 32778
+#define ID_VIEW_PLAY 32779
+#define ID_VIEW_STOP 32780
+#define ID_TRANSFER_AUDIO 32781
+// The timer that moves the playhead while something plays.
+#define IDT_PLAYBACK 1
 
 #define ID_FILE_NEW 57600
 #define ID_FILE_OPEN 57601

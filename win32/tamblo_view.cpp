@@ -11,6 +11,8 @@ constexpr wchar_t kViewClass[] = L"CTambloView";
 constexpr int kMargin = 8;
 // Below this the waveform is not worth drawing.
 constexpr int kMinWaveformHeight = 12;
+constexpr int kButtonWidth = 44;
+constexpr int kButtonHeight = 20;
 
 COLORREF ColorOf(const Rgb& rgb) {
   return RGB(rgb.r, rgb.g, rgb.b);
@@ -41,13 +43,49 @@ HWND CTambloView::Create(HWND frame) {
       CreateWindowExW(WS_EX_CLIENTEDGE, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_PANE_FIRST)),
                       GetModuleHandleW(nullptr), this);
+  if (!m_window)
+    return nullptr;
+  m_playButton = CreateWindowExW(0, L"BUTTON", L"Play", WS_CHILD | BS_PUSHBUTTON, 0, 0,
+                                 kButtonWidth, kButtonHeight, m_window,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_VIEW_PLAY)),
+                                 GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(m_playButton, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+               FALSE);
+  ShowPlaying(false);
   return m_window;
 }
 
 void CTambloView::Show(ViewContent content) {
   m_content = std::move(content);
+  ShowPlaying(m_playing);
   if (m_window)
     InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void CTambloView::ShowPlaying(bool playing) {
+  m_playing = playing;
+  if (!m_playButton)
+    return;
+  SetWindowTextW(m_playButton, playing ? L"Stop" : L"Play");
+  ShowWindow(m_playButton, playing || !m_content.playPath.empty() ? SW_SHOWNA : SW_HIDE);
+  if (!playing)
+    SetPlayhead(-1.0);
+  PlaceButton();
+}
+
+void CTambloView::SetPlayhead(double fraction) {
+  if (fraction == m_playhead)
+    return;
+  m_playhead = fraction;
+  if (m_window)
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void CTambloView::PlaceButton() {
+  RECT client;
+  GetClientRect(m_window, &client);
+  MoveWindow(m_playButton, client.right - kButtonWidth - 4, client.top + 4, kButtonWidth,
+             kButtonHeight, TRUE);
 }
 
 void CTambloView::OnDraw(HDC dc, const RECT& client) {
@@ -91,6 +129,10 @@ void CTambloView::OnDraw(HDC dc, const RECT& client) {
   for (size_t i = 0; i < strokes.size(); ++i)
     FillColumn(dc, area.left + static_cast<int>(i), area.top + strokes[i].top, 1,
                strokes[i].bottom - strokes[i].top + 1, ColorOf(kWaveformRgb));
+  if (m_playhead >= 0.0) {
+    const int x = area.left + static_cast<int>(m_playhead * (width - 1) + 0.5);
+    FillColumn(dc, x, area.top, 2, height, ColorOf(kPlayheadRgb));
+  }
 }
 
 LRESULT CALLBACK CTambloView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -111,7 +153,18 @@ LRESULT CALLBACK CTambloView::WindowProc(HWND window, UINT message, WPARAM wPara
       return 0;
     }
     case WM_SIZE:
+      if (view && view->m_playButton)
+        view->PlaceButton();
       InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_COMMAND:
+      // The play button gives the View menu's command to the main window.
+      if (view && LOWORD(wParam) == IDC_VIEW_PLAY && HIWORD(wParam) == BN_CLICKED) {
+        SendMessageW(GetParent(window), WM_COMMAND, view->m_playing ? ID_VIEW_STOP : ID_VIEW_PLAY,
+                     0);
+        // The keys stay with the main window.
+        SetFocus(GetParent(window));
+      }
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);

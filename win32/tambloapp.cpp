@@ -11,6 +11,7 @@
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "win32/about_dlg.h"
+#include "win32/audio_output_dlg.h"
 #include "win32/audio_send_box.h"
 #include "win32/dump_progress_dlg.h"
 #include "win32/midi_settings_dlg.h"
@@ -22,6 +23,8 @@ namespace {
 
 // How often the MIDI waits let the windows repaint and the progress window take its Cancel.
 constexpr unsigned kRepaintIntervalMs = 30;
+// How often the playhead and the status bar follow what plays.
+constexpr UINT kPlaybackTickMs = 40;
 
 // While a transfer runs inside its command: the main window takes no input, and the waits keep
 // the windows alive.
@@ -114,6 +117,15 @@ void CTambloApp::OnCommand(UINT id) {
     case ID_TRANSFER_ARCHIVE:
       OnTransferArchive();
       break;
+    case ID_TRANSFER_AUDIO:
+      OnTransferAudio();
+      break;
+    case ID_VIEW_PLAY:
+      OnViewPlay();
+      break;
+    case ID_VIEW_STOP:
+      OnViewStop();
+      break;
     case ID_FILE_NEW:
       OnFileNew();
       break;
@@ -140,12 +152,16 @@ MidiServices* CTambloApp::Services() const {
 }
 
 void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
+  // Nothing plays during a transfer: the sampler's acknowledgements have the machine to
+  // themselves.
+  OnViewStop();
   // A Cancel belongs to the transfer it was pressed in.
   m_cancel.Clear();
   std::optional<TransferView> shown;
   {
     TransferScope scope(m_transferRunning, MainFrame());
-    Win32AudioSendBox audioBox(m_frame ? m_frame->Window() : nullptr);
+    Win32AudioSendBox audioBox(m_frame ? m_frame->Window() : nullptr, m_playback.get(), m_profile,
+                               &ui);
     shown = m_transfer.Run(direction, ui, m_cancel, m_midiServices, audioBox, m_simulator);
   }
   m_cancel.Clear();
@@ -195,6 +211,52 @@ void CTambloApp::OnTransferMidi() {
   CMidiSettingsDlg dlg;
   if (dlg.DoModal(m_frame ? m_frame->Window() : nullptr) == IDOK)
     ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
+}
+
+void CTambloApp::SetPlayback(std::unique_ptr<PlaybackEngine> engine) {
+  if (m_playback)
+    m_playback->Stop();
+  m_playback = std::make_unique<GuiPlayback>(std::move(engine));
+}
+
+void CTambloApp::OnTransferAudio() {
+  if (!m_playback)
+    SetPlayback(nullptr);
+  const AudioOutputChoices choices = m_playback->Choices(m_profile);
+  CAudioOutputDlg dlg(choices);
+  if (dlg.DoModal(m_frame ? m_frame->Window() : nullptr) == IDOK &&
+      !m_playback->Choose(m_profile, choices, dlg.Chosen()))
+    m_ui->ShowMessage("The choice could not be stored in the profile.");
+}
+
+void CTambloApp::OnViewPlay() {
+  if (!m_frame || !m_frame->Window() || m_transferRunning)
+    return;
+  if (!m_playback)
+    SetPlayback(nullptr);
+  if (!m_playback->Play(m_frame->View().Content().playPath, m_profile, *m_ui))
+    return;
+  SetTimer(m_frame->Window(), IDT_PLAYBACK, kPlaybackTickMs, nullptr);
+  OnPlaybackTick();
+}
+
+void CTambloApp::OnViewStop() {
+  if (!m_playback || !m_playback->Playing())
+    return;
+  m_playback->Stop();
+  OnPlaybackTick();
+}
+
+void CTambloApp::OnPlaybackTick() {
+  if (!m_playback || !m_frame || !m_frame->Window())
+    return;
+  const PlaybackView shown = m_playback->Tick(*m_ui);
+  if (!shown.playing)
+    KillTimer(m_frame->Window(), IDT_PLAYBACK);
+  if (!shown.statusText.empty())
+    m_frame->SetStatusText(shown.statusText);
+  m_frame->View().ShowPlaying(shown.playing);
+  m_frame->View().SetPlayhead(shown.playhead);
 }
 
 void CTambloApp::OnFileNew() {

@@ -4,11 +4,13 @@
 // settings/; this object only takes the commands and shows the results.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/clock/cancel_request.h"
 #include "session/gui_archive.h"
+#include "session/gui_playback.h"
 #include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
 #include "win32/main_frame.h"
@@ -28,6 +30,8 @@ class CTambloApp : public FrameOwner {
   void OnCommand(UINT id) override;
   void SendFile(const std::string& path) override;
   bool IsTransferRunning() const override { return m_transferRunning; }
+  bool IsPlaying() const override { return m_playback && m_playback->Playing(); }
+  void OnPlaybackTick() override;
   void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
   UserInterface& Ui() override { return *m_ui; }
   CancelRequest& Cancel() override { return m_cancel; }
@@ -37,6 +41,9 @@ class CTambloApp : public FrameOwner {
   void SetUserInterface(UserInterface* ui) { m_ui = ui; }
   void SetProfile(Profile* profile) { m_profile = profile; }
   void SetMidiServices(MidiServices* services) { m_midiServices = services; }
+  // The playback engine that Play uses (the system's, or a test's); none: Play says there is
+  // no audio output.
+  void SetPlayback(std::unique_ptr<PlaybackEngine> engine);
 
   void OnAppAbout();
   void OnTransferSend() { RunTransfer(kDirectionSend); }
@@ -44,6 +51,9 @@ class CTambloApp : public FrameOwner {
   void OnTransferMidi();
   // "Receive Into Library...": the archive into a folder chosen then, until Cancel.
   void OnTransferArchive();
+  void OnTransferAudio();
+  void OnViewPlay();
+  void OnViewStop();
   void OnFileNew();
   void OnFileOpen();
 
@@ -68,6 +78,7 @@ class CTambloApp : public FrameOwner {
   GuiArchive m_archive;
   std::optional<CMainFrame> m_frame;
   GuiSimulator* m_simulator = nullptr;
+  std::unique_ptr<GuiPlayback> m_playback;
   UserInterface* m_ui = nullptr;
   Profile* m_profile = nullptr;
   MidiServices* m_midiServices = nullptr;

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/files/wide_path.h"
 #include "platform/midi/buffered_midi_services.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/system/system_services.h"
+#include "playback/system_playback.h"
 #include "session/gui_simulator.h"
 #include "win32/tambloapp.h"
 #include "win32/win32_user_interface.h"
@@ -96,6 +98,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   }
   theApp.SetProfile(profile.get());
   theApp.SetMidiServices(systemServices.get());
+  // Playback goes to the computer's own output, the simulated sampler's runs included.
+  {
+    std::string error;
+    theApp.SetPlayback(CreateSystemPlayback(DefaultSteadyClock(), error));
+  }
   // With the simulator, the transfers run on its services instead.
   std::unique_ptr<GuiSimulator> simulator;
   if (arguments.simulator)
@@ -110,6 +117,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   }
   ui.SetOwnerWindow(nullptr);
   theApp.SetSimulator(nullptr);
+  theApp.SetPlayback(nullptr);
   theApp.SetMidiServices(nullptr);
   theApp.SetProfile(nullptr);
   theApp.SetUserInterface(nullptr);

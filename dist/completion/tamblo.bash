@@ -6,15 +6,18 @@ _tamblo() {
   local cur prev words cword
   _init_completion || return
 
-  local commands="get send devices info convert archive library"
+  local commands="get send devices info convert archive library play"
   local options="--in --out --yes -y --simulator --sim-dump --sim-paced --force -f --log
     --help -h --version -V"
   local dumps='fzf|fzv|fzb|fze'
   local audio='wav|aif|aiff|flac|ogg|mp3'
 
   case $prev in
-    --in | --out | --choose-in | --choose-out)
-      return # a device index or a part of its name: tamblo devices lists them
+    --in | --out | --choose-in | --choose-out | --audio-out | --choose-audio)
+      return # a device index or a part of its name: tamblo devices (--audio) lists them
+      ;;
+    --from)
+      return # seconds
       ;;
     --log)
       _filedir
@@ -58,7 +61,7 @@ _tamblo() {
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
       --in | --out | --choose-in | --choose-out | --log | --sim-dump | --channel | --picture | --into | \
-        --count | --idle) ((i++)) ;;
+        --count | --idle | --audio-out | --choose-audio | --from) ((i++)) ;;
       -*) ;;
       *)
         command=${words[i]}
@@ -82,7 +85,8 @@ _tamblo() {
   fi
 
   if [[ $cur == -* ]]; then
-    [[ $command == devices ]] && options+=" --choose-in --choose-out"
+    [[ $command == devices ]] && options+=" --choose-in --choose-out --audio --choose-audio"
+    [[ $command == play ]] && options+=" --from --audio-out"
     [[ $command == info ]] && options+=" --picture"
     [[ $command == library ]] && options+=" --library"
     [[ $action == list || $action == search || $action == show ]] && options+=" --json"
@@ -104,7 +108,7 @@ _tamblo() {
     get)
       _filedir "@($dumps|wav)"
       ;;
-    send | info | convert)
+    send | info | convert | play)
       _filedir "@($dumps|$audio)"
       ;;
     library)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries of tamblo.exe (the audio ones: libogg, libFLAC, libvorbis, libopus,
 # mpg123, LAME, libsndfile, soxr; SQLite for the library's catalogue; zlib and libpng for
-# pictures) as static mingw-w64 libraries, from Debian's own source packages.
+# pictures; RtAudio for the audio output) as static mingw-w64 libraries, from Debian's own source packages.
 # Usage: build-libraries.sh BUILD_DIR. Everything lands under BUILD_DIR/deps: the sources that
 # `apt-get source` fetched, each library's build, and the prefix they install into. A library
 # that is built already (its stamp is there) is not built again, so a second run takes seconds.
@@ -18,7 +18,7 @@ mkdir -p "$deps/apt/lists/partial" "$deps/apt/cache/archives/partial" "$deps/src
 
 # The source packages, in the order they build (each needs the ones before it). One added at the
 # end is fetched and built into the prefix that is there, beside the others.
-packages=(libogg flac libvorbis opus mpg123 lame libsndfile libsoxr sqlite3 zlib libpng1.6)
+packages=(libogg flac libvorbis opus mpg123 lame libsndfile libsoxr sqlite3 zlib libpng1.6 rtaudio)
 
 apt_options=(-o "Dir::Etc::SourceList=$deps/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
   -o "Dir::State::Lists=$deps/apt/lists" -o "Dir::Cache=$deps/apt/cache"
@@ -131,6 +131,10 @@ build_library() {
     zlib) zlib_library "$package" "$source" ;;
     libpng1.6) autotools_library "$package" "$source" CPPFLAGS="-I$prefix/include" \
       LDFLAGS="-L$prefix/lib" --without-binconfigs ;;
+    # Playback through WASAPI, or DirectSound where WASAPI finds no device.
+    rtaudio) cmake_library "$package" "$source" -DRTAUDIO_API_WASAPI=ON -DRTAUDIO_API_DS=ON \
+      -DRTAUDIO_API_ASIO=OFF -DRTAUDIO_API_JACK=OFF -DRTAUDIO_BUILD_TESTING=OFF \
+      -DRTAUDIO_BUILD_STATIC_LIBS=ON ;;
   esac
 }
 

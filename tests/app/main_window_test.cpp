@@ -29,15 +29,19 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsAndTheirTexts) {
   struct Item {
     std::string menu, item;
     QAction* action;
+    std::string keys = {};
   };
   const std::vector<Item> expected = {
       {"&File", "E&xit", a.appExit},
       {"&View", "&Toolbar", a.viewToolbar},
       {"&View", "&Status Bar", a.viewStatusBar},
+      {"&View", "&Play", a.viewPlay, "Space"},
+      {"&View", "S&top", a.viewStop, "Esc"},
       {"&Transfer", "&Send Sample to FZ", a.transferSend},
       {"&Transfer", "&Get Sample from FZ", a.transferGet},
       {"&Transfer", "&Receive Into Library\u2026", a.transferArchive},
       {"&Transfer", "&MIDI Settings...", a.transferMidi},
+      {"&Transfer", "&Audio Output...", a.transferAudio},
       {"&Help", "&About tamblo...", a.appAbout},
   };
   std::vector<Item> found;
@@ -50,8 +54,8 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsAndTheirTexts) {
     EXPECT_EQ(found[i].menu, expected[i].menu);
     EXPECT_EQ(found[i].item, expected[i].item);
     EXPECT_EQ(found[i].action, expected[i].action);
-    // The program's own commands have no keys.
-    EXPECT_TRUE(found[i].action->shortcuts().isEmpty());
+    // The program's own commands have no keys; playback's have one each.
+    EXPECT_EQ(Plain(QKeySequence::listToString(found[i].action->shortcuts())), expected[i].keys);
   }
   struct Prompt {
     QAction* action;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,10 +28,14 @@
 #include "app/qt_user_interface.h"
 #include "app/tambloapp.h"
 #include "platform/profile/profile.h"
+#include "playback/player_engine.h"
 #include "session/gui_simulator.h"
 #include "session/wire_time.h"
 #include "settings/device_rules.h"
 #include "settings/device_selection.h"
+#include "sim/simulated_sampler.h"
+#include "tests/support/clocked_audio_output.h"
+#include "transfer/le_bytes.h"
 
 namespace {
 
@@ -91,6 +96,10 @@ int main(int argc, char** argv) {
   theApp.SetUserInterface(&ui);
   // The progress windows' Cancel stops what runs, as in the program.
   ui.SetCancelRequest(&theApp.Cancel());
+  // A device of the tool's own, so that the audio question shows its Listen button.
+  theApp.SetPlayback(MakePlaybackEngine(
+      std::make_unique<ClockedAudioOutput>(std::make_shared<ClockedAudioOutput::Shared>()),
+      DefaultSteadyClock()));
   if (!theApp.InitInstance({}))
     return 1;
   ui.SetOwnerWindow(theApp.MainWindow());
@@ -337,6 +346,36 @@ int main(int argc, char** argv) {
     Settle(300);
     Save(frame.grab(), "view-after-send-made-voice");
     theApp.SetSimulator(nullptr);
+  }
+
+  // Playing: a voice that dies away, opened and played on a device of the tool's own; the
+  // playhead part-way, the status bar saying what plays; the Audio Output dialog.
+  {
+    QTemporaryDir dir;
+    SimDump voice = MakeVoiceDump(211, 220.0, 36000);
+    for (size_t n = 0; n < 211u * 512; ++n) {
+      uint8_t* at = voice.blocks[1 + n / 512].bytes.data() + 2 * (n % 512);
+      const double level = std::exp(-double(n) / 30000.0);
+      StoreU16(at, static_cast<uint16_t>(static_cast<int16_t>(
+                       std::lround(static_cast<int16_t>(LoadU16(at)) * level * 1.9))));
+    }
+    const QString path = dir.filePath(QStringLiteral("Bell.fzv"));
+    SaveDumpFile(path.toStdString(), voice);
+    auto device = std::make_shared<ClockedAudioOutput::Shared>();
+    theApp.SetPlayback(
+        MakePlaybackEngine(std::make_unique<ClockedAudioOutput>(device), DefaultSteadyClock()));
+    g_getPath = path;
+    frame.Actions().fileOpen->trigger();
+    Settle(300);
+    frame.Actions().viewPlay->trigger();
+    Settle(1100);
+    Save(frame.grab(), "view-playing");
+    SaveScreen("view-playing-screen");
+    frame.Actions().viewStop->trigger();
+    Settle(200);
+    Save(frame.grab(), "view-stopped");
+    frame.Actions().transferAudio->trigger();
+    theApp.SetPlayback(nullptr);
   }
 
   frame.ToolBar()->hide();

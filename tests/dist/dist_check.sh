@@ -151,6 +151,7 @@ case "$1" in
     expected=(
       bin/tamblo bin/fz1-sim "$TAMBLO_PRIVATE_DIR/tamblo-gui" "$TAMBLO_PRIVATE_DIR/tamblo-system.so"
       "$TAMBLO_PRIVATE_DIR/tamblo-midi.so" "$TAMBLO_PRIVATE_DIR/tamblo-audio.so"
+      "$TAMBLO_PRIVATE_DIR/tamblo-playback.so"
       "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
       "share/mime/packages/$id.xml" "share/icons/hicolor/scalable/apps/$id.svg"
       share/man/man1/tamblo.1.gz share/man/man1/fz1-sim.1.gz

@@ -256,8 +256,8 @@ bool JackServer::Start(std::string& error, unsigned periodFrames, int timeoutMs)
                                    "-d",        "dummy",
                                    "-r",        "48000",
                                    "-p",        std::to_string(periodFrames),
-                                   "-C",        "0",
-                                   "-P",        "0"};
+                                   "-C",        std::to_string(m_audioPorts),
+                                   "-P",        std::to_string(m_audioPorts)};
   if (m_sync)
     argv.insert(argv.begin() + 2, "--sync");
   Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);

@@ -61,6 +61,8 @@ class JackServer {
   // Before Start: false for the server's default mode, in which a cycle does not wait for a late
   // client, and what that client should have read or written in it is lost.
   void SetSynchronous(bool sync) { m_sync = sync; }
+  // Before Start: the capture and playback ports of the "system" client (none unless set).
+  void SetAudioPorts(int ports) { m_audioPorts = ports; }
   void Stop();
   const std::string& Name() const { return m_name; }
   // The server's process, for a test that holds it stopped.
@@ -72,6 +74,7 @@ class JackServer {
  private:
   ChildProcess m_jackd;
   bool m_sync = true;
+  int m_audioPorts = 0;
   std::string m_name;
   std::string m_logPath;
 };

@@ -132,11 +132,12 @@ inline std::wstring StatusTextOf(HWND frame, HANDLE process) {
   return read ? std::wstring(text.data()) : std::wstring();
 }
 
-// A second of a 440 Hz tone as a 16-bit WAV file at 44100 Hz, of one channel or two: a rate the
-// sampler does not play, so a Send asks about it. The header field by field, little-endian.
-inline bool WriteToneWav(const std::wstring& path, uint16_t channels = 1) {
+// Seconds of a 440 Hz tone (one unless given) as a 16-bit WAV file at 44100 Hz, of one channel
+// or two: a rate the sampler does not play, so a Send asks about it. The header field by field,
+// little-endian.
+inline bool WriteToneWav(const std::wstring& path, uint16_t channels = 1, uint32_t seconds = 1) {
   constexpr uint32_t kRate = 44100;
-  constexpr uint32_t kFrames = kRate;
+  const uint32_t kFrames = kRate * seconds;
   const uint32_t frameBytes = 2u * channels;
   std::vector<uint8_t> b(44 + frameBytes * kFrames);
   const auto u16 = [&b](size_t at, uint32_t v) {

@@ -257,6 +257,38 @@ int wmain(int argc, wchar_t** argv) {
     return false;
   });
   WaitFor([&] { return DialogsOf(process.dwProcessId).empty() && IsWindowEnabled(frame); });
+  // A longer file opened (Ctrl+O) and played (Space): the view with its playhead and the status
+  // bar saying what plays. The script gives wine a sound device that plays into nothing.
+  const std::wstring longTone = g_folder + L"\\long.wav";
+  WriteToneWav(longTone, 1, 8);
+  Focus(frame);
+  Chord(VK_CONTROL, 'O');
+  bool opened = false;
+  WaitFor([&] {
+    for (HWND dialog : DialogsOf(process.dwProcessId)) {
+      Focus(dialog);
+      if (!opened) {
+        Type(longTone);
+        Press(VK_RETURN);
+        opened = true;
+      }
+      return false;
+    }
+    return opened && StatusTextOf(frame, process.hProcess) == L"Opened long.wav";
+  });
+  Focus(frame);
+  Press(VK_SPACE);
+  const bool playing = WaitFor([&] {
+    return StatusTextOf(frame, process.hProcess).rfind(L"Playing ", 0) == 0 &&
+           StatusTextOf(frame, process.hProcess).find(L" 1.") != std::wstring::npos;
+  });
+  Shot(playing ? L"view-playing" : L"view-not-playing");
+  for (HWND dialog : DialogsOf(process.dwProcessId)) {
+    Focus(dialog);
+    Press(VK_RETURN);
+  }
+  Focus(frame);
+  Press(VK_ESCAPE);
 
   PostMessageW(frame, WM_CLOSE, 0, 0);
   WaitForSingleObject(process.hProcess, kPatienceMs);

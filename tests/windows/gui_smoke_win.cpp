@@ -2,8 +2,8 @@
 // a virtual screen: the main window, its caption and size; the About box opened from the menu and
 // closed; a Get from the simulated sampler driven by the keyboard alone, into a file whose bytes
 // the script then compares with the Linux build's; a Send of a WAV file through the audio question
-// and the sampler's prompt; a dump file opened as the file association opens it, and OK in the
-// MIDI Drivers dialog.
+// and the sampler's prompt; a dump file opened as the file association opens it, OK in the
+// MIDI Drivers dialog, and Space (Play) on a machine without an audio device.
 //
 // Usage: gui_smoke_win.exe TAMBLO-GUI.EXE FOLDER NAME  (the Get writes FOLDER\NAME). What it finds
 // goes to FOLDER\smoke.log, ending with "passed" or "failed": a program started on wine's
@@ -298,6 +298,23 @@ int wmain(int argc, wchar_t** argv) {
                        -100000;
               }),
               "OK in MIDI Drivers stores the devices in the profile");
+      }
+      // Play with no audio device (wine has none here): a box says so, and the window goes on.
+      Focus(window);
+      Press(VK_SPACE);
+      HWND box = nullptr;
+      const bool said = WaitFor([&] {
+        for (HWND dialog : DialogsOf(opened.dwProcessId))
+          if (MessageTextOf(dialog) == L"There is no audio output device to play on.")
+            box = dialog;
+        return box != nullptr;
+      });
+      Check(said, "Play (Space) with no audio device says so in a box");
+      if (box) {
+        Focus(box);
+        Press(VK_RETURN);
+        Check(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }),
+              "the box closes and the window takes input again");
       }
       PostMessageW(window, WM_CLOSE, 0, 0);
     }
