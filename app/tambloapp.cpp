@@ -135,6 +135,8 @@ void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
 }
 
 void CTambloApp::OnTransferArchive() {
+  // Nothing plays while dumps arrive, as during any transfer.
+  OnViewStop();
   m_cancel.Clear();
   std::optional<TransferView> shown;
   {
