@@ -84,7 +84,7 @@ int RunPlay(const PlayOptions& play) {
         PrintCliError("\"" + play.file + "\": " + control.Problem());
       return kExitOk;
     case PlaybackEnd::kGone:
-      PrintCliError("the audio output \"" + device + "\" went away while it played");
+      PrintCliError("the audio output \"" + control.DeviceName() + "\" went away while it played");
       return kExitFailed;
     default:
       PrintCliError(control.Problem().empty() ? "playback stopped" : control.Problem());

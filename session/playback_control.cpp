@@ -144,6 +144,10 @@ std::string PlaybackControl::PlayingOnText() const {
          " Hz";
 }
 
+std::string PlaybackControl::DeviceName() const {
+  return m_engine ? m_engine->DeviceName() : "";
+}
+
 std::string PlaybackControl::ProgressText() const {
   return SecondsText(Position()) + " of " + SecondsText(Length());
 }

@@ -69,6 +69,8 @@ class PlaybackControl {
   const std::string& NoteText() const { return m_facts.note; }
   // "playing on system at 48000 Hz"
   std::string PlayingOnText() const;
+  // The device it plays (or played) on.
+  std::string DeviceName() const;
   // "0:00.52 / 1.46 s"
   std::string ProgressText() const;
   // The status bar while it plays: "Playing SINE (voice, 36000 Hz), 0.52 s of 1.46 s"
