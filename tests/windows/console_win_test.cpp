@@ -1,11 +1,12 @@
-// Ctrl+C and Ctrl+Break in a Windows console end a transfer as SIGINT does on POSIX systems, and
-// the wait for Enter ends with them.
+// Ctrl+C and Ctrl+Break in a Windows console end a transfer as SIGINT does on POSIX systems (a
+// second one at once), and the wait for Enter ends with them.
 #include <gtest/gtest.h>
 // Without the multimedia headers, whose macros would take the MIDI layer's names.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <csignal>
+#include <string>
 
 #include "files/file_naming.h"
 #include "platform/clock/cancel_request.h"
@@ -71,48 +72,55 @@ BOOL WINAPI SwallowInTheTest(DWORD) {
 }
 
 // Ctrl+C in the middle of a Get of tamblo.exe, which shares the test's console: it ends with
-// 130 and keeps what arrived beside the file. (Wine sends no Ctrl+Break to a process group, which
-// the program takes by the same way.)
+// 130 and keeps what arrived beside the file; a second Ctrl+C ends it at once, the same way.
+// (Wine sends no Ctrl+Break to a process group, which the program takes by the same way.)
 TEST(SignalCancelOnWindows, CtrlCInTheMiddleOfAGetEndsItWith130) {
   OwnConsole();
   // The test goes on; tamblo.exe inherits nothing of this.
   ASSERT_TRUE(SetConsoleCtrlHandler(SwallowInTheTest, TRUE));
-  TempDir dir;
-  const std::string file = dir.File("voice.fzv");
-  std::string program = TAMBLO_PROGRAM;
-  if (!program.empty() && program.front() == '/')
-    program = "Z:" + program;
-  std::wstring command =
-      L"\"" + Wide(program) + L"\" --yes --simulator --sim-paced get \"" + Wide(file) + L"\"";
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const std::wstring errPath = Wide(dir.File("stderr.txt"));
-  HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = err;
-  startup.hStdError = err;
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                             &startup, &process));
-  CloseHandle(err);
-  // Once some blocks have arrived (the paced cable takes seconds for the voice).
-  const std::string partial = PartialNameOf(file);
-  for (int i = 0; i < 200 && PlainSize(partial) < 2048; ++i)
-    Sleep(50);
-  EXPECT_GE(PlainSize(partial), 2048u);
-  ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD status = 0;
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  for (const int presses : {1, 2}) {
+    SCOPED_TRACE(std::to_string(presses) + " Ctrl+C");
+    TempDir dir;
+    const std::string file = dir.File("voice.fzv");
+    std::string program = TAMBLO_PROGRAM;
+    if (!program.empty() && program.front() == '/')
+      program = "Z:" + program;
+    std::wstring command =
+        L"\"" + Wide(program) + L"\" --yes --simulator --sim-paced get \"" + Wide(file) + L"\"";
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const std::wstring errPath = Wide(dir.File("stderr.txt"));
+    HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = err;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &startup, &process));
+    CloseHandle(err);
+    // Once some blocks have arrived (the paced cable takes seconds for the voice).
+    const std::string partial = PartialNameOf(file);
+    for (int i = 0; i < 200 && PlainSize(partial) < 2048; ++i)
+      Sleep(50);
+    EXPECT_GE(PlainSize(partial), 2048u);
+    for (int i = 0; i < presses; ++i) {
+      ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+      Sleep(20);
+    }
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(status, 130u) << ReadText(dir.File("stderr.txt"));
+    EXPECT_FALSE(SomethingIsAt(file));
+    EXPECT_GE(PlainSize(partial), 2048u);
+    EXPECT_EQ(PlainSize(partial) % 1024, 0u);
+  }
   SetConsoleCtrlHandler(SwallowInTheTest, FALSE);
-  EXPECT_EQ(status, 130u) << ReadText(dir.File("stderr.txt"));
-  EXPECT_FALSE(SomethingIsAt(file));
-  EXPECT_GE(PlainSize(partial), 2048u);
 }
 
 }  // namespace
