@@ -2,7 +2,6 @@
 // idle JACK client (one that writes silence to two ports), both over a private jackd on the dummy
 // driver at 48000 Hz and a 1024-frame period, a 10-second 36000 Hz voice played into a recording
 // client. The goal: at most 2% of a core beyond the idle client.
-#include <jack/jack.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,34 +41,6 @@ double CpuSeconds(pid_t pid) {
   return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-// The idle client: two output ports of silence, until it is stopped.
-int RunIdleClient() {
-  jack_status_t status;
-  jack_client_t* client = jack_client_open("idle", JackNoStartServer, &status);
-  if (!client)
-    return 1;
-  static jack_port_t* ports[2];
-  for (int k = 0; k < 2; ++k)
-    ports[k] = jack_port_register(client, ("out_" + std::to_string(k + 1)).c_str(),
-                                  JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-  jack_set_process_callback(
-      client,
-      [](jack_nframes_t frames, void*) {
-        for (jack_port_t* port : ports)
-          std::memset(jack_port_get_buffer(port, frames), 0, frames * sizeof(float));
-        return 0;
-      },
-      nullptr);
-  jack_activate(client);
-  std::printf("idle client ready\n");
-  std::fflush(stdout);
-  char line[16];
-  while (std::fgets(line, sizeof line, stdin)) {
-  }
-  jack_client_close(client);
-  return 0;
-}
-
 // A process's share of a core over `seconds` from now.
 double CoreShare(pid_t pid, double seconds) {
   const double before = CpuSeconds(pid);
@@ -81,9 +52,7 @@ double CoreShare(pid_t pid, double seconds) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--idle-client") == 0)
-    return RunIdleClient();
+int main() {
   JackServer server;
   server.SetAudioPorts(2);
   server.SetSynchronous(false);
@@ -106,7 +75,7 @@ int main(int argc, char** argv) {
   // The measured stretch: the middle of the play, from a second after its "playing" line.
   const double window = seconds - 3.0;
   ChildProcess idle;
-  if (!idle.Start({argv[0], "--idle-client"}, dir.File("idle.stderr"), error) ||
+  if (!idle.Start({TAMBLO_IDLE_CLIENT}, dir.File("idle.stderr"), error) ||
       !idle.WaitForLine("idle client ready", 10000))
     return 1;
   const double idleShare = CoreShare(idle.Pid(), window);
