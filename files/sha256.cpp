@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "files/sha256_x86.h"
 #include "platform/files/system_file.h"
 
 namespace {
@@ -80,6 +81,11 @@ void Sha256::Update(const uint8_t* data, size_t size) {
       return;
     Compress(m_chunk.data());
     m_chunkSize = 0;
+  }
+  if (const size_t whole = size / m_chunk.size(); whole > 0 && HasSha256Instructions()) {
+    Sha256CompressWithInstructions(m_state.data(), data, whole);
+    data += whole * m_chunk.size();
+    size -= whole * m_chunk.size();
   }
   for (; size >= m_chunk.size(); data += m_chunk.size(), size -= m_chunk.size())
     Compress(data);
