@@ -74,6 +74,9 @@ NodeKind NodeKindAt(const std::string& path);
 bool IsSameFileAs(const std::string& path, const std::string& target);
 // Removes a file by its UTF-8 name. 0, or the error number.
 int RemoveFile(const std::string& path);
+// The size and modification time (nanoseconds since 1970) of the plain file at the path, a link
+// followed, in one call to the system. False when no plain file is there.
+bool PlainFileSizeAndTime(const std::string& path, uint64_t& size, int64_t& mtimeNs);
 // True when the path names a folder (through a link too).
 bool IsFolder(const std::string& path);
 // Why no file could be made in `folder` (the error number: ENOENT when it is missing, ENOTDIR

@@ -204,6 +204,15 @@ int RemoveFile(const std::string& path) {
   return std::remove(path.c_str()) == 0 ? 0 : errno;
 }
 
+bool PlainFileSizeAndTime(const std::string& path, uint64_t& size, int64_t& mtimeNs) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  size = static_cast<uint64_t>(st.st_size);
+  mtimeNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

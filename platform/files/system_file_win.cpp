@@ -242,6 +242,20 @@ int RemoveFile(const std::string& path) {
   return DeleteFileW(FileSystemPath(path).c_str()) ? 0 : LastErrno();
 }
 
+bool PlainFileSizeAndTime(const std::string& path, uint64_t& size, int64_t& mtimeNs) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+    return false;
+  size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  // 100-nanosecond steps since 1601.
+  const uint64_t ticks =
+      (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+  constexpr int64_t kTicksFrom1601To1970 = 116444736000000000;
+  mtimeNs = (static_cast<int64_t>(ticks) - kTicksFrom1601To1970) * 100;
+  return true;
+}
+
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(FileSystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
