@@ -45,25 +45,36 @@ std::string Quoted(const std::string& path) {
   return "\"" + path + "\"";
 }
 
-// LIKE's own characters in a user's text stand for themselves.
-std::string LikePattern(const std::string& text) {
-  std::string pattern = "%";
-  for (char c : text) {
-    if (c == '%' || c == '_' || c == '\\')
-      pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "%";
+std::string FoldAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return text;
 }
+
+// The search column of one entry made again from what it holds (SQLite's lower() folds ASCII
+// letters only, as the search rule does).
+constexpr const char* kRefreshSearchText =
+    "UPDATE files SET search_text = lower(voice_name || char(10) || file_name || char(10) ||"
+    " note || char(10) || coalesce((SELECT group_concat(tag, char(10)) FROM tags"
+    " WHERE file_id = ?1), '')) WHERE id = ?1";
 
 }  // namespace
 
 struct Catalogue::Db {
   sqlite3* handle = nullptr;
-  std::unique_ptr<SqliteStatement> seenAt;
+  // The statements a scan runs for every file, prepared once, by their text.
+  std::unordered_map<const char*, std::unique_ptr<SqliteStatement>> kept;
   ~Db() {
-    seenAt.reset();
+    kept.clear();
     sqlite3_close_v2(handle);
+  }
+  SqliteStatement& Kept(const char* sql) {
+    std::unique_ptr<SqliteStatement>& statement = kept[sql];
+    if (!statement)
+      statement = std::make_unique<SqliteStatement>(handle, sql);
+    statement->Reset();
+    return *statement;
   }
 
   CatalogueResult Failure(const std::string& path, int rc) const {
@@ -136,6 +147,9 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& path, CatalogueAcc
     return nullptr;
   }
   sqlite3_busy_timeout(db->handle, kBusyWaitMs);
+  // A look reads the file through the system's cache in place; a writer's memory stays small.
+  if (access == CatalogueAccess::kRead)
+    sqlite3_exec(db->handle, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
   // A small page cache: a scan's memory stays the same for a large catalogue as for a small one.
   sqlite3_exec(db->handle, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -512", nullptr, nullptr,
                nullptr);
@@ -237,21 +251,19 @@ std::vector<LibraryEntry> Catalogue::All(CatalogueResult& result) {
 
 std::vector<LibraryEntry> Catalogue::Find(const CatalogueQuery& query, CatalogueResult& result) {
   result = CatalogueResult{};
-  // One statement for every query: an empty field matches everything. LIKE folds ASCII letters.
-  const std::string sql =
+  // One statement for every query: an empty field matches everything.
+  static const std::string sql =
       std::string("SELECT ") + kEntryColumns +
-      " FROM files f WHERE (?1 = '' OR voice_name LIKE ?2 ESCAPE '\\' OR"
-      " CAST(path AS TEXT) LIKE ?2 ESCAPE '\\' OR note LIKE ?2 ESCAPE '\\' OR EXISTS (SELECT 1"
-      " FROM tags t WHERE t.file_id = f.id AND t.tag LIKE ?2 ESCAPE '\\'))"
-      " AND (?3 = '' OR kind = ?3)"
-      " AND (?4 = '' OR EXISTS (SELECT 1 FROM tags t WHERE t.file_id = f.id AND t.tag = ?4))"
-      " ORDER BY path";
-  SqliteStatement q(m_db->handle, sql.c_str());
-  q.Bind(1, query.text).Bind(2, LikePattern(query.text)).Bind(3, query.kind).Bind(4, query.tag);
+      " FROM files f WHERE (?1 = '' OR instr(search_text, ?1) > 0)"
+      " AND (?2 = '' OR kind = ?2)"
+      " AND (?3 = '' OR EXISTS (SELECT 1 FROM tags t WHERE t.file_id = f.id AND t.tag = ?3))"
+      // The table in its own order, then the few found sorted: not the whole index of paths,
+      // each leading to its row elsewhere in the file.
+      " ORDER BY +path";
+  SqliteStatement& q = m_db->Kept(sql.c_str());
+  q.Bind(1, FoldAscii(query.text)).Bind(2, query.kind).Bind(3, query.tag);
   std::vector<LibraryEntry> found = Rows(q, m_db->handle);
-  // SQL narrows by the whole path; a text only in a folder's name is not a match of the file.
-  if (!query.text.empty())
-    std::erase_if(found, [&query](const LibraryEntry& e) { return !MatchesQuery(e, query); });
+  q.Reset();
   return found;
 }
 
@@ -271,11 +283,13 @@ std::optional<LibraryEntry> Catalogue::FindByPath(const std::string& path,
 std::vector<LibraryEntry> Catalogue::FindByHash(const std::string& sha256,
                                                 CatalogueResult& result) {
   result = CatalogueResult{};
-  SqliteStatement q(m_db->handle, (std::string("SELECT ") + kEntryColumns +
-                                   " FROM files WHERE sha256 = ? ORDER BY path")
-                                      .c_str());
+  static const std::string sql =
+      std::string("SELECT ") + kEntryColumns + " FROM files WHERE sha256 = ? ORDER BY path";
+  SqliteStatement& q = m_db->Kept(sql.c_str());
   q.Bind(1, sha256);
-  return Rows(q, m_db->handle);
+  std::vector<LibraryEntry> rows = Rows(q, m_db->handle);
+  q.Reset();
+  return rows;
 }
 
 CatalogueResult Catalogue::EachBelow(const std::string& folder,
@@ -292,15 +306,15 @@ CatalogueResult Catalogue::EachBelow(const std::string& folder,
 }
 
 std::optional<Catalogue::Seen> Catalogue::SeenAt(const std::string& path) {
-  if (!m_db->seenAt)
-    m_db->seenAt = std::make_unique<SqliteStatement>(
-        m_db->handle, "SELECT id, path, size, mtime_ns, state FROM files WHERE path = ?1");
-  SqliteStatement& q = *m_db->seenAt;
-  q.Reset();
+  SqliteStatement& q =
+      m_db->Kept("SELECT id, path, size, mtime_ns, state FROM files WHERE path = ?1");
   q.BindBlob(1, path);
   if (q.Step() != SQLITE_ROW)
     return std::nullopt;
-  return Seen{q.Int(0), q.Text(1), static_cast<uint64_t>(q.Int(2)), q.Int(3), q.Text(4)};
+  Seen seen{q.Int(0), q.Text(1), static_cast<uint64_t>(q.Int(2)), q.Int(3), q.Text(4)};
+  // A statement left on a row would keep the file read-locked for every other tamblo.
+  q.Reset();
+  return seen;
 }
 
 CatalogueResult Catalogue::Begin() {
@@ -337,8 +351,9 @@ int BindFacts(SqliteStatement& q, const LibraryEntry& e) {
       .Bind(10, e.seconds)
       .Bind(11, int64_t{e.blocks})
       .Bind(12, e.state)
-      .Bind(13, e.damage);
-  return 14;
+      .Bind(13, e.damage)
+      .Bind(14, e.FileName());
+  return 15;
 }
 
 }  // namespace
@@ -346,11 +361,11 @@ int BindFacts(SqliteStatement& q, const LibraryEntry& e) {
 CatalogueResult Catalogue::Put(LibraryEntry& entry) {
   int rc;
   if (entry.id == 0) {
-    SqliteStatement q(m_db->handle,
-                      "INSERT INTO files (path, size, mtime_ns, sha256, kind, old_style,"
-                      " voice_name, rate, frames, seconds, blocks, state, damage, added, origin,"
-                      " note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13,"
-                      " ?14, ?15, ?16)");
+    SqliteStatement& q = m_db->Kept(
+        "INSERT INTO files (path, size, mtime_ns, sha256, kind, old_style,"
+        " voice_name, rate, frames, seconds, blocks, state, damage, file_name, added,"
+        " origin, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
+        " ?13, ?14, ?15, ?16, ?17)");
     const int next = BindFacts(q, entry);
     q.Bind(next, entry.added).Bind(next + 1, entry.origin).Bind(next + 2, entry.note);
     rc = q.Step();
@@ -361,14 +376,23 @@ CatalogueResult Catalogue::Put(LibraryEntry& entry) {
           return r;
     }
   } else {
-    SqliteStatement q(m_db->handle,
-                      "UPDATE files SET path = ?1, size = ?2, mtime_ns = ?3, sha256 = ?4,"
-                      " kind = ?5, old_style = ?6, voice_name = ?7, rate = ?8, frames = ?9,"
-                      " seconds = ?10, blocks = ?11, state = ?12, damage = ?13 WHERE id = ?14");
+    SqliteStatement& q = m_db->Kept(
+        "UPDATE files SET path = ?1, size = ?2, mtime_ns = ?3, sha256 = ?4,"
+        " kind = ?5, old_style = ?6, voice_name = ?7, rate = ?8, frames = ?9,"
+        " seconds = ?10, blocks = ?11, state = ?12, damage = ?13, file_name = ?14"
+        " WHERE id = ?15");
     q.Bind(BindFacts(q, entry), entry.id);
     rc = q.Step();
   }
+  if (rc == SQLITE_DONE)
+    rc = RefreshSearchText(entry.id);
   return rc == SQLITE_DONE ? CatalogueResult{} : m_db->Failure(m_path, rc);
+}
+
+int Catalogue::RefreshSearchText(int64_t id) {
+  SqliteStatement& q = m_db->Kept(kRefreshSearchText);
+  q.Bind(1, id);
+  return q.Step();
 }
 
 CatalogueResult Catalogue::SetState(int64_t id, const std::string& state) {
@@ -381,21 +405,27 @@ CatalogueResult Catalogue::SetState(int64_t id, const std::string& state) {
 CatalogueResult Catalogue::SetNote(int64_t id, const std::string& note) {
   SqliteStatement q(m_db->handle, "UPDATE files SET note = ?1 WHERE id = ?2");
   q.Bind(1, note).Bind(2, id);
-  const int rc = q.Step();
+  int rc = q.Step();
+  if (rc == SQLITE_DONE)
+    rc = RefreshSearchText(id);
   return rc == SQLITE_DONE ? CatalogueResult{} : m_db->Failure(m_path, rc);
 }
 
 CatalogueResult Catalogue::AddTag(int64_t id, const std::string& tag) {
   SqliteStatement q(m_db->handle, "INSERT OR IGNORE INTO tags (file_id, tag) VALUES (?1, ?2)");
   q.Bind(1, id).Bind(2, tag);
-  const int rc = q.Step();
+  int rc = q.Step();
+  if (rc == SQLITE_DONE)
+    rc = RefreshSearchText(id);
   return rc == SQLITE_DONE ? CatalogueResult{} : m_db->Failure(m_path, rc);
 }
 
 CatalogueResult Catalogue::RemoveTag(int64_t id, const std::string& tag) {
   SqliteStatement q(m_db->handle, "DELETE FROM tags WHERE file_id = ?1 AND tag = ?2");
   q.Bind(1, id).Bind(2, tag);
-  const int rc = q.Step();
+  int rc = q.Step();
+  if (rc == SQLITE_DONE)
+    rc = RefreshSearchText(id);
   return rc == SQLITE_DONE ? CatalogueResult{} : m_db->Failure(m_path, rc);
 }
 

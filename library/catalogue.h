@@ -87,6 +87,8 @@ class Catalogue {
  private:
   struct Db;
   Catalogue(std::string path, std::unique_ptr<Db> db);
+  // SQLITE_DONE, or SQLite's error.
+  int RefreshSearchText(int64_t id);
   std::unique_ptr<Db> m_db;
   std::string m_path;
 };

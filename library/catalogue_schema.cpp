@@ -23,6 +23,7 @@ int CreateCatalogueTables(sqlite3* db) {
       "CREATE TABLE files ("
       "  id INTEGER PRIMARY KEY,"
       "  path BLOB NOT NULL UNIQUE,"
+      "  file_name TEXT NOT NULL,"
       "  size INTEGER NOT NULL,"
       "  mtime_ns INTEGER NOT NULL,"
       "  sha256 TEXT NOT NULL,"
@@ -37,7 +38,10 @@ int CreateCatalogueTables(sqlite3* db) {
       "  origin TEXT NOT NULL,"
       "  state TEXT NOT NULL,"
       "  damage TEXT NOT NULL,"
-      "  note TEXT NOT NULL DEFAULT '');"
+      "  note TEXT NOT NULL DEFAULT '',"
+      // What a search looks in (voice name, file name, note, tags), ASCII letters in lower case,
+      // kept up to date on every write so that a search reads one column a row.
+      "  search_text TEXT NOT NULL DEFAULT '');"
       "CREATE INDEX files_by_hash ON files (sha256);"
       "CREATE TABLE tags ("
       "  file_id INTEGER NOT NULL REFERENCES files (id) ON DELETE CASCADE,"

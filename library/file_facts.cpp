@@ -126,21 +126,7 @@ bool IsLibraryFileName(const std::string& path) {
 }
 
 bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
-  std::error_code ec;
-  const std::filesystem::path p = Utf8Path(path);
-  const auto status = std::filesystem::status(p, ec);
-  if (ec || !std::filesystem::is_regular_file(status))
-    return false;
-  stamp.size = std::filesystem::file_size(p, ec);
-  if (ec)
-    return false;
-  const auto time = std::filesystem::last_write_time(p, ec);
-  if (ec)
-    return false;
-  stamp.mtimeNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::file_clock::to_sys(time).time_since_epoch())
-                      .count();
-  return true;
+  return PlainFileSizeAndTime(path, stamp.size, stamp.mtimeNs);
 }
 
 bool ReadFileFacts(const std::string& path, LibraryEntry& entry, std::vector<uint8_t>& buffer,

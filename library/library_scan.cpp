@@ -1,10 +1,15 @@
 #include "library/library_scan.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "library/file_facts.h"
 #include "library/library_location.h"
+#include "platform/files/folder_walk.h"
+#include "platform/files/system_file.h"
 #include "platform/files/utf8_path.h"
 
 namespace {
@@ -23,9 +28,28 @@ class Scanner {
   Scanner(Catalogue& catalogue, int64_t now, ScanCounts& counts, const ScanNote& note)
       : m_catalogue(catalogue), m_now(now), m_counts(counts), m_note(note) {}
 
+  // What the catalogue holds below `folder`, kept small (a hash of each path, not the path): most
+  // files of a scan are found unchanged here, without a query each.
+  CatalogueResult Prefetch(const std::string& folder) {
+    m_known.clear();
+    CatalogueResult r = m_catalogue.EachBelow(folder, [this](const Catalogue::Seen& seen) {
+      m_known.push_back(Known{std::hash<std::string>{}(seen.path), seen.id, seen.size, seen.mtimeNs,
+                              seen.state == kStateMissing});
+    });
+    std::sort(m_known.begin(), m_known.end(),
+              [](const Known& a, const Known& b) { return a.pathHash < b.pathHash; });
+    return r;
+  }
+
   CatalogueResult File(const std::string& path, const FileStamp& stamp) {
     ++m_counts.seen;
+    if (KnownUnchanged(path, stamp)) {
+      ++m_counts.unchanged;
+      return {};
+    }
     const std::optional<Catalogue::Seen> seen = m_catalogue.SeenAt(path);
+    if (seen)
+      m_met.insert(seen->id);
     if (seen && seen->state != kStateMissing && seen->size == stamp.size &&
         seen->mtimeNs == stamp.mtimeNs) {
       ++m_counts.unchanged;
@@ -56,6 +80,7 @@ class Scanner {
     }
     if (CatalogueResult r = m_catalogue.Put(entry); !r.Ok())
       return r;
+    m_met.insert(entry.id);
     return CommitNowAndThen();
   }
 
@@ -63,8 +88,10 @@ class Scanner {
   CatalogueResult MarkGone(const std::string& folder) {
     std::vector<int64_t> gone;
     CatalogueResult r = m_catalogue.EachBelow(folder, [&](const Catalogue::Seen& seen) {
+      // A file met in this scan is there; only the others are looked for.
       FileStamp stamp;
-      if (seen.state != kStateMissing && !ReadFileStamp(seen.path, stamp))
+      if (seen.state != kStateMissing && !m_met.contains(seen.id) &&
+          !ReadFileStamp(seen.path, stamp))
         gone.push_back(seen.id);
     });
     for (size_t k = 0; r.Ok() && k < gone.size(); ++k)
@@ -74,6 +101,30 @@ class Scanner {
   }
 
  private:
+  struct Known {
+    size_t pathHash;
+    int64_t id;
+    uint64_t size;
+    int64_t mtimeNs;
+    bool missing;
+  };
+
+  // One entry of this path's hash, not missing, of the same size and time. Anything else (a
+  // second path of the same hash included) is looked up by its path.
+  bool KnownUnchanged(const std::string& path, const FileStamp& stamp) {
+    const size_t hash = std::hash<std::string>{}(path);
+    const auto range =
+        std::equal_range(m_known.begin(), m_known.end(), Known{hash, 0, 0, 0, false},
+                         [](const Known& a, const Known& b) { return a.pathHash < b.pathHash; });
+    if (range.second - range.first != 1)
+      return false;
+    const Known& known = *range.first;
+    if (known.missing || known.size != stamp.size || known.mtimeNs != stamp.mtimeNs)
+      return false;
+    m_met.insert(known.id);
+    return true;
+  }
+
   // A file met at a new path is one moved there when an entry of the same bytes has lost its file.
   int64_t MissingWithSameContent(const std::string& sha256) {
     CatalogueResult r;
@@ -100,13 +151,13 @@ class Scanner {
   const ScanNote& m_note;
   std::vector<uint8_t> m_buffer;
   size_t m_sinceCommit = 0;
+  // The entries whose files this scan met.
+  std::unordered_set<int64_t> m_met;
+  std::vector<Known> m_known;
 };
 
 CatalogueResult ScanOne(Scanner& scanner, const std::string& root, const ScanNote& note) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path rootPath = Utf8Path(root);
-  if (!fs::is_directory(rootPath, ec)) {
+  if (!IsFolder(root)) {
     FileStamp stamp;
     if (!ReadFileStamp(root, stamp)) {
       note(root, "No such file or folder");
@@ -114,27 +165,22 @@ CatalogueResult ScanOne(Scanner& scanner, const std::string& root, const ScanNot
     }
     return IsLibraryFileName(root) ? scanner.File(root, stamp) : CatalogueResult{};
   }
-  fs::recursive_directory_iterator it(rootPath, fs::directory_options::skip_permission_denied, ec);
-  if (ec)
-    note(root, ec.message());
-  for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
-    // Links are not followed: a linked file is catalogued where it really is.
-    if (it->is_symlink(ec) || !it->is_regular_file(ec))
-      continue;
-    const std::string path = Utf8PathText(it->path());
-    if (!IsLibraryFileName(path))
-      continue;
-    FileStamp stamp;
-    if (!ReadFileStamp(path, stamp))
-      continue;
-    if (CatalogueResult r = scanner.File(path, stamp); !r.Ok())
-      return r;
-  }
-  if (ec)
-    note(root, ec.message());
   std::string prefix = root;
   if (prefix.empty() || prefix.back() != kSeparator)
     prefix += kSeparator;
+  CatalogueResult failed = scanner.Prefetch(prefix);
+  if (!failed.Ok())
+    return failed;
+  WalkFolder(
+      root,
+      [&](const WalkedFile& walked) {
+        if (!failed.Ok() || !IsLibraryFileName(walked.path))
+          return;
+        failed = scanner.File(walked.path, FileStamp{walked.size, walked.mtimeNs});
+      },
+      [&note](const std::string& path, int error) { note(path, std::strerror(error)); });
+  if (!failed.Ok())
+    return failed;
   return scanner.MarkGone(prefix);
 }
 

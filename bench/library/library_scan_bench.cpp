@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
   const uint64_t bigBytes = MakeCollection(big, 10000);
   MakeCollection(small, 1000);
   std::printf("collection: 10000 files, %.1f MB (and one of 1000 files)\n", bigBytes / 1e6);
+  // Before any child is started: a child would print what is still buffered.
+  std::fflush(stdout);
 
   const std::string tamblo = TAMBLO_CLI_PATH;
   const std::string bigDb = (folder / "big.sqlite").string();
