@@ -42,6 +42,8 @@ constexpr ActionTexts kActionTexts[] = {
     {&FrameActions::viewPlay, "&Play", "Play the file the view shows through the audio output",
      "Play"},
     {&FrameActions::viewStop, "S&top", "Stop playing", "Stop"},
+    {&FrameActions::viewLibrary, "&Library\u2026",
+     "Show the library of dump files and WAV files: find, open, send, convert, tag", nullptr},
     {&FrameActions::transferSend, "&Send Sample to FZ", "Transfer a sound file to FZ", "Send"},
     {&FrameActions::transferGet, "&Get Sample from FZ", "Transfer a sound file from FZ", "Receive"},
     {&FrameActions::transferArchive, "&Receive Into Library\u2026",
@@ -71,11 +73,17 @@ struct MenuItem {
 };
 
 constexpr MenuItem kMenuItems[] = {
-    {"&File", &FrameActions::appExit},          {"&View", &FrameActions::viewToolbar},
-    {"&View", &FrameActions::viewStatusBar},    {"&View", &FrameActions::viewPlay},
-    {"&View", &FrameActions::viewStop},         {"&Transfer", &FrameActions::transferSend},
-    {"&Transfer", &FrameActions::transferGet},  {"&Transfer", &FrameActions::transferArchive},
-    {"&Transfer", &FrameActions::transferMidi}, {"&Transfer", &FrameActions::transferAudio},
+    {"&File", &FrameActions::appExit},
+    {"&View", &FrameActions::viewToolbar},
+    {"&View", &FrameActions::viewStatusBar},
+    {"&View", &FrameActions::viewPlay},
+    {"&View", &FrameActions::viewStop},
+    {"&View", &FrameActions::viewLibrary},
+    {"&Transfer", &FrameActions::transferSend},
+    {"&Transfer", &FrameActions::transferGet},
+    {"&Transfer", &FrameActions::transferArchive},
+    {"&Transfer", &FrameActions::transferMidi},
+    {"&Transfer", &FrameActions::transferAudio},
     {"&Help", &FrameActions::appAbout},
 };
 
@@ -86,6 +94,7 @@ struct Accelerator {
 };
 
 const Accelerator kAccelerators[] = {
+    {Qt::CTRL | Qt::Key_L, &FrameActions::viewLibrary},
     {Qt::CTRL | Qt::Key_N, &FrameActions::fileNew},
     {Qt::CTRL | Qt::Key_O, &FrameActions::fileOpen},
     {Qt::CTRL | Qt::Key_S, &FrameActions::fileSave},

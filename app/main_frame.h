@@ -31,6 +31,7 @@ struct FrameActions {
   QAction* viewStatusBar = nullptr;
   QAction* viewPlay = nullptr;
   QAction* viewStop = nullptr;
+  QAction* viewLibrary = nullptr;
   QAction* transferSend = nullptr;
   QAction* transferGet = nullptr;
   QAction* transferArchive = nullptr;

@@ -13,6 +13,7 @@
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
 #include "app/transfer_scope.h"
+#include "library/library_location.h"
 #include "platform/profile/profile.h"
 #include "session/gui_simulator.h"
 #include "session/gui_transfer.h"
@@ -65,6 +66,7 @@ int CTambloApp::ExitInstance() {
     m_playback->Stop();
   // The timer went with the main window.
   m_playbackTimer = nullptr;
+  m_library.reset();
   if (m_docTemplate) {
     if (Profile* profile = m_profile)
       m_recentFiles.WriteList(*profile);
@@ -86,6 +88,7 @@ void CTambloApp::ConnectCommands(CMainFrame& frame) {
   on(actions.transferAudio, [this] { OnTransferAudio(); });
   on(actions.viewPlay, [this] { OnViewPlay(); });
   on(actions.viewStop, [this] { OnViewStop(); });
+  on(actions.viewLibrary, [this] { OnViewLibrary(); });
   on(actions.fileNew, [this] { OnFileNew(); });
   on(actions.fileOpen, [this] { OnFileOpen(); });
   // The standard commands behind the program's own.
@@ -179,6 +182,29 @@ void CTambloApp::ShowOpenedFile(const std::string& path) {
 void CTambloApp::SendFile(const std::string& path) {
   PresetFileChoice dropped(Ui(), path);
   RunTransferThrough(kDirectionSend, dropped);
+}
+
+void CTambloApp::OnViewLibrary() {
+  if (!m_library)
+    m_library = std::make_unique<LibraryWindow>(
+        *this, m_libraryPath.empty() ? DefaultLibraryPath() : m_libraryPath);
+  m_library->show();
+  m_library->raise();
+  m_library->activateWindow();
+}
+
+void CTambloApp::OpenLibraryFile(const std::string& path) {
+  if (m_docTemplate && m_docTemplate->OpenDocumentFile(path))
+    ShowOpenedFile(path);
+  if (QWidget* window = MainWindow()) {
+    window->raise();
+    window->activateWindow();
+  }
+}
+
+void CTambloApp::SendLibraryFile(const std::string& path) {
+  if (!IsTransferRunning())
+    SendFile(path);
 }
 
 void CTambloApp::OnTransferMidi() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/library_window.h"
 #include "app/main_frame.h"
 #include "app/qt_user_interface.h"
 #include "app/recent_file_list.h"
@@ -28,7 +29,7 @@ struct CommandLineInfo {
   std::optional<std::string> fileName;
 };
 
-class CTambloApp : public FrameOwner {
+class CTambloApp : public FrameOwner, public LibraryWindowOwner {
  public:
   CTambloApp();
   ~CTambloApp();
@@ -78,6 +79,14 @@ class CTambloApp : public FrameOwner {
   void OnAppExit();
 
   void SendFile(const std::string& path) override;
+  // View > Library... (Ctrl+L): the Library window, made the first time, over the catalogue given
+  // by SetLibraryPath (the user's default one until then).
+  void OnViewLibrary();
+  void SetLibraryPath(std::string path) { m_libraryPath = std::move(path); }
+  LibraryWindow* Library() const { return m_library.get(); }
+  // The Library window's Open shows the file as File > Open does; its Send sends it as a drop does.
+  void OpenLibraryFile(const std::string& path) override;
+  void SendLibraryFile(const std::string& path) override;
   void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
   const CDumpTransfer& Transfer() const { return m_transfer.Transfer(); }
 
@@ -120,6 +129,8 @@ class CTambloApp : public FrameOwner {
   // The Send and Get, and the file opened last that the next Send offers.
   GuiTransfer m_transfer;
   GuiArchive m_archive;
+  std::string m_libraryPath;
+  std::unique_ptr<LibraryWindow> m_library;
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
   RecentFileList m_recentFiles{4};
   GuiSimulator* m_simulator = nullptr;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "files/file_endpoint.h"
+#include "files/file_summary.h"
 #include "library/file_facts.h"
 #include "library/library_scan.h"
 #include "platform/clock/cancel_request.h"
@@ -201,6 +202,17 @@ std::vector<std::string> LibraryBrowser::ConvertToWav(const std::vector<int64_t>
                       (ui.Messages().empty() ? std::string("not converted") : ui.Messages()));
   }
   return lines;
+}
+
+bool LibraryBrowser::ReadWaveform(const LibraryEntry& entry, WaveformPeaks& peaks) {
+  if (entry.state != kStateOk || (entry.kind != kKindVoice && entry.kind != kKindWav))
+    return false;
+  FileSummary summary;
+  std::string error;
+  if (!ReadFileSummary(entry.path, summary, error) || !summary.voice)
+    return false;
+  peaks = std::move(summary.peaks);
+  return true;
 }
 
 std::string LibraryBrowser::FolderOf(const LibraryEntry& entry) {

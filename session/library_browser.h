@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/waveform_columns.h"
 #include "library/catalogue.h"
 #include "library/library_entry.h"
 #include "session/library_columns.h"
@@ -49,6 +50,9 @@ class LibraryBrowser {
   // is not replaced: NAME-1.wav, ...), through the same engine as tamblo convert. The lines to
   // show: one a file, written or why not.
   std::vector<std::string> ConvertToWav(const std::vector<int64_t>& ids, const std::string& folder);
+  // The waveform of a voice (a voice dump or a WAV file) as the main view draws it. False for
+  // anything else or a file that can no longer be read.
+  static bool ReadWaveform(const LibraryEntry& entry, WaveformPeaks& peaks);
   // The folder that holds the entry's file, for the file manager.
   static std::string FolderOf(const LibraryEntry& entry);
   // The entry of an id, or null.

@@ -37,6 +37,7 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsAndTheirTexts) {
       {"&View", "&Status Bar", a.viewStatusBar},
       {"&View", "&Play", a.viewPlay, "Space"},
       {"&View", "S&top", a.viewStop, "Esc"},
+      {"&View", "&Library\u2026", a.viewLibrary, "Ctrl+L"},
       {"&Transfer", "&Send Sample to FZ", a.transferSend},
       {"&Transfer", "&Get Sample from FZ", a.transferGet},
       {"&Transfer", "&Receive Into Library\u2026", a.transferArchive},
@@ -54,7 +55,7 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsAndTheirTexts) {
     EXPECT_EQ(found[i].menu, expected[i].menu);
     EXPECT_EQ(found[i].item, expected[i].item);
     EXPECT_EQ(found[i].action, expected[i].action);
-    // The program's own commands have no keys; playback's have one each.
+    // The program's own commands have no keys; playback's have one each, the Library window Ctrl+L.
     EXPECT_EQ(Plain(QKeySequence::listToString(found[i].action->shortcuts())), expected[i].keys);
   }
   struct Prompt {

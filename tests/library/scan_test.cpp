@@ -140,7 +140,10 @@ TEST_F(Scan, AddsReadsOnlyWhatChangedFindsMovedFilesAndMarksGoneOnes) {
   const std::string copy = Put("disk1/copy.fzv", voice);
   Put("disk1/notes.txt", {'x'});
   Put("disk1/damaged.fze", {1, 2, 3});
-  fs::create_symlink(m_files.Path() / "disk1" / "a.fzv", m_files.Path() / "disk1" / "link.fzv");
+  // Where the system makes links (not under wine).
+  std::error_code noLinks;
+  fs::create_symlink(m_files.Path() / "disk1" / "a.fzv", m_files.Path() / "disk1" / "link.fzv",
+                     noLinks);
 
   ScanCounts first = Run("disk1");
   EXPECT_EQ(first.seen, 4u);  // neither the text file nor the link
