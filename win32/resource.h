@@ -10,6 +10,8 @@
 #define IDD_AUDIO_SEND 134
 // The output device that Play and Listen use.
 #define IDD_AUDIO_OUTPUT 136
+// The Library window's Tag question.
+#define IDD_LIBRARY_TAG 138
 
 #define IDC_MIDI_IN 1001
 #define IDC_MIDI_OUT 1002
@@ -29,6 +31,17 @@
 #define IDC_AUDIO_OUTPUT_NOTE 1021
 // The view's play button.
 #define IDC_VIEW_PLAY 1030
+// The Library window's parts.
+#define IDC_LIBRARY_SEARCH 1040
+#define IDC_LIBRARY_LIST 1041
+#define IDC_LIBRARY_WAVEFORM 1042
+#define IDC_LIBRARY_STATUS 1043
+#define IDC_LIBRARY_OPEN 1044
+#define IDC_LIBRARY_SEND 1045
+#define IDC_LIBRARY_CONVERT 1046
+#define IDC_LIBRARY_REVEAL 1047
+#define IDC_LIBRARY_TAG 1048
+#define IDC_LIBRARY_TAGS 1049
 
 #define ID_TRANSFER_SEND 32775
 #define ID_TRANSFER_GET 32776
@@ -40,6 +53,7 @@
 #define ID_TRANSFER_AUDIO 32781
 // The timer that moves the playhead while something plays.
 #define IDT_PLAYBACK 1
+#define ID_VIEW_LIBRARY 32782
 
 #define ID_FILE_NEW 57600
 #define ID_FILE_OPEN 57601

@@ -1,5 +1,6 @@
 #include "win32/tambloapp.h"
 
+#include "library/library_location.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
@@ -73,7 +74,10 @@ bool PumpMessage(MSG& msg, bool wait) {
   if (progress && IsDialogMessageW(progress, &msg))
     return true;
   CMainFrame* frame = theApp.MainFrame();
+  // The main window's keys in the main window only: the Library window's search field keeps its
+  // own Ctrl+C and Ctrl+V.
   if (frame && frame->Window() && !theApp.IsTransferRunning() &&
+      (msg.hwnd == frame->Window() || IsChild(frame->Window(), msg.hwnd)) &&
       TranslateAcceleratorW(frame->Window(), frame->Accelerators(), &msg))
     return true;
   TranslateMessage(&msg);
@@ -97,6 +101,8 @@ int CTambloApp::Run() {
   MSG msg{};
   while (PumpMessage(msg, true)) {
   }
+  // The main window has gone: the Library window goes with it.
+  m_library.reset();
   return static_cast<int>(msg.wParam);
 }
 
@@ -131,6 +137,9 @@ void CTambloApp::OnCommand(UINT id) {
       break;
     case ID_FILE_OPEN:
       OnFileOpen();
+      break;
+    case ID_VIEW_LIBRARY:
+      OnViewLibrary();
       break;
     default:
       // The other standard keys (save, undo, cut, copy, paste, the panes) do nothing here.
@@ -265,6 +274,23 @@ void CTambloApp::OnFileNew() {
   m_transfer.OfferToNextSend("");
   if (m_frame)
     m_frame->View().Show(EmptyViewContent());
+}
+
+void CTambloApp::OnViewLibrary() {
+  if (!m_library)
+    m_library = std::make_unique<LibraryWindow>(*this, DefaultLibraryPath());
+  m_library->Show();
+}
+
+void CTambloApp::OpenLibraryFile(const std::string& path) {
+  ShowFile(path);
+  if (m_frame && m_frame->Window())
+    SetForegroundWindow(m_frame->Window());
+}
+
+void CTambloApp::SendLibraryFile(const std::string& path) {
+  if (!m_transferRunning)
+    SendFile(path);
 }
 
 void CTambloApp::OnFileOpen() {

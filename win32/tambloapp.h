@@ -13,6 +13,7 @@
 #include "session/gui_playback.h"
 #include "session/gui_transfer.h"
 #include "transfer/dump_transfer.h"
+#include "win32/library_window.h"
 #include "win32/main_frame.h"
 
 class GuiSimulator;
@@ -20,7 +21,7 @@ class MidiServices;
 class Profile;
 class UserInterface;
 
-class CTambloApp : public FrameOwner {
+class CTambloApp : public FrameOwner, public LibraryWindowOwner {
  public:
   // False when the application must end at once (the main window could not be made).
   bool InitInstance(const std::optional<std::string>& fileName, int showCommand);
@@ -56,6 +57,12 @@ class CTambloApp : public FrameOwner {
   void OnViewStop();
   void OnFileNew();
   void OnFileOpen();
+  // View > Library... (Ctrl+L): the Library window over the user's catalogue, made the first time.
+  void OnViewLibrary();
+  // Its Open shows the file as File > Open does; its Send sends it as a drop does.
+  void OpenLibraryFile(const std::string& path) override;
+  void SendLibraryFile(const std::string& path) override;
+  LibraryWindow* Library() { return m_library.get(); }
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
   void SetSimulator(GuiSimulator* simulator) { m_simulator = simulator; }
@@ -76,6 +83,7 @@ class CTambloApp : public FrameOwner {
   // The Send and Get, and the file opened last that the next Send offers.
   GuiTransfer m_transfer;
   GuiArchive m_archive;
+  std::unique_ptr<LibraryWindow> m_library;
   std::optional<CMainFrame> m_frame;
   GuiSimulator* m_simulator = nullptr;
   std::unique_ptr<GuiPlayback> m_playback;

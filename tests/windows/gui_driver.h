@@ -106,6 +106,30 @@ inline bool StartProgram(const std::wstring& program, const std::wstring& argume
   return true;
 }
 
+// Runs a program to its end (tamblo.exe beside the GUI's, say). Its exit status, or -1.
+inline int RunToEnd(const std::wstring& program, const std::wstring& arguments,
+                    const std::wstring& folder) {
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup, &process))
+    return -1;
+  DWORD status = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(status);
+}
+
+// tamblo.exe, beside tamblo-gui.exe.
+inline std::wstring CommandLineProgramBeside(const std::wstring& gui) {
+  const size_t slash = gui.find_last_of(L"\\/");
+  return (slash == std::wstring::npos ? L"" : gui.substr(0, slash + 1)) + L"tamblo.exe";
+}
+
 // The text of a message box, as its static control holds it.
 inline std::wstring MessageTextOf(HWND box) {
   constexpr int kMessageBoxTextId = 0xFFFF;

@@ -41,6 +41,10 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   g_folder = argv[2];
+  // A catalogue of this run's own, for the Library window.
+  const std::wstring localData = g_folder + L"\\localdata";
+  CreateDirectoryW(localData.c_str(), nullptr);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", localData.c_str());
   PROCESS_INFORMATION process{};
   if (!StartProgram(argv[1], L"--simulator --sim-paced", g_folder, process))
     return 1;
@@ -289,6 +293,19 @@ int wmain(int argc, wchar_t** argv) {
   }
   Focus(frame);
   Press(VK_ESCAPE);
+
+  // The Library window over what this run received and sent, the received voice selected.
+  RunToEnd(CommandLineProgramBeside(argv[1]), L"library scan \"" + g_folder + L"\"", g_folder);
+  Focus(frame);
+  Chord(VK_CONTROL, 'L');
+  HWND shelf = nullptr;
+  if (WaitFor([&] { return (shelf = FindWindowW(L"LibraryWindow", L"Library")) != nullptr; })) {
+    Focus(shelf);
+    Press(VK_DOWN);
+    Press(VK_DOWN);  // the voice, after duet.wav
+    Shot(L"library");
+    PostMessageW(shelf, WM_CLOSE, 0, 0);
+  }
 
   PostMessageW(frame, WM_CLOSE, 0, 0);
   WaitForSingleObject(process.hProcess, kPatienceMs);

@@ -325,6 +325,55 @@ int wmain(int argc, wchar_t** argv) {
   } else {
     Check(false, "tamblo-gui.exe starts with a file to open");
   }
+  // The Library window over a catalogue of its own (the Get's file among the files scanned), with
+  // Ctrl+L: its list shows them, the search field filters as one types, the main window keeps
+  // its size.
+  const std::wstring localData = folder + L"\\localdata";
+  CreateDirectoryW(localData.c_str(), nullptr);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", localData.c_str());
+  Check(
+      RunToEnd(CommandLineProgramBeside(program), L"library scan \"" + folder + L"\"", folder) == 0,
+      "tamblo.exe library scan catalogues the folder");
+  PROCESS_INFORMATION library{};
+  if (StartProgram(program, L"--simulator", folder, library)) {
+    HWND window = nullptr;
+    WaitFor([&] { return (window = FindWindowW(L"CMainFrame", L"tamblo")) != nullptr; });
+    HWND shelf = nullptr;
+    if (window) {
+      RECT before{};
+      GetWindowRect(window, &before);
+      Focus(window);
+      Chord(VK_CONTROL, 'L');
+      Check(WaitFor([&] { return (shelf = FindWindowW(L"LibraryWindow", L"Library")) != nullptr; }),
+            "Ctrl+L opens the Library window");
+      RECT after{};
+      GetWindowRect(window, &after);
+      Check(EqualRect(&before, &after) != FALSE, "the main window keeps its place and size");
+    }
+    if (shelf) {
+      const HWND list = FindWindowExW(shelf, nullptr, WC_LISTVIEWW, nullptr);
+      const HWND search = FindWindowExW(shelf, nullptr, L"EDIT", nullptr);
+      const auto rows = [&] { return list ? ListView_GetItemCount(list) : -1; };
+      const int all = rows();
+      std::printf("    library rows: %d\n", all);
+      Check(all >= 2, "the Library window lists the catalogued files");
+      SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"no such name"));
+      Check(WaitFor([&] { return rows() == 0; }),
+            "typing a search that matches nothing empties it");
+      SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      Check(WaitFor([&] { return rows() == 1; }), "typing the Get's file name leaves that file");
+      SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+      Check(WaitFor([&] { return rows() == all; }), "clearing the search shows every file again");
+    }
+    if (window)
+      PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(library.hProcess, kPatienceMs) != WAIT_OBJECT_0)
+      TerminateProcess(library.hProcess, 1);
+    CloseHandle(library.hThread);
+    CloseHandle(library.hProcess);
+  } else {
+    Check(false, "tamblo-gui.exe starts for the Library window");
+  }
   std::printf("%s\n", g_failures == 0 ? "passed" : "failed");
   std::fclose(stdout);
   return g_failures == 0 ? 0 : 1;
