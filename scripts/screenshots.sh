@@ -13,14 +13,15 @@ out="${1:-out/screenshots}"
 build_dir="${BUILD_DIR:-build}"
 ./scripts/install-deps.sh
 ./scripts/build.sh >/dev/null
-cmake --build "$build_dir" --target tamblo_screenshots >/dev/null
+cmake --build "$build_dir" --target tamblo_screenshots tamblo_library_screenshots >/dev/null
 mkdir -p "$out"
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   openbox >/dev/null 2>&1 &
   wm=$!
   sleep 1
-  "$0" "$1"
+  "$0" "$1" && "$2" "$1"
   status=$?
   kill $wm
-  exit $status' "$build_dir/tests/app/tamblo_screenshots" "$out"
+  exit $status' "$build_dir/tests/app/tamblo_screenshots" "$out" \
+  "$build_dir/tests/app/tamblo_library_screenshots"
