@@ -145,6 +145,9 @@ TEST_F(Scan, AddsReadsOnlyWhatChangedFindsMovedFilesAndMarksGoneOnes) {
   fs::create_symlink(m_files.Path() / "disk1" / "a.fzv", m_files.Path() / "disk1" / "link.fzv",
                      noLinks);
 
+  // A time set, not the one the writing left: set again the same way later, it is the same.
+  const fs::file_time_type time = fs::last_write_time(a) - std::chrono::hours(1);
+  fs::last_write_time(a, time);
   ScanCounts first = Run("disk1");
   EXPECT_EQ(first.seen, 4u);  // neither the text file nor the link
   EXPECT_EQ(first.added, 4u);
@@ -156,7 +159,6 @@ TEST_F(Scan, AddsReadsOnlyWhatChangedFindsMovedFilesAndMarksGoneOnes) {
   EXPECT_EQ(At(a).origin, kOriginFound);
 
   // Same size and time: not read again, so not even a change of content is seen.
-  const fs::file_time_type time = fs::last_write_time(a);
   Bytes other = voice;
   other[5000] ^= 0xFF;
   WriteWholeFile(a, other);
