@@ -11,11 +11,14 @@
 #include "cli/commands.h"
 #include "cli/output_file.h"
 #include "cli/sim_dump_choice.h"
+#include "library/catalogue.h"
 #include "platform/clock/local_time.h"
 #include "platform/console/signal_cancel.h"
 #include "platform/files/system_file.h"
 #include "platform/files/utf8_path.h"
 #include "session/archive.h"
+#include "session/archive_index.h"
+#include "session/catalogue_archive_index.h"
 #include "sim/simulator_session.h"
 
 namespace {
@@ -68,6 +71,19 @@ int RunArchiveCommand(const GlobalOptions& options, const ArchiveArguments& argu
   if (!MakeFolderForOutput(arguments.folder))
     return kExitFailed;
 
+  // What is received goes into the library too; a catalogue that cannot be written stops the
+  // archive before it waits for the first dump.
+  CatalogueResult opened;
+  const std::unique_ptr<Catalogue> catalogue =
+      Catalogue::Open(LibraryFileOf(options), CatalogueAccess::kWrite, opened);
+  if (!catalogue) {
+    PrintCliError(opened.text);
+    return kExitFailed;
+  }
+  const std::unique_ptr<ArchiveIndex> index = MakeCatalogueArchiveIndex(
+      *catalogue, [] { return static_cast<int64_t>(std::time(nullptr)); }, {},
+      MakeFolderArchiveIndex(arguments.folder));
+
   CommandSession session(options, console, &cancel);
   if (const int status = session.Begin(); status != kExitOk)
     return status;
@@ -76,6 +92,7 @@ int RunArchiveCommand(const GlobalOptions& options, const ArchiveArguments& argu
   archive.count = arguments.count;
   archive.idleMs = static_cast<uint64_t>(arguments.idleSeconds * 1000);
   archive.keepDuplicates = arguments.keepDuplicates;
+  archive.index = index.get();
   archive.localNow = [] { return LocalTime(std::time(nullptr)); };
   if (SimulatorSession* sim = session.Simulator()) {
     archive.simulated = &sim->Sampler();
@@ -113,6 +130,7 @@ void RegisterArchiveCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   AddYesOption(*sub, options);
   AddSimulatorOptions(*sub, options, SimulatorUse::kGet);
   AddLogOption(*sub, options);
+  AddLibraryOption(*sub, options);
   sub->callback(
       [&options, &exitStatus, arguments] { exitStatus = RunArchiveCommand(options, *arguments); });
 }

@@ -9,8 +9,12 @@ namespace {
 class CatalogueArchiveIndex : public ArchiveIndex {
  public:
   CatalogueArchiveIndex(Catalogue& catalogue, std::function<int64_t()> now,
-                        std::function<void(const std::string&)> added)
-      : m_catalogue(catalogue), m_now(std::move(now)), m_added(std::move(added)) {}
+                        std::function<void(const std::string&)> added,
+                        std::unique_ptr<ArchiveIndex> alsoHeld)
+      : m_catalogue(catalogue),
+        m_now(std::move(now)),
+        m_added(std::move(added)),
+        m_alsoHeld(std::move(alsoHeld)) {}
 
   std::string FindByHash(const Sha256Digest& hash) override {
     CatalogueResult result;
@@ -21,10 +25,14 @@ class CatalogueArchiveIndex : public ArchiveIndex {
           stamp.mtimeNs == e.mtimeNs)
         return e.path;
     }
-    return "";
+    return m_alsoHeld ? m_alsoHeld->FindByHash(hash) : "";
   }
 
-  bool Add(const std::string& path, const Sha256Digest&, std::string& error) override {
+  bool Add(const std::string& path, const Sha256Digest& hash, std::string& error) override {
+    if (m_alsoHeld) {
+      std::string ignored;
+      m_alsoHeld->Add(path, hash, ignored);
+    }
     LibraryEntry entry;
     const CatalogueResult result =
         AddFileToCatalogue(m_catalogue, path, kOriginArchived, m_now(), entry);
@@ -41,12 +49,14 @@ class CatalogueArchiveIndex : public ArchiveIndex {
   Catalogue& m_catalogue;
   std::function<int64_t()> m_now;
   std::function<void(const std::string&)> m_added;
+  std::unique_ptr<ArchiveIndex> m_alsoHeld;
 };
 
 }  // namespace
 
 std::unique_ptr<ArchiveIndex> MakeCatalogueArchiveIndex(
     Catalogue& catalogue, std::function<int64_t()> now,
-    std::function<void(const std::string& path)> added) {
-  return std::make_unique<CatalogueArchiveIndex>(catalogue, std::move(now), std::move(added));
+    std::function<void(const std::string& path)> added, std::unique_ptr<ArchiveIndex> alsoHeld) {
+  return std::make_unique<CatalogueArchiveIndex>(catalogue, std::move(now), std::move(added),
+                                                 std::move(alsoHeld));
 }

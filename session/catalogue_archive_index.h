@@ -13,7 +13,10 @@
 class Catalogue;
 
 // `catalogue` outlives the index. `now` gives the time an entry is added (seconds since 1970);
-// `added` is told of each file catalogued (a window's table grows with it).
+// `added` is told of each file catalogued (a window's table grows with it). `alsoHeld`, when
+// given, is asked what the catalogue does not know (the archive folder's own files, catalogued
+// or not) and told of every file added.
 std::unique_ptr<ArchiveIndex> MakeCatalogueArchiveIndex(
     Catalogue& catalogue, std::function<int64_t()> now,
-    std::function<void(const std::string& path)> added = {});
+    std::function<void(const std::string& path)> added = {},
+    std::unique_ptr<ArchiveIndex> alsoHeld = nullptr);

@@ -88,7 +88,7 @@ _tamblo() {
     [[ $command == devices ]] && options+=" --choose-in --choose-out --audio --choose-audio"
     [[ $command == play ]] && options+=" --from --audio-out"
     [[ $command == info ]] && options+=" --picture"
-    [[ $command == library ]] && options+=" --library"
+    [[ $command == library || $command == archive ]] && options+=" --library"
     [[ $action == list || $action == search || $action == show ]] && options+=" --json"
     [[ $action == search ]] && options+=" --kind --tag"
     [[ $command == convert ]] && options+=" --into"

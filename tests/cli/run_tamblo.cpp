@@ -99,10 +99,13 @@ std::unique_ptr<RunningTamblo> StartProgram(const std::string& program,
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     // The caller's own simulator setting must not leak into the run.
-    if (entry.rfind("TAMBLO_SIMULATOR=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+    if (entry.rfind("TAMBLO_SIMULATOR=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+        entry.rfind("XDG_DATA_HOME=", 0) != 0)
       envStrings.push_back(entry);
   }
   envStrings.push_back("XDG_CONFIG_HOME=" + configHome);
+  // The library's catalogue (an archive adds to it) beside the profile, not in the user's own.
+  envStrings.push_back("XDG_DATA_HOME=" + configHome + "/data");
   for (const std::string& setting : env) {
     const std::string name = setting.substr(0, setting.find('='));
     std::erase_if(envStrings, [&name](const std::string& entry) {

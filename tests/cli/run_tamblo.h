@@ -15,7 +15,7 @@ struct TambloRun {
 };
 
 // `env` holds "NAME=value" settings, each in place of the caller's NAME, and bare "NAME"s, each
-// taken out of the environment. XDG_CONFIG_HOME is `configHome`.
+// taken out of the environment. XDG_CONFIG_HOME is `configHome`, XDG_DATA_HOME `configHome`/data.
 TambloRun RunTamblo(const std::vector<std::string>& args, const std::string& folder,
                     const std::string& configHome, const std::vector<std::string>& env = {});
 // The same for another program of the build.

@@ -155,6 +155,35 @@ TEST_F(LibraryCli, ACatalogueFileThatIsNotOursIsRefusedAndLeftAsItWas) {
   }
 }
 
+TEST_F(LibraryCli, TheArchiveCataloguesWhatItReceivesAndKnowsWhatTheLibraryHolds) {
+  ASSERT_EQ(Run({"--simulator", "--yes", "archive", "got", "--count", "2", "--sim-dump",
+                 "disk/sine.fzv", "--sim-dump", "effect"})
+                .status,
+            0);
+  const QJsonArray archived = Json({"library", "search", "", "--tag", ""});
+  std::vector<std::string> origins;
+  for (const auto& e : archived)
+    origins.push_back(e.toObject()["origin"].toString().toStdString());
+  EXPECT_EQ(Names(archived).size(), 2u);
+  EXPECT_EQ(origins, (std::vector<std::string>{"archived", "archived"}));
+
+  // Known to the library, wherever it is: not written again into another folder either.
+  ASSERT_EQ(Run({"library", "scan", "disk"}).status, 0);
+  const TambloRun again = Run(
+      {"--simulator", "--yes", "archive", "other", "--count", "1", "--sim-dump", "disk/kit.fzb"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("Already held in \"" + fs::absolute(File("disk/kit.fzb")).string()),
+            std::string::npos)
+      << again.out;
+  EXPECT_TRUE(fs::is_empty(File("other")));
+
+  // A catalogue that cannot be used stops the archive before it waits for anything.
+  WriteWholeFile(m_library, {'x'});
+  const TambloRun refused = Run({"--simulator", "--yes", "archive", "third", "--count", "1"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("is not a tamblo library"), std::string::npos) << refused.err;
+}
+
 TEST_F(LibraryCli, TheDefaultCatalogueIsInTheUsersDataFolder) {
   m_withLibrary = false;
   const std::string data = m_config.File("data");
