@@ -273,3 +273,24 @@ TEST(CliOnWindows, AnArgumentThatStartsWithASlashIsAPath) {
 }
 
 }  // namespace
+
+// The library keeps a non-ASCII path as the file's own name: scanned, shown, tagged and found by
+// it, and printed back in UTF-8.
+TEST(CliOnWindows, TheLibraryCataloguesNonAsciiPathsAndGivesThemBack) {
+  TempDir dir;
+  const std::string folder = dir.File(kNonAscii);
+  ASSERT_TRUE(CreateDirectoryW(WidePath(folder).c_str(), nullptr));
+  const std::string voice = folder + "\\" + kNonAscii + ".fzv";
+  ASSERT_EQ(RunTamblo(dir, {"--yes", "--simulator", "get", voice}).status, 0u);
+  const std::string library = dir.File("library.sqlite");
+  const ProgramRun scan = RunTamblo(dir, {"library", "scan", folder, "--library", library});
+  EXPECT_EQ(scan.status, 0u) << scan.err;
+  EXPECT_NE(scan.out.find("1 files: 1 added"), std::string::npos) << scan.out;
+  EXPECT_EQ(RunTamblo(dir, {"library", "tag", voice, "gig", "--library", library}).status, 0u);
+  const ProgramRun show = RunTamblo(dir, {"library", "show", voice, "--library", library});
+  EXPECT_EQ(show.status, 0u) << show.err;
+  EXPECT_NE(show.out.find("file:          " + voice), std::string::npos) << show.out;
+  const ProgramRun found =
+      RunTamblo(dir, {"library", "search", "", "--tag", "gig", "--library", library});
+  EXPECT_NE(found.out.find(voice), std::string::npos) << found.out;
+}
