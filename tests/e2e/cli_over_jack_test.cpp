@@ -400,6 +400,14 @@ TEST_F(CliOverJack, ArchiveTakesTwentyDumpsInARowAndKeepsOneCutOffAsPartial) {
   EXPECT_TRUE(out.back().starts_with("Archive: 20 received, 0 duplicates, 1 failed; "))
       << out.back();
   EXPECT_NE(run.err.find("Time out, try again\n"), std::string::npos) << run.err;
+  // Each file received is in the library, as archived; the partial one is not.
+  const TambloRun listed = Tamblo({"library", "list", "--json"});
+  size_t archived = 0;
+  for (size_t at = 0; (at = listed.out.find("\"origin\": \"archived\"", at)) != std::string::npos;
+       ++at)
+    ++archived;
+  EXPECT_EQ(archived, 20u) << listed.out;
+  EXPECT_EQ(listed.out.find("CUT"), std::string::npos) << listed.out;
 }
 
 // The sampler's user takes a while to press SAVE EXEC: the console says it is waiting, once.
