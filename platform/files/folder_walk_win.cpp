@@ -11,7 +11,7 @@ void WalkFolderNamed(const std::string& path, const std::function<void(const Wal
                      const std::function<void(const std::string&, int)>& problem, bool top,
                      bool& opened) {
   WIN32_FIND_DATAW found{};
-  const std::wstring pattern = WidePath(path) + L"\\*";
+  const std::wstring pattern = FileSystemPath(path + "\\*");
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                  nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) {

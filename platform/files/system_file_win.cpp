@@ -244,7 +244,7 @@ int RemoveFile(const std::string& path) {
 
 bool PlainFileSizeAndTime(const std::string& path, uint64_t& size, int64_t& mtimeNs) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) ||
+  if (!GetFileAttributesExW(FileSystemPath(path).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
     return false;
   size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
