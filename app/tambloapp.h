@@ -82,7 +82,10 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   // View > Library... (Ctrl+L): the Library window, made the first time, over the catalogue given
   // by SetLibraryPath (the user's default one until then).
   void OnViewLibrary();
-  void SetLibraryPath(std::string path) { m_libraryPath = std::move(path); }
+  void SetLibraryPath(std::string path) {
+    m_archive.SetLibraryPath(path);
+    m_libraryPath = std::move(path);
+  }
   LibraryWindow* Library() const { return m_library.get(); }
   // The Library window's Open shows the file as File > Open does; its Send sends it as a drop does.
   void OpenLibraryFile(const std::string& path) override;

@@ -2,12 +2,17 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "library/catalogue.h"
+#include "library/library_location.h"
 #include "platform/clock/local_time.h"
 #include "platform/files/utf8_path.h"
 #include "platform/ui/user_interface.h"
 #include "session/archive.h"
+#include "session/archive_index.h"
+#include "session/catalogue_archive_index.h"
 #include "session/gui_simulator.h"
 #include "session/opened_file.h"
 #include "session/transfer_commands.h"
@@ -53,8 +58,22 @@ std::optional<TransferView> GuiArchive::Run(UserInterface& ui, CancelRequest& ca
     return std::nullopt;
   m_folder = folder;
 
+  // What arrives goes into the library too: its window, when open, grows with it.
+  CatalogueResult opened;
+  const std::unique_ptr<Catalogue> catalogue =
+      Catalogue::Open(m_libraryPath.empty() ? DefaultLibraryPath() : m_libraryPath,
+                      CatalogueAccess::kWrite, opened);
+  if (!catalogue) {
+    ui.ShowMessage(opened.text);
+    return std::nullopt;
+  }
+  const std::unique_ptr<ArchiveIndex> index = MakeCatalogueArchiveIndex(
+      *catalogue, [] { return static_cast<int64_t>(std::time(nullptr)); }, {},
+      MakeFolderArchiveIndex(folder));
+
   ArchiveOptions options;
   options.folder = folder;
+  options.index = index.get();
   options.oneProgressWindow = true;
   options.localNow = [] { return LocalTime(std::time(nullptr)); };
   if (simulator) {

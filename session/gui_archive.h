@@ -28,7 +28,11 @@ class GuiArchive {
                                   GuiSimulator* simulator, const StatusLine& status);
 
   const std::string& LastFolder() const { return m_folder; }
+  // The library the archive adds what it receives to (the user's default one until then); one
+  // that cannot be written is said and nothing is received.
+  void SetLibraryPath(std::string path) { m_libraryPath = std::move(path); }
 
  private:
   std::string m_folder;
+  std::string m_libraryPath;
 };
