@@ -294,15 +294,17 @@ int wmain(int argc, wchar_t** argv) {
   Focus(frame);
   Press(VK_ESCAPE);
 
-  // The Library window over what this run received and sent, the received voice selected.
+  // The Library window over what this run received and sent.
   RunToEnd(CommandLineProgramBeside(argv[1]), L"library scan \"" + g_folder + L"\"", g_folder);
   Focus(frame);
   Chord(VK_CONTROL, 'L');
   HWND shelf = nullptr;
   if (WaitFor([&] { return (shelf = FindWindowW(L"LibraryWindow", L"Library")) != nullptr; })) {
+    // The search narrowed to the Get's voice, selected: its waveform under the table.
+    const HWND search = FindWindowExW(shelf, nullptr, L"EDIT", nullptr);
+    SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"voice.fzv"));
     Focus(shelf);
     Press(VK_DOWN);
-    Press(VK_DOWN);  // the voice, after duet.wav
     Shot(L"library");
     PostMessageW(shelf, WM_CLOSE, 0, 0);
   }
