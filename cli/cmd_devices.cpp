@@ -116,7 +116,9 @@ int RunDevices(const GlobalOptions& options, const StoredChoice& choice) {
     return kExitUsage;
   }
   CommandSession session(options, ConsoleOptions{});
-  if (const int status = session.Begin(); status != kExitOk)
+  // Storing a choice needs the profile whatever is listed.
+  const auto use = storing ? CommandSession::Use::kTransfer : CommandSession::Use::kListing;
+  if (const int status = session.Begin(use); status != kExitOk)
     return status;
   if (storing) {
     if (const int status = StoreChoice(choice, session.StoredProfile()); status != kExitOk)
@@ -124,7 +126,8 @@ int RunDevices(const GlobalOptions& options, const StoredChoice& choice) {
   }
   // Begin has loaded the system's services unless the simulator stands in for them.
   std::string error;
-  SystemServices* system = session.Simulator() ? nullptr : GetSystemServices(error);
+  SystemServices* system =
+      session.Simulator() ? nullptr : GetSystemServices(error, ProfileModule::kWhenAsked);
   std::function<bool(const std::string&)> isBridge;
   if (system)
     isBridge = [system](const std::string& name) { return system->IsShortEventBridge(name); };

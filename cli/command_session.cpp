@@ -51,16 +51,19 @@ int CommandSession::EndLog() {
   return kExitFailed;
 }
 
-int CommandSession::Begin() {
+int CommandSession::Begin(Use use) {
   MidiStackOptions stackOptions;
   stackOptions.simulator = m_options.simulator;
   stackOptions.simulatorOptions.paced = m_options.simPaced;
   // The command line says only what kind of dump arrived: a long voice is not kept in memory.
   stackOptions.simulatorOptions.keepsReceivedBlocks = false;
   SystemServices* system = nullptr;
+  // Looked at before anything is opened, and the profile's module (Qt) opened at once otherwise,
+  // so that a failure to open it is said where it always was.
+  const bool profile = use == Use::kTransfer || MidiSystemMayBeThere() || UserProfileMayBeThere();
   if (!m_options.simulator) {
     std::string error;
-    system = GetSystemServices(error);
+    system = GetSystemServices(error, profile ? ProfileModule::kNow : ProfileModule::kWhenAsked);
     if (!system) {
       PrintCliError(error);
       return kExitFailed;
@@ -108,7 +111,7 @@ int CommandSession::Begin() {
   // reads nor changes it.
   if (m_options.simulator)
     m_profile = std::make_unique<MemoryProfile>();
-  else
+  else if (profile)
     m_profile = system->CreateUserProfile();
 
   m_ui.SetNoteMaker([](const UserMessage& message) { return NoteFor(message); });

@@ -28,8 +28,11 @@ class CommandSession {
   CommandSession& operator=(const CommandSession&) = delete;
 
   // Builds the MIDI stack, opens the profile, lists the devices and applies --in and --out.
-  // kExitOk, or the status to end with once the reason has been printed.
-  int Begin();
+  // kExitOk, or the status to end with once the reason has been printed. A listing (kListing)
+  // opens no profile where no device can be listed and no profile is there: nothing would be
+  // marked as chosen, and nothing said of the profile.
+  enum class Use { kTransfer, kListing };
+  int Begin(Use use = Use::kTransfer);
 
   // Null unless the run uses the simulated sampler.
   SimulatorSession* Simulator() { return m_services ? m_services->Simulator() : nullptr; }

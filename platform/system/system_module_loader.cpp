@@ -1,12 +1,17 @@
 // The services from two modules found beside the program or in its private folder: the profile
-// from tamblo-system.so (Qt), opened the first time the services are asked for, and the MIDI
+// from tamblo-system.so (Qt), opened the first time a profile is needed, and the MIDI
 // backends from tamblo-midi.so (RtMidi, libjack, libasound), opened only once a MIDI system can be
 // there at all: a command on a machine with neither an ALSA sequencer nor a JACK server never
 // loads those libraries, and says what it found all the same.
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "platform/midi/midi_presence.h"
 #include "platform/system/program_folder.h"
@@ -17,12 +22,16 @@ namespace {
 constexpr const char* kProfileModule = "tamblo-system.so";
 constexpr const char* kMidiModule = "tamblo-midi.so";
 
+std::string NotInstalledText(const char* name) {
+  return std::string("the system's MIDI backends and profile are not installed: no ") + name +
+         " beside the program or in its folder " TAMBLO_PRIVATE_DIR_FROM_BIN
+         "; reinstall tamblo, or use --simulator";
+}
+
 SystemServices* LoadModule(const char* name, std::string& error) {
   const std::string path = FindPrivateFile(name, 0);
   if (path.empty()) {
-    error = std::string("the system's MIDI backends and profile are not installed: no ") + name +
-            " beside the program or in its folder " TAMBLO_PRIVATE_DIR_FROM_BIN
-            "; reinstall tamblo, or use --simulator";
+    error = NotInstalledText(name);
     return nullptr;
   }
   // Never closed: the libraries it brings run threads of their own until the process ends.
@@ -43,16 +52,20 @@ SystemServices* LoadModule(const char* name, std::string& error) {
   return entry();
 }
 
-// The MIDI module, loaded once, the first time a system may be there.
-class MidiModule {
+// A module, loaded once, the first time it is needed.
+class Module {
  public:
+  explicit Module(const char* name) : m_name(name) {}
   SystemServices* Get() {
-    std::call_once(m_once, [this] { m_services = LoadModule(kMidiModule, m_error); });
+    std::call_once(m_once, [this] { m_services = LoadModule(m_name, m_error); });
     return m_services;
   }
   bool Loaded() const { return m_services.load() != nullptr; }
+  // Why Get gave null.
+  const std::string& Error() const { return m_error; }
 
  private:
+  const char* m_name;
   std::once_flag m_once;
   std::atomic<SystemServices*> m_services{nullptr};
   std::string m_error;
@@ -66,7 +79,7 @@ bool AMidiSystemMayBeThere() {
 // may be (a JACK server started after the program, then a device list asked for again).
 class LazyMidiBackend : public MidiBackend {
  public:
-  explicit LazyMidiBackend(MidiModule& module) : m_module(module) {}
+  explicit LazyMidiBackend(Module& module) : m_module(module) {}
   uint32_t InputCount() override { return Backend() ? m_backend->InputCount() : 0; }
   uint32_t OutputCount() override { return Backend() ? m_backend->OutputCount() : 0; }
   MidiResult InputName(uint32_t id, std::string& name) override {
@@ -93,13 +106,12 @@ class LazyMidiBackend : public MidiBackend {
     return m_backend != nullptr;
   }
 
-  MidiModule& m_module;
+  Module& m_module;
   std::unique_ptr<MidiBackend> m_backend;
 };
 
 class SplitServices final : public SystemServices {
  public:
-  explicit SplitServices(SystemServices& profile) : m_profile(profile) {}
   std::unique_ptr<MidiBackend> CreateMidiBackend() override {
     return std::make_unique<LazyMidiBackend>(m_midi);
   }
@@ -112,27 +124,81 @@ class SplitServices final : public SystemServices {
       return m_midi.Get()->DescribeMissingMidiSystem();
     return MissingMidiSystemText(AlsaSequencerDeviceThere(), false);
   }
-  std::unique_ptr<Profile> CreateUserProfile() override { return m_profile.CreateUserProfile(); }
+  std::unique_ptr<Profile> CreateUserProfile() override {
+    SystemServices* profile = m_profile.Get();
+    return profile ? profile->CreateUserProfile() : nullptr;
+  }
+  Module& ProfileModule() { return m_profile; }
 
  private:
-  SystemServices& m_profile;
-  MidiModule m_midi;
+  Module m_profile{kProfileModule};
+  Module m_midi{kMidiModule};
 };
 
-SystemServices* Load(std::string& error) {
-  SystemServices* profile = LoadModule(kProfileModule, error);
-  if (!profile)
+SplitServices* Find(std::string& error) {
+  // A program without its private files is said to be incomplete whatever it is asked for,
+  // also when it would not have opened the profile this time.
+  if (FindPrivateFile(kProfileModule, 0).empty()) {
+    error = NotInstalledText(kProfileModule);
     return nullptr;
-  static SplitServices services(*profile);
+  }
+  static SplitServices services;
   return &services;
+}
+
+// $XDG_CONFIG_HOME, or ~/.config; empty when neither can be told.
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg)
+    return xdg[0] == '/' ? std::string(xdg) : std::string();
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) + "/.config" : std::string();
+}
+
+// Whether anything at all is at a path (a dangling link too).
+bool AnythingAt(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 }  // namespace
 
-SystemServices* GetSystemServices(std::string& error) {
-  static std::string loadError;
-  static SystemServices* const services = Load(loadError);
-  if (!services)
-    error = loadError;
+SystemServices* GetSystemServices(std::string& error, ProfileModule profile) {
+  static std::string findError;
+  static SplitServices* const services = Find(findError);
+  if (!services) {
+    error = findError;
+    return nullptr;
+  }
+  if (profile == ProfileModule::kNow && !services->ProfileModule().Get()) {
+    error = services->ProfileModule().Error();
+    return nullptr;
+  }
   return services;
+}
+
+bool MidiSystemMayBeThere() {
+  return AMidiSystemMayBeThere();
+}
+
+// The files the profile reads, the user's and the system-wide ones beneath it, each as the
+// application's file and as the organisation's (both named tamblo).
+bool UserProfileMayBeThere() {
+  const std::string home = ConfigHome();
+  if (home.empty())
+    return true;
+  std::vector<std::string> folders = {home};
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  const std::string list = dirs && *dirs ? dirs : "/etc/xdg";
+  for (size_t at = 0; at <= list.size();) {
+    const size_t end = std::min(list.find(':', at), list.size());
+    if (end > at)
+      folders.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  for (const std::string& folder : folders) {
+    if (AnythingAt(folder + "/tamblo/tamblo.ini") || AnythingAt(folder + "/tamblo.ini"))
+      return true;
+  }
+  return false;
 }

@@ -27,8 +27,19 @@ class SystemServices {
 };
 
 // Loaded (or linked) once and kept for the rest of the run. Null with the reason in `error` when
-// the module cannot be loaded.
-SystemServices* GetSystemServices(std::string& error);
+// the module cannot be loaded. With kWhenAsked the module that holds the profile (Qt) is only
+// looked for, and opened the first time a profile is made: a listing that can find no device
+// never needs it. Asking again with kNow opens it, and says why when it cannot be opened.
+enum class ProfileModule { kNow, kWhenAsked };
+SystemServices* GetSystemServices(std::string& error, ProfileModule profile = ProfileModule::kNow);
+
+// False only when no MIDI system can be there at all (no ALSA sequencer, no JACK server), so that
+// no device can be listed; found without loading anything. True where that cannot be told.
+bool MidiSystemMayBeThere();
+
+// False only when nothing is at any path the user's profile is read from, so that it holds
+// nothing and has no problem to tell. True where that cannot be told.
+bool UserProfileMayBeThere();
 
 // The module's one entry point, by which the loader finds the services; its name carries the
 // version of this interface, so that a module of another build is refused, not misread.

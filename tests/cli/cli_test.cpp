@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,24 +294,38 @@ TEST_F(TambloCli, ACommandLoadsOnlyTheLibrariesItNeedsAndTheGuiItsOwn) {
   struct Case {
     Args args;
     std::vector<std::string> env;
-    bool loadsSystem;  // the MIDI backends and the profile, when they are a module
+    bool profile;      // a profile file is there
+    bool loadsSystem;  // the MIDI backends or the profile, when they are a module
     bool loadsGui;
   };
   const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  const std::string noServer = "JACK_DEFAULT_SERVER=tamblo-cli-test-no-such-server";
+  // Where an ALSA sequencer is there, a listing may find devices, and opens what it needs.
+  const bool alsa = access("/dev/snd/seq", F_OK) == 0;
   const Case cases[] = {
-      {{"info", "small.fzv"}, {}, false, false},
-      {{"info", "small.wav"}, {}, false, false},
-      {{"convert", "-f", "small.wav", "small.fzv"}, {}, false, false},
-      {{"--simulator", "--yes", "-f", "get", "small.fzv"}, {}, false, false},
-      {{"--simulator", "devices"}, {}, false, false},
-      // A command that needs the system's devices or the profile opens the module then.
-      {{"devices"}, {}, true, false},
+      {{"info", "small.fzv"}, {}, false, false, false},
+      {{"info", "small.wav"}, {}, false, false, false},
+      {{"convert", "-f", "small.wav", "small.fzv"}, {}, false, false, false},
+      {{"--simulator", "--yes", "-f", "get", "small.fzv"}, {}, false, false, false},
+      {{"--simulator", "devices"}, {}, false, false, false},
+      // A listing where no MIDI system can be there and no profile is there has nothing to
+      // mark and nothing to say of the profile: it opens neither the module nor Qt.
+      {{"devices"}, {noServer}, false, alsa, false},
+      // A profile there may have a problem to tell; a choice to store needs the profile.
+      {{"devices"}, {noServer}, true, true, false},
+      {{"devices", "--choose-in", "0"}, {noServer}, false, true, false},
       // The GUI is its own program, linked with all of them; it fails here for want of a
       // display, once they are loaded.
-      {{}, noDisplay, true, true},
+      {{}, noDisplay, false, true, true},
   };
+  const std::filesystem::path profile = m_config.Path() / "tamblo" / "tamblo.ini";
   for (const Case& c : cases) {
-    SCOPED_TRACE(Joined(c.args));
+    SCOPED_TRACE(Joined(c.args) + (c.profile ? " (a profile there)" : ""));
+    std::filesystem::remove_all(profile.parent_path());
+    if (c.profile) {
+      std::filesystem::create_directories(profile.parent_path());
+      WriteWholeFile(profile.string(), {'[', 'x', ']', '\n'});
+    }
     std::vector<std::string> env = c.env;
     env.push_back("LD_DEBUG=libs");
     const TambloRun run = Run(c.args, env);
@@ -562,6 +577,47 @@ TEST_F(TambloCli, ALogThatCannotBeWrittenStopsTheRun) {
   EXPECT_NE(run.err.find("cannot write the log no/such/folder/x.log"), std::string::npos)
       << run.err;
   EXPECT_TRUE(m_work.List().empty());
+}
+
+// Whether the profile is read or not, a listing that finds no MIDI system says the same: its
+// problem where one is there, nothing of a choice stored in it.
+TEST_F(TambloCli, AListingWithNoMidiSystemSaysTheSameWhateverTheProfileHolds) {
+  if (access("/dev/snd/seq", F_OK) == 0)
+    GTEST_SKIP() << "this machine has an ALSA sequencer";
+  const std::filesystem::path folder = m_config.Path() / "tamblo";
+  const std::string ini = (folder / "tamblo.ini").string();
+  const std::string choice = "[MIDI]\nMIDIINDEV=3\nMIDIOUTDEV=abc\nMIDIINNAME=gone\n";
+  const std::string none = "tamblo: no ALSA sequencer (/dev/snd/seq) and no JACK server\n";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string err;
+  } cases[] = {
+      {"no profile", [] {}, none},
+      {"a stored choice",
+       [&] {
+         std::filesystem::create_directories(folder);
+         WriteWholeFile(ini, {choice.begin(), choice.end()});
+       },
+       none},
+      {"the organisation's file, with a stored choice",
+       [&] {
+         WriteWholeFile(m_config.File("tamblo.ini"), {choice.begin(), choice.end()});
+       },
+       none},
+      {"a folder in the profile's place", [&] { std::filesystem::create_directories(ini); },
+       "tamblo: cannot read " + ini + ": it is a folder; nothing stored in it is used\n" + none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(m_config.File("tamblo.ini"));
+    c.make();
+    const TambloRun run = Run({"devices"}, {"JACK_DEFAULT_SERVER=tamblo-cli-test-no-such-server"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "MIDI input devices: none\nMIDI output devices: none\n");
+    EXPECT_EQ(run.err, c.err);
+  }
 }
 
 TEST_F(TambloCli, SystemDevicesAreListedWithoutNoiseFromTheLibraries) {
