@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -126,6 +127,18 @@ void LibraryWaveform::paintEvent(QPaintEvent*) {
   painter.setPen(kWaveformZeroLineColor);
   painter.drawLine(area.left(), area.center().y(), area.right(), area.center().y());
   PaintWaveform(painter, area, m_peaks, kWaveformColor);
+  if (m_playhead >= 0.0) {
+    const int x = area.left() + static_cast<int>(m_playhead * (area.width() - 1) + 0.5);
+    painter.fillRect(x, area.top(), 2, area.height(),
+                     QColor(kPlayheadRgb.r, kPlayheadRgb.g, kPlayheadRgb.b));
+  }
+}
+
+void LibraryWaveform::SetPlayhead(double fraction) {
+  if (fraction == m_playhead)
+    return;
+  m_playhead = fraction;
+  update();
 }
 
 LibraryWindow::LibraryWindow(LibraryWindowOwner& owner, std::string cataloguePath, QWidget* parent)
@@ -173,6 +186,7 @@ LibraryWindow::LibraryWindow(LibraryWindowOwner& owner, std::string cataloguePat
   };
   button("&Open", [this] { OpenSelected(); });
   button("&Send", [this] { SendSelected(); });
+  m_playButton = button(kLibraryPlayText, [this] { PlaySelected(); });
   button("&Convert to WAV\u2026", [this] {
     const std::string folder = chooseFolder ? chooseFolder()
                                             : QFileDialog::getExistingDirectory(
@@ -209,6 +223,9 @@ LibraryWindow::LibraryWindow(LibraryWindowOwner& owner, std::string cataloguePat
   connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { SelectionChanged(); });
   connect(m_table, &QTableView::doubleClicked, this, [this] { OpenSelected(); });
+  // Space on the table plays or stops, as it does in the main window (rather than the table's
+  // own use of it, which toggles the current row's selection).
+  m_table->installEventFilter(this);
 
   const CatalogueResult opened = m_browser.Load();
   m_model->Reset();
@@ -261,9 +278,11 @@ void LibraryWindow::SelectionChanged() {
   const std::vector<const LibraryEntry*> selected = Selected();
   for (QPushButton* b : m_selectionButtons)
     b->setEnabled(!selected.empty());
+  m_playButton->setEnabled(m_playShown.playing || !selected.empty());
   WaveformPeaks peaks;
   const bool shown = selected.size() == 1 && LibraryBrowser::ReadWaveform(*selected[0], peaks);
   m_waveform->Show(std::move(peaks), shown);
+  m_waveform->SetPlayhead(shown ? LibraryPlayheadFor(m_playShown, selected[0]->path) : -1.0);
   if (m_lastLines.empty())
     m_status->setText(Text(m_browser.CountText()));
 }
@@ -288,6 +307,26 @@ void LibraryWindow::SendSelected() {
     m_owner.SendLibraryFile(selected.front()->path);
 }
 
+void LibraryWindow::PlaySelected() {
+  const std::vector<const LibraryEntry*> selected = Selected();
+  if (m_playShown.playing || !selected.empty())
+    m_owner.PlayOrStopLibraryFile(selected.empty() ? m_playShown.path : selected.front()->path);
+}
+
+void LibraryWindow::FollowPlayback(const GuiPlayback& playback, const PlaybackView& tick) {
+  m_playShown = LibraryPlayShown(playback, tick, m_playShown);
+  m_playButton->setText(
+      QString::fromUtf8(m_playShown.playing ? kLibraryStopText : kLibraryPlayText));
+  // Stop stays possible with nothing selected.
+  m_playButton->setEnabled(m_playShown.playing || !Selected().empty());
+  const std::vector<const LibraryEntry*> selected = Selected();
+  m_waveform->SetPlayhead(selected.size() == 1 && m_waveform->HasWaveform()
+                              ? LibraryPlayheadFor(m_playShown, selected[0]->path)
+                              : -1.0);
+  if (!m_playShown.statusText.empty())
+    Say({m_playShown.statusText});
+}
+
 void LibraryWindow::ConvertSelected(const std::string& folder) {
   Say(m_browser.ConvertToWav(SelectedIds(), folder));
 }
@@ -309,6 +348,21 @@ void LibraryWindow::AddFiles(const std::vector<std::string>& paths) {
   const std::vector<std::string> lines = m_browser.AddDropped(paths);
   ReadAgain();
   Say(lines);
+}
+
+bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+  if (watched == m_table && key) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if (press->key() == Qt::Key_Space && press->modifiers() == Qt::NoModifier) {
+      // The key is the table's, not a shortcut's (the main window's Play is one).
+      event->accept();
+      if (event->type() == QEvent::KeyPress)
+        PlaySelected();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -15,6 +15,7 @@
 
 #include "files/waveform_columns.h"
 #include "session/library_browser.h"
+#include "session/library_play.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,11 +23,13 @@ class QPushButton;
 class QTableView;
 class QTimer;
 
-// What the window asks of the application: to show a file in the main view, and to send it.
+// What the window asks of the application: to show a file in the main view, to send it, and to
+// play it (or stop it) through the main window's playback.
 class LibraryWindowOwner {
  public:
   virtual void OpenLibraryFile(const std::string& path) = 0;
   virtual void SendLibraryFile(const std::string& path) = 0;
+  virtual void PlayOrStopLibraryFile(const std::string& path) = 0;
 
  protected:
   ~LibraryWindowOwner() = default;
@@ -69,6 +72,9 @@ class LibraryWaveform : public QWidget {
   explicit LibraryWaveform(QWidget* parent);
   void Show(WaveformPeaks peaks, bool shown);
   bool HasWaveform() const { return m_shown; }
+  // 0 to 1 over the waveform; negative: none.
+  void SetPlayhead(double fraction);
+  double Playhead() const { return m_playhead; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -76,6 +82,7 @@ class LibraryWaveform : public QWidget {
  private:
   WaveformPeaks m_peaks;
   bool m_shown = false;
+  double m_playhead = -1.0;
 };
 
 class LibraryWindow : public QWidget {
@@ -91,6 +98,11 @@ class LibraryWindow : public QWidget {
   void ConvertSelected(const std::string& folder);
   void RevealSelected();
   void TagSelected(const std::string& tags);
+  // Play/Stop (the button, Space on the table): the first selected entry.
+  void PlaySelected();
+  // After each tick of the application's playback: the button, the status line and the playhead.
+  void FollowPlayback(const GuiPlayback& playback, const PlaybackView& tick);
+  QPushButton* PlayButton() const { return m_playButton; }
   // What a drop does.
   void AddFiles(const std::vector<std::string>& paths);
 
@@ -109,6 +121,7 @@ class LibraryWindow : public QWidget {
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::vector<const LibraryEntry*> Selected() const;
@@ -127,5 +140,7 @@ class LibraryWindow : public QWidget {
   QLabel* m_status = nullptr;
   QTimer* m_refresh = nullptr;
   std::vector<QPushButton*> m_selectionButtons;
+  QPushButton* m_playButton = nullptr;
+  LibraryPlayView m_playShown;
   std::vector<std::string> m_lastLines;
 };

@@ -17,6 +17,7 @@
 #include "platform/profile/profile.h"
 #include "session/gui_simulator.h"
 #include "session/gui_transfer.h"
+#include "session/library_play.h"
 #include "session/opened_file.h"
 #include "session/preset_file_choice.h"
 #include "session/transfer_commands.h"
@@ -207,6 +208,17 @@ void CTambloApp::SendLibraryFile(const std::string& path) {
     SendFile(path);
 }
 
+void CTambloApp::PlayOrStopLibraryFile(const std::string& path) {
+  if (m_transferRunning)
+    return;
+  if (!m_playback)
+    SetPlayback(nullptr);
+  const bool started = LibraryPlayOrStop(*m_playback, path, m_profile, Ui());
+  PlaybackStarted(started);
+  if (!started)
+    OnPlaybackTick();
+}
+
 void CTambloApp::OnTransferMidi() {
   CMidiSettingsDlg dlg(MainWindow());
   if (RunModal(dlg) == QDialog::Accepted)
@@ -260,7 +272,10 @@ void CTambloApp::OnPlaybackTick() {
     m_playbackTimer->stop();
   if (!shown.statusText.empty())
     frame->SetStatusText(shown.statusText);
-  frame->View()->SetPlayhead(shown.playhead);
+  // Each window draws the playhead of what it started.
+  frame->View()->SetPlayhead(m_playback->Origin() == PlaybackOrigin::kView ? shown.playhead : -1.0);
+  if (m_library)
+    m_library->FollowPlayback(*m_playback, shown);
   frame->UpdateActions();
 }
 

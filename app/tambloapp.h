@@ -90,6 +90,8 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   // The Library window's Open shows the file as File > Open does; its Send sends it as a drop does.
   void OpenLibraryFile(const std::string& path) override;
   void SendLibraryFile(const std::string& path) override;
+  // Its Play/Stop: through the same playback as View > Play, so one stops the other.
+  void PlayOrStopLibraryFile(const std::string& path) override;
   void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
   const CDumpTransfer& Transfer() const { return m_transfer.Transfer(); }
 

@@ -12,7 +12,10 @@ bool GuiPlayback::Started(bool ok, const std::string& error, UserInterface& ui) 
   return ok;
 }
 
-bool GuiPlayback::Play(const std::string& path, Profile* profile, UserInterface& ui) {
+bool GuiPlayback::Play(const std::string& path, Profile* profile, UserInterface& ui,
+                       PlaybackOrigin origin) {
+  m_origin = origin;
+  m_path = path;
   m_control.SetDevice(StoredAudioOutput(profile));
   std::string error;
   if (path.empty())
@@ -22,6 +25,8 @@ bool GuiPlayback::Play(const std::string& path, Profile* profile, UserInterface&
 
 bool GuiPlayback::Listen(const std::string& path, const PrepareOptions& options, Profile* profile,
                          UserInterface& ui) {
+  m_origin = PlaybackOrigin::kView;
+  m_path.clear();
   m_control.SetDevice(StoredAudioOutput(profile));
   std::string error;
   return Started(m_control.PlayPreparedVoice(path, options, error), error, ui);

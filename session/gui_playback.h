@@ -33,6 +33,9 @@ struct AudioOutputChoices {
   std::string note;
 };
 
+// Which window started what plays: each draws its own playhead and button.
+enum class PlaybackOrigin { kView, kLibrary };
+
 inline constexpr const char* kDefaultAudioOutputName = "(the system's default output)";
 
 class GuiPlayback {
@@ -42,7 +45,8 @@ class GuiPlayback {
   explicit GuiPlayback(std::unique_ptr<PlaybackEngine> engine);
 
   // Plays `path` (the file the view shows); a failure is shown through `ui`. True when it plays.
-  bool Play(const std::string& path, Profile* profile, UserInterface& ui);
+  bool Play(const std::string& path, Profile* profile, UserInterface& ui,
+            PlaybackOrigin origin = PlaybackOrigin::kView);
   // The audio question's Listen: the voice the Send would make of `path` with `options`.
   bool Listen(const std::string& path, const PrepareOptions& options, Profile* profile,
               UserInterface& ui);
@@ -61,10 +65,15 @@ class GuiPlayback {
   bool Choose(Profile* profile, const AudioOutputChoices& choices, size_t index);
 
   PlaybackControl& Control() { return m_control; }
+  // Who started the last playback, and the file it plays (empty for a Listen).
+  PlaybackOrigin Origin() const { return m_origin; }
+  const std::string& PlayingPath() const { return m_path; }
 
  private:
   bool Started(bool ok, const std::string& error, UserInterface& ui);
 
   PlaybackControl m_control;
   bool m_endSaid = true;
+  PlaybackOrigin m_origin = PlaybackOrigin::kView;
+  std::string m_path;
 };

@@ -2,17 +2,24 @@
 // table over the catalogue (sorting, filtering as one types, the selected voice's waveform), its
 // buttons, drops, and a table that grows while another writer adds to the catalogue.
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "app/tamblo_view.h"
 #include "library/catalogue.h"
 #include "library/library_scan.h"
+#include "platform/clock/clock.h"
+#include "playback/player_engine.h"
 #include "sim/simulated_sampler.h"
 #include "tests/app/gui_fixture.h"
+#include "tests/support/clocked_audio_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +30,8 @@ class RecordingOwner : public LibraryWindowOwner {
  public:
   void OpenLibraryFile(const std::string& path) override { opened.push_back(path); }
   void SendLibraryFile(const std::string& path) override { sent.push_back(path); }
-  std::vector<std::string> opened, sent;
+  void PlayOrStopLibraryFile(const std::string& path) override { played.push_back(path); }
+  std::vector<std::string> opened, sent, played;
 };
 
 SimDump NamedVoice(const char* name, uint16_t waveBlocks) {
@@ -63,6 +71,15 @@ class LibraryWindowTest : public GuiFixture {
     for (int row = 0; row < model->rowCount(); ++row)
       if (model->index(row, 0).data().toString().toStdString() == name)
         window.Table()->selectRow(row);
+  }
+
+  // Lets the event loop run until `done` or `ms` have passed.
+  template <typename Done>
+  static bool Wait(Done done, int ms = 3000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < until)
+      QTest::qWait(5);
+    return done();
   }
 
   TempDir m_files;
@@ -152,6 +169,71 @@ TEST_F(LibraryWindowTest, ButtonsActOnTheSelectionAndDroppedFilesAreAdded) {
   EXPECT_EQ(Names(window).size(), 5u);
   ASSERT_EQ(window.LastLines().size(), 1u);
   EXPECT_NE(window.LastLines()[0].find("notes.txt\" is neither"), std::string::npos);
+}
+
+TEST_F(LibraryWindowTest, PlayPlaysTheSelectedEntryThroughTheMainWindowsPlayback) {
+  auto device = std::make_shared<ClockedAudioOutput::Shared>();
+  theApp.SetPlayback(
+      MakePlaybackEngine(std::make_unique<ClockedAudioOutput>(device), DefaultSteadyClock()));
+  theApp.SetLibraryPath(m_library);
+  const std::string sine = m_files.File("sine.fzv");
+  ASSERT_TRUE(SaveDumpFile(sine, MakeVoiceDump(141, 440.0, 36000)));
+  CommandLineInfo info;
+  info.fileName = sine;
+  CMainFrame& frame = Start(info);
+  frame.Actions().viewLibrary->trigger();
+  LibraryWindow& window = *theApp.Library();
+  window.AddFiles({sine});
+  SelectRow(window, "SINE");
+  QPushButton* play = window.PlayButton();
+  EXPECT_EQ(play->text(), "&Play");
+
+  // Space on the table, as a user presses it there.
+  window.Table()->setFocus();
+  QTest::keyClick(window.Table(), Qt::Key_Space);
+  ASSERT_TRUE(theApp.IsPlaying());
+  EXPECT_EQ(play->text(), "S&top");
+  EXPECT_TRUE(Wait([&] { return window.Waveform()->Playhead() > 0.1; }));
+  EXPECT_TRUE(device->loud);
+  const std::string status = window.StatusLine()->text().toStdString();
+  EXPECT_EQ(status.rfind("Playing SINE (voice, 36000 Hz), ", 0), 0u) << status;
+  // The main view shows the same file but did not start it: no playhead there.
+  EXPECT_LT(frame.View()->Playhead(), 0.0);
+  // Another entry selected: its waveform has no playhead; Stop still stops.
+  SelectRow(window, "ORGAN");
+  EXPECT_LT(window.Waveform()->Playhead(), 0.0);
+  play->click();
+  EXPECT_FALSE(theApp.IsPlaying());
+  EXPECT_EQ(play->text(), "&Play");
+  EXPECT_EQ(window.StatusLine()->text(), "Stopped");
+
+  // One playback at a time: the main window's Play takes over from the library's.
+  SelectRow(window, "SINE");
+  play->click();
+  ASSERT_TRUE(theApp.IsPlaying());
+  frame.Actions().viewPlay->trigger();
+  ASSERT_TRUE(theApp.IsPlaying());
+  EXPECT_TRUE(Wait([&] { return frame.View()->Playhead() > 0.0; }));
+  EXPECT_EQ(play->text(), "&Play");
+  EXPECT_LT(window.Waveform()->Playhead(), 0.0);
+  EXPECT_EQ(window.StatusLine()->text(), "Stopped");
+  // and the library's takes over from the main window's.
+  play->click();
+  EXPECT_TRUE(Wait([&] { return window.Waveform()->Playhead() > 0.0; }));
+  EXPECT_LT(frame.View()->Playhead(), 0.0);
+  frame.Actions().viewStop->trigger();
+  EXPECT_FALSE(theApp.IsPlaying());
+  EXPECT_EQ(play->text(), "&Play");
+  EXPECT_TRUE(script.MessageTexts().empty());
+
+  // No output device: the box the main window shows.
+  theApp.SetPlayback(
+      MakePlaybackEngine(std::make_unique<ClockedAudioOutput>(device, std::vector<std::string>{}),
+                         DefaultSteadyClock()));
+  play->click();
+  EXPECT_FALSE(theApp.IsPlaying());
+  EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kNoAudioOutputText});
+  theApp.SetPlayback(nullptr);
 }
 
 TEST_F(LibraryWindowTest, TheTableGrowsWhileAnotherWriterAddsToTheCatalogue) {
