@@ -25,13 +25,11 @@ struct ButtonSpec {
   const wchar_t* text;
 };
 constexpr ButtonSpec kButtons[] = {
-    {IDC_LIBRARY_OPEN, L"&Open"},
-    {IDC_LIBRARY_SEND, L"&Send"},
-    {IDC_LIBRARY_CONVERT, L"&Convert to WAV\u2026"},
-    {IDC_LIBRARY_REVEAL, L"&Reveal"},
-    {IDC_LIBRARY_TAG, L"&Tag\u2026"},
+    {IDC_LIBRARY_OPEN, L"&Open"},     {IDC_LIBRARY_SEND, L"&Send"},
+    {IDC_LIBRARY_PLAY, L"&Play"},     {IDC_LIBRARY_CONVERT, L"&Convert to WAV\u2026"},
+    {IDC_LIBRARY_REVEAL, L"&Reveal"}, {IDC_LIBRARY_TAG, L"&Tag\u2026"},
 };
-constexpr int kButtonWidths[] = {70, 70, 120, 70, 70};
+constexpr int kButtonWidths[] = {70, 70, 70, 120, 70, 70};
 
 int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -234,7 +232,40 @@ void LibraryWindow::SelectionChanged() {
   m_peaks = WaveformPeaks();
   const LibraryEntry* entry = ids.size() == 1 ? m_browser.EntryById(ids.front()) : nullptr;
   m_hasWaveform = entry && LibraryBrowser::ReadWaveform(*entry, m_peaks);
+  m_playhead = m_hasWaveform ? LibraryPlayheadFor(m_playShown, entry->path) : -1.0;
   InvalidateRect(m_waveform, nullptr, TRUE);
+  ShowPlayButton();
+}
+
+void LibraryWindow::ShowPlayButton() {
+  const HWND button = GetDlgItem(m_window, IDC_LIBRARY_PLAY);
+  SetWindowTextW(button,
+                 WidePath(m_playShown.playing ? kLibraryStopText : kLibraryPlayText).c_str());
+  // Stop stays possible with nothing selected.
+  EnableWindow(button, m_playShown.playing || FirstSelected() ? TRUE : FALSE);
+}
+
+void LibraryWindow::PlaySelected() {
+  const LibraryEntry* entry = FirstSelected();
+  if (m_playShown.playing || entry)
+    m_owner.PlayOrStopLibraryFile(entry ? entry->path : m_playShown.path);
+}
+
+void LibraryWindow::FollowPlayback(const GuiPlayback& playback, const PlaybackView& tick) {
+  if (!m_window)
+    return;
+  m_playShown = LibraryPlayShown(playback, tick, m_playShown);
+  const std::vector<int64_t> ids = SelectedIds();
+  const LibraryEntry* entry = ids.size() == 1 ? m_browser.EntryById(ids.front()) : nullptr;
+  const double playhead =
+      m_hasWaveform && entry ? LibraryPlayheadFor(m_playShown, entry->path) : -1.0;
+  if (playhead != m_playhead) {
+    m_playhead = playhead;
+    InvalidateRect(m_waveform, nullptr, TRUE);
+  }
+  ShowPlayButton();
+  if (!m_playShown.statusText.empty())
+    Say({m_playShown.statusText});
 }
 
 void LibraryWindow::Say(const std::vector<std::string>& lines) {
@@ -254,6 +285,9 @@ void LibraryWindow::OnCommand(UINT id) {
     case IDC_LIBRARY_SEND:
       if (entry)
         m_owner.SendLibraryFile(entry->path);
+      break;
+    case IDC_LIBRARY_PLAY:
+      PlaySelected();
       break;
     case IDC_LIBRARY_CONVERT:
       if (const std::string folder = ChooseFolder(m_window); !folder.empty())
@@ -312,6 +346,11 @@ LRESULT LibraryWindow::OnNotify(NMHDR* header) {
     case NM_DBLCLK:
       OnCommand(IDC_LIBRARY_OPEN);
       return 0;
+    case LVN_KEYDOWN:
+      // Space plays or stops, as it does in the main window.
+      if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_SPACE)
+        PlaySelected();
+      return 0;
     default:
       return 0;
   }
@@ -345,6 +384,9 @@ void LibraryWindow::PaintWaveform(HDC dc, const RECT& client) {
   for (size_t i = 0; i < strokes.size(); ++i)
     FillRect(dc, 4 + static_cast<int>(i), 4 + strokes[i].top, 1,
              strokes[i].bottom - strokes[i].top + 1, ColorOf(kWaveformRgb));
+  if (m_playhead >= 0.0)
+    FillRect(dc, 4 + static_cast<int>(m_playhead * (width - 1) + 0.5), 4, 2, height,
+             ColorOf(kPlayheadRgb));
 }
 
 LRESULT LibraryWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,11 +15,15 @@
 
 #include "files/waveform_columns.h"
 #include "session/library_browser.h"
+#include "session/library_play.h"
 
+// What the window asks of the application: to show a file in the main view, to send it, and to
+// play it (or stop it) through the main window's playback.
 class LibraryWindowOwner {
  public:
   virtual void OpenLibraryFile(const std::string& path) = 0;
   virtual void SendLibraryFile(const std::string& path) = 0;
+  virtual void PlayOrStopLibraryFile(const std::string& path) = 0;
 
  protected:
   ~LibraryWindowOwner() = default;
@@ -35,6 +39,9 @@ class LibraryWindow {
   // Makes the window the first time, then shows it and brings it to the front.
   bool Show();
   HWND Window() const { return m_window; }
+  // After each tick of the application's playback: the Play/Stop button, the status line and the
+  // playhead over the waveform.
+  void FollowPlayback(const GuiPlayback& playback, const PlaybackView& tick);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -51,6 +58,9 @@ class LibraryWindow {
   std::vector<int64_t> SelectedIds() const;
   const LibraryEntry* FirstSelected() const;
   void Say(const std::vector<std::string>& lines);
+  // Play/Stop (the button, Space on the list): the first selected entry.
+  void PlaySelected();
+  void ShowPlayButton();
 
   LibraryWindowOwner& m_owner;
   LibraryBrowser m_browser;
@@ -62,5 +72,7 @@ class LibraryWindow {
   std::vector<HWND> m_buttons;
   WaveformPeaks m_peaks;
   bool m_hasWaveform = false;
+  LibraryPlayView m_playShown;
+  double m_playhead = -1.0;
   std::wstring m_cell;  // the text a list view cell asks for, kept until it is drawn
 };

@@ -5,6 +5,7 @@
 #include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
 #include "session/gui_simulator.h"
+#include "session/library_play.h"
 #include "session/opened_file.h"
 #include "session/preset_file_choice.h"
 #include "session/transfer_commands.h"
@@ -267,7 +268,11 @@ void CTambloApp::OnPlaybackTick() {
   if (!shown.statusText.empty())
     m_frame->SetStatusText(shown.statusText);
   m_frame->View().ShowPlaying(shown.playing);
-  m_frame->View().SetPlayhead(shown.playhead);
+  // Each window draws the playhead of what it started.
+  m_frame->View().SetPlayhead(m_playback->Origin() == PlaybackOrigin::kView ? shown.playhead
+                                                                            : -1.0);
+  if (m_library)
+    m_library->FollowPlayback(*m_playback, shown);
 }
 
 void CTambloApp::OnFileNew() {
@@ -291,6 +296,16 @@ void CTambloApp::OpenLibraryFile(const std::string& path) {
 void CTambloApp::SendLibraryFile(const std::string& path) {
   if (!m_transferRunning)
     SendFile(path);
+}
+
+void CTambloApp::PlayOrStopLibraryFile(const std::string& path) {
+  if (!m_frame || !m_frame->Window() || m_transferRunning)
+    return;
+  if (!m_playback)
+    SetPlayback(nullptr);
+  if (LibraryPlayOrStop(*m_playback, path, m_profile, *m_ui))
+    SetTimer(m_frame->Window(), IDT_PLAYBACK, kPlaybackTickMs, nullptr);
+  OnPlaybackTick();
 }
 
 void CTambloApp::OnFileOpen() {

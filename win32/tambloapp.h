@@ -62,6 +62,8 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   // Its Open shows the file as File > Open does; its Send sends it as a drop does.
   void OpenLibraryFile(const std::string& path) override;
   void SendLibraryFile(const std::string& path) override;
+  // Its Play/Stop: through the same playback as View > Play, so one stops the other.
+  void PlayOrStopLibraryFile(const std::string& path) override;
   LibraryWindow* Library() { return m_library.get(); }
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.

@@ -1,6 +1,7 @@
 // Pictures of the Library window for a person to look at: beside the main window over a small
 // collection (voices, a bank, a full dump, a WAV file, a damaged file, tags), a voice selected
-// with its waveform; filtered by a search; sorted by blocks. scripts/screenshots.sh runs it.
+// with its waveform; filtered by a search; sorted by blocks; a voice playing from it, the playhead
+// over its waveform. scripts/screenshots.sh runs it.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,8 +19,11 @@
 #include "app/tambloapp.h"
 #include "library/catalogue.h"
 #include "library/library_scan.h"
+#include "platform/clock/clock.h"
 #include "platform/profile/profile.h"
+#include "playback/player_engine.h"
 #include "sim/simulated_sampler.h"
+#include "tests/support/clocked_audio_output.h"
 
 namespace {
 
@@ -110,6 +114,22 @@ int main(int argc, char** argv) {
   SelectRow(window->Table(), "strings.fzb");
   Settle(300);
   Save(window->grab(), "library-sorted");
+
+  // Playing from the library, on a device of the tool's own.
+  theApp.SetPlayback(MakePlaybackEngine(
+      std::make_unique<ClockedAudioOutput>(std::make_shared<ClockedAudioOutput::Shared>()),
+      DefaultSteadyClock()));
+  window->Table()->sortByColumn(static_cast<int>(LibraryColumn::kName), Qt::AscendingOrder);
+  SelectRow(window->Table(), "PIANO");
+  Settle(100);
+  window->PlaySelected();
+  Settle(300);
+  Save(window->grab(), "library-playing");
+  Save(QGuiApplication::primaryScreen()->grabWindow(0), "library-playing-screen");
+  window->PlaySelected();
+  Settle(100);
+  Save(window->grab(), "library-stopped");
+  theApp.SetPlayback(nullptr);
   theApp.ExitInstance();
   return 0;
 }

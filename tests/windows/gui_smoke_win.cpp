@@ -364,6 +364,30 @@ int wmain(int argc, wchar_t** argv) {
       Check(WaitFor([&] { return rows() == 1; }), "typing the Get's file name leaves that file");
       SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
       Check(WaitFor([&] { return rows() == all; }), "clearing the search shows every file again");
+      // Space on the list plays the selected entry; with no audio device (wine has none here)
+      // the box the main window shows says so.
+      Focus(shelf);
+      const DWORD shelfThread = GetWindowThreadProcessId(shelf, nullptr);
+      AttachThreadInput(GetCurrentThreadId(), shelfThread, TRUE);
+      SetFocus(list);
+      AttachThreadInput(GetCurrentThreadId(), shelfThread, FALSE);
+      Press(VK_HOME);
+      Check(WaitFor([&] { return ListView_GetSelectedCount(list) == 1; }),
+            "Home on the list selects its first entry");
+      Press(VK_SPACE);
+      HWND box = nullptr;
+      Check(WaitFor([&] {
+              for (HWND dialog : DialogsOf(library.dwProcessId))
+                if (MessageTextOf(dialog) == L"There is no audio output device to play on.")
+                  box = dialog;
+              return box != nullptr;
+            }),
+            "Space in the Library window with no audio device says so in a box");
+      if (box) {
+        Focus(box);
+        Press(VK_RETURN);
+        Check(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }), "the box closes");
+      }
     }
     if (window)
       PostMessageW(window, WM_CLOSE, 0, 0);
