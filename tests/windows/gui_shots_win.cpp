@@ -306,6 +306,27 @@ int wmain(int argc, wchar_t** argv) {
     Focus(shelf);
     Press(VK_DOWN);
     Shot(L"library");
+    // Space plays the selected voice from the library: the button reads Stop, the playhead
+    // moves over its waveform, the status line says what plays (or a box says why not).
+    Press(VK_SPACE);
+    const HWND status = FindWindowExW(shelf, nullptr, L"STATIC", nullptr);
+    const auto statusText = [&] {
+      wchar_t text[256] = {};
+      GetWindowTextW(status, text, 256);
+      return std::wstring(text);
+    };
+    HWND box = nullptr;
+    const bool libraryPlaying = WaitFor([&] {
+      for (HWND dialog : DialogsOf(process.dwProcessId))
+        box = dialog;
+      return box || statusText().rfind(L"Playing ", 0) == 0;
+    });
+    Sleep(150);
+    Shot(box ? L"library-play-box" : libraryPlaying ? L"library-playing" : L"library-not-playing");
+    if (box) {
+      Focus(box);
+      Press(VK_RETURN);
+    }
     PostMessageW(shelf, WM_CLOSE, 0, 0);
   }
 
