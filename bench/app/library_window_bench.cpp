@@ -17,6 +17,7 @@ class NoOwner : public LibraryWindowOwner {
  public:
   void OpenLibraryFile(const std::string&) override {}
   void SendLibraryFile(const std::string&) override {}
+  void PlayOrStopLibraryFile(const std::string&) override {}
 };
 
 bool MakeCatalogue(const std::string& path, int entries) {
