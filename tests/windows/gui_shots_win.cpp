@@ -306,7 +306,11 @@ int wmain(int argc, wchar_t** argv) {
     Focus(shelf);
     Press(VK_DOWN);
     Shot(L"library");
-    // Space plays the selected voice from the library: the button reads Stop, the playhead
+    // long.wav (the fifth by name), long enough to be seen playing.
+    Press(VK_HOME);
+    for (int k = 0; k < 4; ++k)
+      Press(VK_DOWN);
+    // Space plays the selected entry from the library: the button reads Stop, the playhead
     // moves over its waveform, the status line says what plays (or a box says why not).
     Press(VK_SPACE);
     const HWND status = FindWindowExW(shelf, nullptr, L"STATIC", nullptr);
@@ -321,7 +325,7 @@ int wmain(int argc, wchar_t** argv) {
         box = dialog;
       return box || statusText().rfind(L"Playing ", 0) == 0;
     });
-    Sleep(150);
+    Sleep(1500);
     Shot(box ? L"library-play-box" : libraryPlaying ? L"library-playing" : L"library-not-playing");
     if (box) {
       Focus(box);
