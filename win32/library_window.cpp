@@ -8,6 +8,7 @@
 #include "files/waveform_picture.h"
 #include "platform/files/wide_path.h"
 #include "win32/resource.h"
+#include "win32/waveform_gdi.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ constexpr int kRowHeight = 24;
 constexpr int kWaveformHeight = 100;
 constexpr int kColumnWidths[kLibraryColumnCount] = {130, 110, 80, 70, 60, 80, 120, 360};
 
-struct ButtonSpec {
+struct LibraryButton {
   UINT id;
   const wchar_t* text;
 };
-constexpr ButtonSpec kButtons[] = {
+constexpr LibraryButton kButtons[] = {
     {IDC_LIBRARY_OPEN, L"&Open"},     {IDC_LIBRARY_SEND, L"&Send"},
     {IDC_LIBRARY_PLAY, L"&Play"},     {IDC_LIBRARY_CONVERT, L"&Convert to WAV\u2026"},
     {IDC_LIBRARY_REVEAL, L"&Reveal"}, {IDC_LIBRARY_TAG, L"&Tag\u2026"},
@@ -35,16 +36,6 @@ int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-COLORREF ColorOf(const Rgb& rgb) {
-  return RGB(rgb.r, rgb.g, rgb.b);
-}
-
-void FillRect(HDC dc, int left, int top, int width, int height, COLORREF color) {
-  const RECT rect{left, top, left + width, top + height};
-  SetBkColor(dc, color);
-  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
 // The Tag dialog: one line of tags, separated by commas.
@@ -150,8 +141,8 @@ bool LibraryWindow::OnCreate() {
                  WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, IDC_LIBRARY_LIST);
   m_waveform = child(WS_EX_CLIENTEDGE, kWaveformClass, L"", 0, IDC_LIBRARY_WAVEFORM);
   m_status = child(0, L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, IDC_LIBRARY_STATUS);
-  for (const ButtonSpec& spec : kButtons)
-    m_buttons.push_back(child(0, L"BUTTON", spec.text, WS_TABSTOP | BS_PUSHBUTTON, spec.id));
+  for (const LibraryButton& button : kButtons)
+    m_buttons.push_back(child(0, L"BUTTON", button.text, WS_TABSTOP | BS_PUSHBUTTON, button.id));
   if (!m_search || !m_list || !m_waveform || !m_status)
     return false;
   ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
@@ -375,18 +366,8 @@ void LibraryWindow::OnDropFiles(HDROP drop) {
 void LibraryWindow::PaintWaveform(HDC dc, const RECT& client) {
   if (!m_hasWaveform)
     return;
-  const int width = client.right - client.left - 8;
-  const int height = client.bottom - client.top - 8;
-  if (width < 1 || height < 1)
-    return;
-  FillRect(dc, 4, 4 + height / 2, width, 1, ColorOf(kWaveformZeroLineRgb));
-  const std::vector<WaveformStroke> strokes = WaveformStrokes(m_peaks, width, height);
-  for (size_t i = 0; i < strokes.size(); ++i)
-    FillRect(dc, 4 + static_cast<int>(i), 4 + strokes[i].top, 1,
-             strokes[i].bottom - strokes[i].top + 1, ColorOf(kWaveformRgb));
-  if (m_playhead >= 0.0)
-    FillRect(dc, 4 + static_cast<int>(m_playhead * (width - 1) + 0.5), 4, 2, height,
-             ColorOf(kPlayheadRgb));
+  const RECT area{client.left + 4, client.top + 4, client.right - 4, client.bottom - 4};
+  DrawWaveformGdi(dc, area, m_peaks, m_playhead);
 }
 
 LRESULT LibraryWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

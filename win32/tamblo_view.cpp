@@ -4,6 +4,7 @@
 #include "files/waveform_picture.h"
 #include "platform/files/wide_path.h"
 #include "win32/resource.h"
+#include "win32/waveform_gdi.h"
 
 namespace {
 
@@ -13,16 +14,6 @@ constexpr int kMargin = 8;
 constexpr int kMinWaveformHeight = 12;
 constexpr int kButtonWidth = 44;
 constexpr int kButtonHeight = 20;
-
-COLORREF ColorOf(const Rgb& rgb) {
-  return RGB(rgb.r, rgb.g, rgb.b);
-}
-
-void FillColumn(HDC dc, int left, int top, int width, int height, COLORREF color) {
-  const RECT rect{left, top, left + width, top + height};
-  SetBkColor(dc, color);
-  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
 
 }  // namespace
 
@@ -118,21 +109,10 @@ void CTambloView::OnDraw(HDC dc, const RECT& client) {
   const int lineSpacing = metrics.tmHeight + metrics.tmExternalLeading;
   const int textHeight = static_cast<int>(m_content.lines.size()) * lineSpacing;
   const RECT area{inside.left, inside.top + textHeight + kMargin, inside.right, inside.bottom};
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  if (height < kMinWaveformHeight || width < 1)
+  if (area.bottom - area.top < kMinWaveformHeight)
     return;
-  // Redrawn from the peaks at every size: the whole voice always fits.
   SetBkMode(dc, OPAQUE);
-  FillColumn(dc, area.left, area.top + height / 2, width, 1, ColorOf(kWaveformZeroLineRgb));
-  const std::vector<WaveformStroke> strokes = WaveformStrokes(m_content.waveform, width, height);
-  for (size_t i = 0; i < strokes.size(); ++i)
-    FillColumn(dc, area.left + static_cast<int>(i), area.top + strokes[i].top, 1,
-               strokes[i].bottom - strokes[i].top + 1, ColorOf(kWaveformRgb));
-  if (m_playhead >= 0.0) {
-    const int x = area.left + static_cast<int>(m_playhead * (width - 1) + 0.5);
-    FillColumn(dc, x, area.top, 2, height, ColorOf(kPlayheadRgb));
-  }
+  DrawWaveformGdi(dc, area, m_content.waveform, m_playhead);
 }
 
 LRESULT CALLBACK CTambloView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
