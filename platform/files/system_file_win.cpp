@@ -18,15 +18,8 @@ HANDLE Handle(SystemFile file) {
 // The path as the system works it out from the current drive and folder.
 std::wstring FullPath(const std::string& path) {
   const std::wstring wide = FileSystemPath(path);
-  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0)
-    return wide;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size)
-    return wide;
-  full.resize(length);
-  return full;
+  const std::wstring full = FullPathName(wide);
+  return full.empty() ? wide : full;
 }
 
 int LastErrno() {

@@ -21,20 +21,27 @@ constexpr size_t kShortPathLimit = MAX_PATH - 12;
 
 }  // namespace
 
+std::wstring FullPathName(const std::wstring& wide) {
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0)
+    return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size)
+    return {};
+  full.resize(length);
+  return full;
+}
+
 std::wstring FileSystemPath(const std::string& utf8) {
   const std::wstring wide = WidePath(utf8);
   if (wide.size() < kShortPathLimit || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
     return wide;
   // Behind the prefix the system reads the path as it stands: "/", "." and ".." and a relative
   // start are worked out here first, as the system would have.
-  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0)
+  const std::wstring full = FullPathName(wide);
+  if (full.empty())
     return wide;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size)
-    return wide;
-  full.resize(length);
   if (full.starts_with(L"\\\\"))  // \\server\share\...
     return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
