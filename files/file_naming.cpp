@@ -111,11 +111,14 @@ std::string OtherPartialNameOf(const std::string& path, int n) {
 std::string FreeFinalNameOf(const std::string& path, int n) {
   // Before the extension, which the reader takes from the first "." of the file name: the file
   // is read, and sent, as the kind it is.
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "-" + a string.
   const size_t dot = path.find('.', FileNameStart(path));
-  const std::string suffix = "-" + std::to_string(n);
-  if (dot == std::string::npos)
-    return path + suffix;
-  return path.substr(0, dot) + suffix + path.substr(dot);
+  std::string name = path.substr(0, dot);
+  name += '-';
+  name += std::to_string(n);
+  if (dot != std::string::npos)
+    name.append(path, dot, std::string::npos);
+  return name;
 }
 
 std::array<uint8_t, kVoiceNameSize> VoiceNameOf(const std::string& path) {

@@ -9,7 +9,7 @@
 
 class SqliteStatement {
  public:
-  SqliteStatement(sqlite3* db, const char* sql) : m_db(db) {
+  SqliteStatement(sqlite3* db, const char* sql) {
     m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
   }
   ~SqliteStatement() { sqlite3_finalize(m_stmt); }
@@ -56,7 +56,6 @@ class SqliteStatement {
   }
 
  private:
-  sqlite3* m_db;
   sqlite3_stmt* m_stmt = nullptr;
   int m_rc = SQLITE_OK;
 };

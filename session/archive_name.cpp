@@ -128,8 +128,13 @@ std::string FreeArchivePath(const std::string& folder, const std::string& stem,
   if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\')
     prefix += '/';
   for (int n = 0;; ++n) {
-    const std::string path =
-        prefix + stem + (n == 0 ? std::string() : "-" + std::to_string(n)) + extension;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "-" + a string.
+    std::string path = prefix + stem;
+    if (n != 0) {
+      path += '-';
+      path += std::to_string(n);
+    }
+    path += extension;
     if (!SomethingIsAt(path) && !SomethingIsAt(PartialNameOf(path)))
       return path;
   }

@@ -87,8 +87,10 @@ std::string SubjectOf(const std::string& path, AudioInfo& info) {
     return "";
   if (NamesWavAudioFile(path) && PlaysAsItIs(path))
     return "";
-  return "\"" + path.substr(FileNameStart(path)) + "\" (" + std::to_string(info.sampleRate) +
-         " Hz, " + ChannelsText(info.channels) + ", " + info.encoding + ")";
+  std::string text(1, '"');  // not "\"" + a string: GCC 12 warns falsely of it at -O3
+  text += path.substr(FileNameStart(path));
+  return text + "\" (" + std::to_string(info.sampleRate) + " Hz, " + ChannelsText(info.channels) +
+         ", " + info.encoding + ")";
 }
 
 }  // namespace

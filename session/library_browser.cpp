@@ -51,7 +51,13 @@ std::string Trimmed(const std::string& text) {
 std::string FreeWavName(const std::filesystem::path& folder, const std::string& stem) {
   std::error_code ec;
   for (int n = 0;; ++n) {
-    const std::string name = stem + (n == 0 ? "" : "-" + std::to_string(n)) + ".wav";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "-" + a string.
+    std::string name = stem;
+    if (n != 0) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ".wav";
     const std::filesystem::path path = folder / Utf8Path(name);
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
       return Utf8PathText(path);
@@ -229,10 +235,15 @@ const LibraryEntry* LibraryBrowser::EntryById(int64_t id) const {
 namespace {
 
 std::string Grouped(size_t n) {
-  std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<size_t>(at), ",");
-  return digits;
+  // Built front to back: GCC 12 at -O3 warns falsely (-Wrestrict) of an insert into the string.
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0)
+      grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 }  // namespace

@@ -93,9 +93,10 @@ TEST_F(TambloArchive, TwentyDumpsInARowEachNamedFromItsContentAsASingleGetWrites
       {"effect", ""},
   };
   for (int i = 0; dumps.size() < 20; ++i)
-    dumps.push_back({DumpFile("v" + std::to_string(i) + ".fzv",
-                              NamedVoice("VOICE " + std::to_string(i), 100.0 + 37 * i, 2)),
-                     "VOICE " + std::to_string(i) + ".fzv"});
+    dumps.push_back(
+        {DumpFile(std::string("v").append(std::to_string(i)) + ".fzv",
+                  NamedVoice(std::string("VOICE ").append(std::to_string(i)), 100.0 + 37 * i, 2)),
+         std::string("VOICE ").append(std::to_string(i)) + ".fzv"});
   Args args = {"--simulator", "--yes", "archive", "lib", "--count", "20"};
   for (const Dump& dump : dumps)
     args.insert(args.end(), {"--sim-dump", dump.simDump});

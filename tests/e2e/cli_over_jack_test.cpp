@@ -370,7 +370,7 @@ TEST_F(CliOverJack, ArchiveTakesTwentyDumpsInARowAndKeepsOneCutOffAsPartial) {
       add(MakeBankDump(), "bank");
       continue;
     }
-    const std::string name = "V" + std::to_string(i);
+    const std::string name = std::string("V").append(std::to_string(i));
     add(NamedVoice(name, 200.0 + 25 * i), name + ".fzv");
   }
   args.insert(args.end(), {"--get-when-waiting", "200", "--fault", "silence", "--fault-at", "20",

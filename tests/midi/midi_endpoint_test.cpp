@@ -273,7 +273,10 @@ TEST_P(CutMessageTest, ADataMessageCutShortByAStatusByteFailsAtOnce) {
   const std::vector<Bytes> messages = BlockMessages(kBlock, 2, [&c](const uint8_t* b) {
     const Bytes whole = DataMessage(b);
     constexpr std::ptrdiff_t kAt = 6 + 37;  // F0 44 02 00 70 74, then 37 body bytes
-    Bytes changed(whole.begin(), whole.begin() + kAt);
+    // Room made first: GCC 12 at -O3 warns falsely (-Warray-bounds) of the insert otherwise.
+    Bytes changed;
+    changed.reserve(whole.size() + c.inserted.size());
+    changed.assign(whole.begin(), whole.begin() + kAt);
     changed.insert(changed.end(), c.inserted.begin(), c.inserted.end());
     if (!c.cut)
       changed.insert(changed.end(), whole.begin() + kAt, whole.end());

@@ -35,7 +35,7 @@ TEST(PlaySource, AVoiceDumpPlaysAtItsRateCodesRateForItsFrameCount) {
     // Fewer frames than the wave blocks hold: the rest of the last block is not the voice's.
     StoreU32(dump.blocks[0].bytes.data() + voice_offset::kFrames, 1000);
     StoreU16(dump.blocks[2].bytes.data() + 2 * 3, 0x8001);  // frame 512 + 3: -32767
-    const std::string path = dir.File("v" + std::to_string(c.rate) + ".fzv");
+    const std::string path = dir.File(std::string("v").append(std::to_string(c.rate)) + ".fzv");
     ASSERT_TRUE(SaveDumpFile(path, dump));
     std::string error;
     auto source = OpenPlaySource(path, error);
