@@ -1,7 +1,7 @@
 // tamblo without a command: the GUI. Gives the application the Qt user interface, the profile and
-// the MIDI services (the system's, or the simulated sampler's), starts it and runs its loop.
+// the MIDI services (the system's, or the simulated sampler's) of its run, starts it and runs its
+// loop.
 #include <QApplication>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,13 +13,10 @@
 #include "app/run_gui.h"
 #include "app/tambloapp.h"
 #include "platform/clock/clock.h"
-#include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "platform/qt/qsettings_profile.h"
 #include "playback/system_playback.h"
-#include "session/gui_simulator.h"
-#include "session/midi_log.h"
-#include "session/midi_stack.h"
+#include "session/program_run.h"
 #ifdef TAMBLO_HAVE_SYSTEM_MIDI
 #include "platform/midi/system_midi_backends.h"
 #endif
@@ -59,9 +56,35 @@ bool NoDisplayToFind() {
   return onScreen && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
 }
 
+// The system's MIDI backends and the user's profile, linked into the GUI.
+class GuiSystemServices final : public SystemServices {
+ public:
+  std::unique_ptr<MidiBackend> CreateMidiBackend() override {
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
+    return CreateSystemMidiBackend();
+#else
+    return nullptr;
+#endif
+  }
+  bool IsShortEventBridge(const std::string&) override {
+    return false;
+  }
+  std::string DescribeMissingMidiSystem() override {
+    return "";
+  }
+  std::unique_ptr<Profile> CreateUserProfile() override {
+    return std::make_unique<QSettingsProfile>();
+  }
+};
+
+SystemServices& LinkedServices() {
+  static GuiSystemServices services;
+  return services;
+}
+
 }  // namespace
 
-int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& documentFile) {
+int RunGui(int argc, char** argv, const GuiStartOptions& options) {
   // A test may already have made the application object.
   std::unique_ptr<QApplication> qtApp;
   if (!QApplication::instance()) {
@@ -78,57 +101,36 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   QGuiApplication::setDesktopFileName(QStringLiteral(TAMBLO_APP_ID));
   QApplication::setWindowIcon(AppIcon());
 
-  // --log: one file for every transfer of the run, as the command line keeps it.
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logStream(nullptr, std::fclose);
-  std::unique_ptr<MidiLogFile> log;
-  if (!options.log.empty()) {
-    logStream.reset(std::fopen(options.log.c_str(), "w"));
-    if (!logStream) {
-      std::fprintf(stderr, "tamblo: cannot write the log %s: %s\n", options.log.c_str(),
-                   std::strerror(errno));
-      return kGuiExitFailed;
-    }
-    log = std::make_unique<MidiLogFile>(logStream.get());
+  // The run: its profile, its MIDI stack or simulated sampler, its log (one file for every
+  // transfer of the run, as the command line keeps it). The devices are chosen at start-up.
+  RunSetup setup;
+  setup.face = RunFace::kGui;
+  setup.system = [](ProfileModule, std::string&) -> SystemServices* { return &LinkedServices(); };
+  setup.chooseDevicesNow = false;
+  RunError error;
+  std::unique_ptr<ProgramRun> run = ProgramRun::Make(options.run, setup, error);
+  if (!run) {
+    if (!error.text.empty())
+      std::fprintf(stderr, "tamblo: %s\n", error.text.c_str());
+    return error.usage ? kGuiExitUsage : kGuiExitFailed;
   }
 
   QtUserInterface ui;
   ui.SetCancelRequest(&theApp.Cancel());
   theApp.SetUserInterface(&ui);
-
-  std::unique_ptr<Profile> profile;
-  std::unique_ptr<MidiStack> systemServices;
-  if (options.simulator) {
-    // The stored choice names the system's devices: a simulated run neither reads nor changes it.
-    profile = std::make_unique<MemoryProfile>();
-  } else {
-    profile = std::make_unique<QSettingsProfile>();
-    MidiStackOptions stackOptions;
-#ifdef TAMBLO_HAVE_SYSTEM_MIDI
-    stackOptions.systemBackend = CreateSystemMidiBackend();
-#endif
-    if (log)
-      stackOptions.layer = [&log](MidiBackend& backend) -> std::unique_ptr<MidiBackend> {
-        return std::make_unique<LoggingMidiBackend>(backend, *log);
-      };
-    systemServices = MidiStack::Build(std::move(stackOptions));
-  }
-  theApp.SetProfile(profile.get());
-  theApp.SetMidiServices(systemServices.get());
+  theApp.SetProfile(run->StoredProfile());
+  theApp.SetMidiServices(run->SystemMidi());
   // Playback goes to the computer's own output, the simulated sampler's runs included.
   {
-    std::string error;
-    theApp.SetPlayback(CreateSystemPlayback(DefaultSteadyClock(), error));
+    std::string playbackError;
+    theApp.SetPlayback(CreateSystemPlayback(DefaultSteadyClock(), playbackError));
   }
-  // The simulator's services stand in for these while it lives.
-  std::unique_ptr<GuiSimulator> simulator;
-  if (options.simulator)
-    simulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced}, log.get());
-  theApp.SetSimulator(simulator.get());
+  // The simulator's services stand in for the system's while it lives.
+  theApp.SetSimulator(run->GuiSimulated());
 
   CommandLineInfo cmdInfo;
-  if (!documentFile.empty())
-    cmdInfo.fileName = documentFile;
-  theApp.SetDevicesForRun(options.midiIn, options.midiOut);
+  cmdInfo.fileName = options.documentFile;
+  theApp.SetDevicesForRun(options.run.in, options.run.out);
   int status = kGuiExitFailed;
   if (theApp.InitInstance(cmdInfo)) {
     ui.SetOwnerWindow(theApp.MainWindow());
@@ -146,20 +148,11 @@ int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& 
   theApp.SetMidiServices(nullptr);
   theApp.SetProfile(nullptr);
   theApp.SetUserInterface(nullptr);
-  simulator.reset();
-  systemServices.reset();
   // A log cut short (a full disk) is said once the window has gone, and fails the run.
-  if (log) {
-    int error = log->Error();
-    log.reset();
-    errno = 0;
-    if (std::fclose(logStream.release()) != 0 && error == 0)
-      error = errno != 0 ? errno : EIO;
-    if (error != 0) {
-      std::fprintf(stderr, "tamblo: %s\n", LogCutShortText(options.log, error).c_str());
-      if (status == kGuiExitOk)
-        status = kGuiExitFailed;
-    }
+  if (const std::string cutShort = run->End(); !cutShort.empty()) {
+    std::fprintf(stderr, "tamblo: %s\n", cutShort.c_str());
+    if (status == kGuiExitOk)
+      status = kGuiExitFailed;
   }
   return status;
 }

@@ -2,21 +2,13 @@
 // when it is given no command.
 #pragma once
 
-#include <string>
-
-// What the command line passes on to the GUI.
-struct GuiOptions {
-  bool simulator = false;  // --simulator, or TAMBLO_SIMULATOR=1
-  bool simPaced = false;   // --sim-paced: the simulated cable runs at the MIDI wire rate
-  std::string midiIn;      // --in DEV: the input device for this run, by index or part of its name
-  std::string midiOut;     // --out DEV
-  std::string log;         // --log FILE: a timestamped hex log of every message of the run
-};
+#include "session/gui_start_options.h"
 
 // Exit statuses, as the command line's.
 constexpr int kGuiExitOk = 0;
 constexpr int kGuiExitFailed = 1;
 constexpr int kGuiExitUsage = 2;
 
-// `documentFile` is a file named on the command line, which the GUI opens as its (empty) document.
-int RunGui(int argc, char** argv, const GuiOptions& options, const std::string& documentFile);
+// `options` are what the command line passed on (session/gui_start_options.h); their document is
+// a file named there, which the GUI opens as its (empty) document.
+int RunGui(int argc, char** argv, const GuiStartOptions& options);

@@ -20,10 +20,9 @@
 #include "session/library_play.h"
 #include "session/opened_file.h"
 #include "session/preset_file_choice.h"
+#include "session/program_run.h"
 #include "session/transfer_commands.h"
 #include "session/view_content.h"
-#include "settings/device_choice.h"
-#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 
 CTambloApp theApp;
@@ -54,8 +53,8 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
     return false;
   ConnectCommands(*MainFrame());
-  ChooseMidiDevicesAtStartup(m_simulator ? &m_simulator->Services() : m_midiServices, m_profile);
-  if (!ChooseDevicesForRun(m_runMidiIn, m_runMidiOut, m_startupError))
+  if (!ChooseStartupDevices(m_simulator ? &m_simulator->Services() : m_midiServices, m_profile,
+                            m_runMidiIn, m_runMidiOut, nullptr, m_startupError))
     return false;
   if (cmdInfo.fileName)
     ShowOpenedFile(*cmdInfo.fileName);

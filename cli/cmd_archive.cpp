@@ -10,7 +10,6 @@
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
-#include "cli/sim_dump_choice.h"
 #include "library/catalogue.h"
 #include "platform/clock/local_time.h"
 #include "platform/console/signal_cancel.h"
@@ -19,6 +18,7 @@
 #include "session/archive.h"
 #include "session/archive_index.h"
 #include "session/catalogue_archive_index.h"
+#include "session/sim_dump_choice.h"
 #include "sim/simulator_session.h"
 
 namespace {

@@ -3,19 +3,16 @@
 // devices chosen for this run; and the transfer context made of them.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/console_ui.h"
 #include "cli/global_options.h"
 #include "platform/clock/cancel_request.h"
-#include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
-#include "session/midi_stack.h"
+#include "session/program_run.h"
 #include "transfer/transfer_context.h"
-
-class MidiLogFile;
 
 class CommandSession {
  public:
@@ -27,7 +24,8 @@ class CommandSession {
   CommandSession(const CommandSession&) = delete;
   CommandSession& operator=(const CommandSession&) = delete;
 
-  // Builds the MIDI stack, opens the profile, lists the devices and applies --in and --out.
+  // Makes the run (session/program_run.h): the MIDI stack, the profile, the log, the simulated
+  // sampler with its --sim-dump, the devices listed with --in and --out applied.
   // kExitOk, or the status to end with once the reason has been printed. A listing (kListing)
   // opens no profile where no device can be listed and no profile is there: nothing would be
   // marked as chosen, and nothing said of the profile.
@@ -35,9 +33,11 @@ class CommandSession {
   int Begin(Use use = Use::kTransfer);
 
   // Null unless the run uses the simulated sampler.
-  SimulatorSession* Simulator() { return m_services ? m_services->Simulator() : nullptr; }
+  SimulatorSession* Simulator() { return m_run ? m_run->Simulator() : nullptr; }
+  // Every --sim-dump in turn, as the simulated sampler sends them; the first it holds already.
+  const std::vector<SimDump>& SimDumps() const { return m_run->SimDumps(); }
   ConsoleUserInterface& Ui() { return m_ui; }
-  Profile* StoredProfile() { return m_profile.get(); }
+  Profile* StoredProfile() { return m_run ? m_run->StoredProfile() : nullptr; }
   // What a transfer of this run uses: the console, the program's clock, the cancel request, the
   // MIDI services and the devices chosen now.
   TransferContext Context();
@@ -48,18 +48,14 @@ class CommandSession {
   int EndLog();
 
  private:
-  int ChooseDevices();
   static std::string NoteFor(const UserMessage& message);
 
   const GlobalOptions& m_options;
   CancelRequest m_ownCancel;
   CancelRequest& m_cancel;
   ConsoleUserInterface m_ui;
-  std::unique_ptr<Profile> m_profile;
-  FILE* m_logStream = nullptr;
-  std::unique_ptr<MidiLogFile> m_log;
-  // The system's devices or the simulated sampler, logged with --log.
-  std::unique_ptr<MidiStack> m_services;
+  // The system's devices or the simulated sampler, logged with --log, and the profile.
+  std::unique_ptr<ProgramRun> m_run;
 };
 
 // Prints "tamblo: TEXT" on stderr: the command line's own messages, apart from the program's.

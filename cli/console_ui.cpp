@@ -9,6 +9,7 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console_input.h"
+#include "session/replace_question.h"
 #include "session/wire_time.h"
 #include "transfer/dump_header.h"
 #include "transfer/progress_figures.h"
@@ -208,7 +209,7 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
     }
   }
   if (kind == FileDialogKind::kSave && PathExists(answer) && !NamesAFolder(answer) &&
-      !AskYesNo("\"" + answer + "\" already exists. Replace it?"))
+      !AskYesNo(ReplaceQuestionText(answer)))
     return false;
   path = answer;
   return true;
@@ -217,8 +218,7 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
 bool ConsoleUserInterface::AskYesNo(const std::string& question) {
   StopWaitingNotice();
   EndProgressLine();
-  std::fprintf(m_err, "%s %s\n", question.c_str(),
-               m_options.force ? "Yes (--force)." : "No: give --force to allow it.");
+  std::fprintf(m_err, "%s %s\n", question.c_str(), ForcedAnswerText(m_options.force));
   std::fflush(m_err);
   if (!m_options.force)
     m_refused = true;

@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
-struct GlobalOptions {
-  std::string in;          // --in DEV: input device by index or by a unique part of its name
-  std::string out;         // --out DEV
-  std::string log;         // --log FILE: a timestamped hex log of every message
-  bool yes = false;        // --yes: do not wait for Enter at messages
-  bool simulator = false;  // --simulator, or TAMBLO_SIMULATOR=1
-  bool force = false;      // --force: replace an existing file without asking
-  // --sim-dump KIND|FILE, as often as given: what the simulated sampler sends, in turn (a get
-  // takes the first).
-  std::vector<std::string> simDumps;
-  bool simPaced = false;  // --sim-paced: the simulated cable runs at the MIDI wire rate
-  std::string library;    // --library FILE: the catalogue instead of the default one
+#include "session/run_options.h"
+
+// What a run is made from (session/run_options.h), and what only the command line takes.
+struct GlobalOptions : RunOptions {
+  bool yes = false;     // --yes: do not wait for Enter at messages
+  std::string library;  // --library FILE: the catalogue instead of the default one
 };
 
 // Exit statuses.

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "platform/system/program_folder.h"
+#include "session/gui_start_options.h"
 
 namespace {
 
@@ -23,22 +23,11 @@ int StartGuiProgram(const GlobalOptions& options, const std::string& documentFil
     return kExitUsage;
   }
   // What the GUI reads of the command line, as checked here.
-  std::vector<std::string> words = {program};
-  if (options.simulator)
-    words.push_back("--simulator");
-  if (options.simPaced)
-    words.push_back("--sim-paced");
-  // The devices and the log of this run, as the commands take them.
-  for (const auto& [option, value] :
-       {std::pair{"--in", &options.in}, {"--out", &options.out}, {"--log", &options.log}}) {
-    if (value->empty())
-      continue;
-    words.push_back(option);
-    words.push_back(*value);
-  }
-  words.push_back("--");
+  GuiStartOptions start{options, std::nullopt};
   if (!documentFile.empty())
-    words.push_back(documentFile);
+    start.documentFile = documentFile;
+  std::vector<std::string> words = GuiStartArguments(start);
+  words.insert(words.begin(), program);
   std::vector<char*> argv;
   for (std::string& word : words)
     argv.push_back(word.data());

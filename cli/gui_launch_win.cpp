@@ -9,6 +9,7 @@
 #include "cli/gui_launch.h"
 #include "platform/files/wide_path.h"
 #include "platform/system/program_folder.h"
+#include "session/gui_start_options.h"
 
 namespace {
 
@@ -39,14 +40,13 @@ int StartGuiProgram(const GlobalOptions& options, const std::string& documentFil
     std::fprintf(stderr, "tamblo: this build has no GUI; see tamblo --help\n");
     return kExitUsage;
   }
-  std::wstring commandLine = Quoted(WidePath(program));
-  if (options.simulator)
-    commandLine += L" --simulator";
-  if (options.simPaced)
-    commandLine += L" --sim-paced";
-  commandLine += L" --";
+  // What the GUI reads of the command line, as checked here.
+  GuiStartOptions start{options, std::nullopt};
   if (!documentFile.empty())
-    commandLine += L" " + Quoted(WidePath(documentFile));
+    start.documentFile = documentFile;
+  std::wstring commandLine = Quoted(WidePath(program));
+  for (const std::string& word : GuiStartArguments(start))
+    commandLine += L" " + Quoted(WidePath(word));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

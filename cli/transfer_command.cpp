@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "cli/command_session.h"
-#include "cli/sim_dump_choice.h"
 #include "files/file_naming.h"
 #include "files/path_checks.h"
 #include "platform/console/signal_cancel.h"
+#include "session/sim_dump_choice.h"
 #include "session/transfer_commands.h"
 #include "session/transfer_outcome.h"
 #include "settings/device_selection.h"
@@ -44,18 +44,16 @@ bool LogIsTheFileWritten(const std::string& log, const std::string& typed) {
 
 // The transfer itself, once the session has begun; the exit status.
 int RunBegunTransfer(CommandSession& session, SignalCancel& signals, int16_t direction,
-                     SimDump simDump, SourcePreparer* preparer, bool force) {
+                     SourcePreparer* preparer, bool force) {
   const bool get = direction != kDirectionSend;
   // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
   TransferContext context = session.Context();
   context.preparer = preparer;
   context.replaceWithoutAsking = force;
   SimulatedSampler* simulated = nullptr;
-  if (SimulatorSession* sim = session.Simulator()) {
-    if (get)
-      sim->Sampler().SetDumpToSend(std::move(simDump));
+  // It holds the first --sim-dump for a Get.
+  if (SimulatorSession* sim = session.Simulator())
     simulated = &sim->Sampler();
-  }
 
   CDumpTransfer transfer;
   if (get)
@@ -126,8 +124,9 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
     return kExitFailed;
   }
 
-  SimDump simDump;
+  // The run chooses it again; a wrong one is said before anything else is looked at.
   if (options.simulator && get) {
+    SimDump simDump;
     std::string error;
     const std::string choice = options.simDumps.empty() ? "" : options.simDumps.front();
     if (!ChooseSimDump(choice, simDump, error)) {
@@ -148,8 +147,7 @@ int RunTransferCommand(const GlobalOptions& options, int16_t direction, const st
   CommandSession session(options, console, &cancel);
   if (const int status = session.Begin(); status != kExitOk)
     return status;
-  const int status =
-      RunBegunTransfer(session, signals, direction, std::move(simDump), preparer, options.force);
+  const int status = RunBegunTransfer(session, signals, direction, preparer, options.force);
   // A log cut short is said after the transfer's own last line; it fails a run that went well.
   const int logStatus = session.EndLog();
   return status == kExitOk ? logStatus : status;

@@ -166,6 +166,8 @@ compare_done=$(date +%s)
 # The GUI on a virtual screen (Xvfb): its window, About, and a Get by the keyboard alone whose
 # file holds the Linux build's bytes.
 check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened, MIDI Drivers, Play without a device" scripts/windows/gui-smoke.sh
+# The options of a run, given to tamblo.exe, taken by the GUI (--sim-dump, --in, --out, --log).
+check "the GUI takes --simulator, --sim-dump, --in, --out and --log from tamblo.exe" scripts/windows/gui-run.sh
 gui_done=$(date +%s)
 
 # Paths over MAX_PATH: the file layer takes them behind the \\?\ prefix (windows_cli_tests runs

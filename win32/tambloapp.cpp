@@ -8,9 +8,9 @@
 #include "session/library_play.h"
 #include "session/opened_file.h"
 #include "session/preset_file_choice.h"
+#include "session/program_run.h"
 #include "session/transfer_commands.h"
 #include "session/view_content.h"
-#include "settings/device_rules.h"
 #include "settings/device_selection.h"
 #include "win32/about_dlg.h"
 #include "win32/audio_output_dlg.h"
@@ -94,7 +94,17 @@ bool CTambloApp::InitInstance(const std::optional<std::string>& fileName, int sh
   }
   if (fileName)
     ShowFile(*fileName);
-  ChooseMidiDevicesAtStartup(Services(), m_profile);
+  m_startupError.clear();
+  if (!ChooseStartupDevices(Services(), m_profile, m_runMidiIn, m_runMidiOut, nullptr,
+                            m_startupError)) {
+    // A device given for the run names none: the window goes before the reason is shown, and
+    // the quit it posts with it must not end that message's box at once.
+    DestroyWindow(m_frame->Window());
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    m_frame.reset();
+    return false;
+  }
   return true;
 }
 

@@ -23,8 +23,18 @@ class UserInterface;
 
 class CTambloApp : public FrameOwner, public LibraryWindowOwner {
  public:
-  // False when the application must end at once (the main window could not be made).
+  // False when the application must end at once (the main window could not be made, or a
+  // device given for the run names none).
   bool InitInstance(const std::optional<std::string>& fileName, int showCommand);
+  // The devices for the run (--in, --out), by index or by part of the name, taken at start-up
+  // over the stored choice and never stored; empty: the stored choice.
+  void SetDevicesForRun(std::string midiIn, std::string midiOut) {
+    m_runMidiIn = std::move(midiIn);
+    m_runMidiOut = std::move(midiOut);
+  }
+  // Why the last InitInstance failed when the command line was at fault (a device given names
+  // none); empty otherwise.
+  const std::string& StartupError() const { return m_startupError; }
   // The message loop, until the main window has gone. Returns the exit status.
   int Run();
 
@@ -95,6 +105,9 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   CancelRequest m_cancel;
   bool m_transferRunning = false;
   bool m_quitAfterTransfer = false;
+  std::string m_startupError;
+  std::string m_runMidiIn;
+  std::string m_runMidiOut;
 };
 
 extern CTambloApp theApp;

@@ -217,11 +217,11 @@ TEST(RunGui, WithTheSimulatorAGetWorksAndClosingTheWindowEndsTheRun) {
     ClickToolbarButton(*frame, frame->Actions().transferGet);
     frame->close();
   });
-  GuiOptions options;
-  options.simulator = true;
+  GuiStartOptions options;
+  options.run.simulator = true;
   char name[] = "tamblo";
   char* argv[] = {name, nullptr};
-  EXPECT_EQ(RunGui(1, argv, options, ""), kGuiExitOk);
+  EXPECT_EQ(RunGui(1, argv, options), kGuiExitOk);
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv")), DumpFileBytes(MakeVoiceDump(), dir));
   EXPECT_EQ(theApp.GivenMidiServices(), nullptr);

@@ -60,6 +60,12 @@ TEST_F(RunDevicesTest, ADeviceThatNamesNoneEndsTheStartWithTheCommandLinesMessag
   }
 }
 
+std::vector<uint8_t> DumpFileBytes(const SimDump& dump, const TempDir& dir) {
+  const std::string path = dir.File("expected.bin");
+  EXPECT_TRUE(SaveDumpFile(path, dump));
+  return ReadWholeFile(path);
+}
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -79,15 +85,15 @@ TEST(RunGuiOptions, TheLogHoldsEveryTransferOfTheRun) {
     frame->Actions().transferGet->trigger();
     frame->close();
   });
-  GuiOptions options;
-  options.simulator = true;
-  options.log = dir.File("run.log");
+  GuiStartOptions options;
+  options.run.simulator = true;
+  options.run.log = dir.File("run.log");
   char name[] = "tamblo";
   char* argv[] = {name, nullptr};
-  EXPECT_EQ(RunGui(1, argv, options, ""), kGuiExitOk);
+  EXPECT_EQ(RunGui(1, argv, options), kGuiExitOk);
   EXPECT_TRUE(std::filesystem::exists(dir.File("one.fzv")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("two.fzv")));
-  const std::string log = ReadText(options.log);
+  const std::string log = ReadText(options.run.log);
   // Each Get opens the devices, and its data messages arrive in the log as they came.
   size_t opened = 0;
   for (size_t at = log.find("out  open device 0: ok"); at != std::string::npos;
@@ -98,14 +104,61 @@ TEST(RunGuiOptions, TheLogHoldsEveryTransferOfTheRun) {
   EXPECT_NE(log.find("out  7 bytes  F0 44 02 00 70 72 F7"), std::string::npos);
 }
 
+// The GUI's program reads its words as the command line wrote them: the simulated sampler holds
+// the --sim-dump given for a Get, and --force lets the log replace a link (not what it points to).
+TEST(RunGuiOptions, TheWordsTheGuiIsStartedWithReachTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;  // before the log's
+    const char* got;                 // the name the Get's dump is written under
+    SimDump dump;
+  };
+  const Case cases[] = {
+      {"AFullDump", {"--simulator", "--sim-dump", "full"}, "got.fzf", MakeFullDump()},
+      {"ABankOverALink",
+       {"--sim-dump", "bank", "--simulator", "--force", "--log"},
+       "got.fzb",
+       MakeBankDump()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteWholeFile(dir.File("target.txt"), {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(dir.File("target.txt"), dir.File("run.log"));
+    std::vector<std::string> words = c.words;
+    if (words.back() == "--log")
+      words.push_back(dir.File("run.log"));
+    GuiStartOptions options;
+    std::string wrong;
+    ASSERT_TRUE(ReadGuiStartArguments(words, options, wrong)) << wrong;
+    ModalScript script;
+    script.ThenFile(dir.File("got"));
+    QTimer::singleShot(0, [] {
+      CMainFrame* frame = theApp.MainFrame();
+      ASSERT_NE(frame, nullptr);
+      frame->Actions().transferGet->trigger();
+      frame->close();
+    });
+    char name[] = "tamblo";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(RunGui(1, argv, options), kGuiExitOk);
+    EXPECT_EQ(ReadWholeFile(dir.File(c.got)), DumpFileBytes(c.dump, dir));
+    EXPECT_EQ(ReadText(dir.File("target.txt")), "keep");
+    if (!options.run.log.empty()) {
+      EXPECT_FALSE(std::filesystem::is_symlink(dir.File("run.log")));
+      EXPECT_NE(ReadText(dir.File("run.log")).find("out  open device 0: ok"), std::string::npos);
+    }
+  }
+}
+
 TEST(RunGuiOptions, ALogThatCannotBeWrittenEndsTheStart) {
-  GuiOptions options;
-  options.simulator = true;
-  options.log = "/nonexistent-folder/run.log";
+  GuiStartOptions options;
+  options.run.simulator = true;
+  options.run.log = "/nonexistent-folder/run.log";
   char name[] = "tamblo";
   char* argv[] = {name, nullptr};
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunGui(1, argv, options, ""), kGuiExitFailed);
+  EXPECT_EQ(RunGui(1, argv, options), kGuiExitFailed);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot write the log /nonexistent-folder/run.log"), std::string::npos) << err;
   EXPECT_EQ(theApp.MainFrame(), nullptr);
@@ -127,17 +180,17 @@ TEST(RunGuiOptions, ALogCutShortIsSaidAtTheEndAndFailsTheRun) {
     frame->Actions().transferGet->trigger();
     frame->close();
   });
-  GuiOptions options;
-  options.simulator = true;
-  options.log = disk + "/run.log";
+  GuiStartOptions options;
+  options.run.simulator = true;
+  options.run.log = disk + "/run.log";
   char name[] = "tamblo";
   char* argv[] = {name, nullptr};
   testing::internal::CaptureStderr();
-  const int status = RunGui(1, argv, options, "");
+  const int status = RunGui(1, argv, options);
   const std::string err = testing::internal::GetCapturedStderr();
   umount2(disk.c_str(), MNT_DETACH);
   EXPECT_EQ(status, kGuiExitFailed);
-  EXPECT_NE(err.find("tamblo: the log " + options.log +
+  EXPECT_NE(err.find("tamblo: the log " + options.run.log +
                      " could not be written in full: No space left on device\n"),
             std::string::npos)
       << err;

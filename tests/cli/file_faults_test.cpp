@@ -487,6 +487,46 @@ TEST_F(FileFaults, ALogWithForceReplacesALinkNotItsTarget) {
   EXPECT_EQ(Differences(expected, after), "");
 }
 
+// The GUI makes its log as the commands do: a link at the name is never followed and a file that
+// is there is never emptied, unless --force says so; without it, the run stops with the command
+// line's words and leaves everything as it was.
+TEST_F(FileFaults, TheGuiRefusesALogThatIsThereInTheCommandsWords) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"ALinkToAnotherFile",
+       [this] {
+         WriteWholeFile(File("target.txt"), {'k', 'e', 'e', 'p'});
+         fs::create_symlink("target.txt", File("midi.log"));
+       }},
+      {"ADanglingLink", [this] { fs::create_symlink("nowhere.txt", File("midi.log")); }},
+      {"AnEarlierLog",
+       [this] {
+         WriteWholeFile(File("midi.log"), {'o', 'l', 'd'});
+       }},
+  };
+  const std::string refusal =
+      "\"midi.log\" already exists. Replace it? No: give --force to allow it.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyWorkFolder();
+    c.make();
+    const Folder before = Snapshot(m_work.Path());
+    for (const Args& args : {Args{"--simulator", "--log", "midi.log"},
+                             Args{"--simulator", "--log", "midi.log", "--sim-dump", "full"},
+                             Args{"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"}}) {
+      SCOPED_TRACE(args.size());
+      const TambloRun run = RunTamblo(args, m_work.Path().string(), m_config.Path().string(),
+                                      {"QT_QPA_PLATFORM=offscreen"});
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_NE(run.err.find(refusal + "\n"), std::string::npos) << run.err;
+      EXPECT_EQ(Differences(before, Snapshot(m_work.Path())), "");
+    }
+  }
+}
+
 TEST_F(FileFaults, ASecondGetIntoTheSameNameIsRefusedAndTheFirstEndsWhole) {
   const std::string first = DumpFileText(MakeVoiceDump());
   ASSERT_TRUE(SaveDumpFile(m_config.File("other.fzv"), MakeVoiceDump(3, 1000.0)));

@@ -1,4 +1,4 @@
-#include "cli/sim_dump_choice.h"
+#include "session/sim_dump_choice.h"
 
 #include <filesystem>
 
@@ -21,6 +21,20 @@ bool ChooseSimDump(const std::string& choice, SimDump& dump, std::string& error)
     error = "--sim-dump " + choice +
             ": not voice, bank, full, effect or cut, and not a dump file (" + error + ")";
     return false;
+  }
+  return true;
+}
+
+bool ChooseSimDumps(const std::vector<std::string>& choices, std::vector<SimDump>& dumps,
+                    std::string& error, bool& usage) {
+  dumps.clear();
+  for (const std::string& choice : choices.empty() ? std::vector<std::string>{""} : choices) {
+    SimDump dump;
+    if (!ChooseSimDump(choice, dump, error)) {
+      usage = !NamesSomethingOnDisk(choice);
+      return false;
+    }
+    dumps.push_back(std::move(dump));
   }
   return true;
 }

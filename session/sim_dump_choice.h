@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sim/simulated_sampler.h"
 
@@ -14,3 +15,9 @@ bool NamesSomethingOnDisk(const std::string& choice);
 
 // "a voice: 9 blocks (1 voice, 8 wave blocks)": what a dump holds, in a few words.
 std::string DescribeDump(const DumpHeader& header);
+
+// Each --sim-dump of a run in turn; a made-up voice when none is given. False with the reason in
+// `error`, and `usage` set when the word at fault is no kind and names nothing on disk (a
+// mistyped option) rather than a file that is there and was refused.
+bool ChooseSimDumps(const std::vector<std::string>& choices, std::vector<SimDump>& dumps,
+                    std::string& error, bool& usage);
