@@ -112,11 +112,11 @@ void CTambloApp::OnTransferGet() {
   RunTransfer(kDirectionGet);
 }
 
-void CTambloApp::RunTransfer(int16_t direction) {
+void CTambloApp::RunTransfer(TransferDirection direction) {
   RunTransferThrough(direction, Ui());
 }
 
-void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
+void CTambloApp::RunTransferThrough(TransferDirection direction, UserInterface& ui) {
   // Nothing plays during a transfer: the sampler's acknowledgements have the machine to
   // themselves.
   OnViewStop();

@@ -112,7 +112,7 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
  private:
   // Connects the main window's actions to the handlers below; the window handles its View menu.
   void ConnectCommands(CMainFrame& frame);
-  void RunTransfer(int16_t direction);
+  void RunTransfer(TransferDirection direction);
   // The view and the status bar say what the transfer that has just ended did; nothing changes
   // when nothing was transferred.
   void ShowTransferOutcome(std::optional<TransferView> shown);
@@ -124,7 +124,7 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   void PlaybackStarted(bool started);
 
   // Runs one transfer shown through `ui` (the application's, or one standing in front of it).
-  void RunTransferThrough(int16_t direction, UserInterface& ui);
+  void RunTransferThrough(TransferDirection direction, UserInterface& ui);
 
   UserInterface* m_ui = nullptr;
   QtUserInterface m_ownUi;

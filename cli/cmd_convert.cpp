@@ -45,8 +45,8 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   bool done = false;
   std::string kept;
   {
-    CFileEndpoint source(0, context);
-    CFileEndpoint destination(1, context);
+    CFileEndpoint source(EndpointRole::kSource, context);
+    CFileEndpoint destination(EndpointRole::kDestination, context);
     // Nothing waits between blocks here: no need for each to be in the file before the next.
     destination.SetWriteBehind(true);
     destination.SetRemovedWhenStopped(true);

@@ -41,7 +41,7 @@ int RunInfo(const std::string& path) {
   context.commandLine = true;
 
   int status = kExitFailed;
-  CFileEndpoint file(0, context);
+  CFileEndpoint file(EndpointRole::kSource, context);
   DumpHeader header{};
   if (file.Open() == DUMP_OK && file.ReadHeader(&header) == DUMP_OK) {
     std::printf("file:          %s\n", file.Path().c_str());
@@ -66,8 +66,8 @@ int RunInfo(const std::string& path) {
     // A voice dump begins with its parameter block (made up for a WAV file).
     if (header.dataType == kDataTypeVoice && header.totalBlocks > 0) {
       DumpBlock params{};
-      file.ReadBlock(&params);
-      PrintVoice(params);
+      if (file.ReadBlock(&params) == DUMP_OK)
+        PrintVoice(params);
     }
     status = kExitOk;
   }

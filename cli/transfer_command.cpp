@@ -43,7 +43,7 @@ bool LogIsTheFileWritten(const std::string& log, const std::string& typed) {
 }
 
 // The transfer itself, once the session has begun; the exit status.
-int RunBegunTransfer(CommandSession& session, SignalCancel& signals, int16_t direction,
+int RunBegunTransfer(CommandSession& session, SignalCancel& signals, TransferDirection direction,
                      SourcePreparer* preparer, bool force) {
   const bool get = direction != kDirectionSend;
   // With the simulated sampler, its "user" starts the dump once the prompt has been answered.
@@ -104,8 +104,8 @@ int RunBegunTransfer(CommandSession& session, SignalCancel& signals, int16_t dir
 
 }  // namespace
 
-int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file,
-                       SourcePreparer* preparer) {
+int RunTransferCommand(const GlobalOptions& options, TransferDirection direction,
+                       const std::string& file, SourcePreparer* preparer) {
   // First in, last out: Ctrl+C and kill cancel the transfer from before the devices open until
   // everything has been released.
   CancelRequest cancel;

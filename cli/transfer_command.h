@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/global_options.h"
+#include "transfer/dump_transfer.h"
 
 class SourcePreparer;
 
@@ -13,5 +14,5 @@ class SourcePreparer;
 // the file dialog. The exit status: kExitOk when done or cancelled, kExitFailed when it failed,
 // kExitUsage for arguments that cannot be used. A Send reads what `preparer` makes of FILE, when
 // one is given.
-int RunTransferCommand(const GlobalOptions& options, int16_t direction, const std::string& file,
-                       SourcePreparer* preparer = nullptr);
+int RunTransferCommand(const GlobalOptions& options, TransferDirection direction,
+                       const std::string& file, SourcePreparer* preparer = nullptr);

@@ -18,12 +18,8 @@ DumpFileParse ParseDumpFileHeader(ByteReader& reader) {
     header.dataType = trailer[trailer_offset::kDataType];
     header.bankCount = trailer[trailer_offset::kBankCount];
     header.voiceCount = trailer[trailer_offset::kVoiceCount];
-    header.totalBlocks = LoadU16(trailer + trailer_offset::kTotalBlocks);
-    header.waveBlocks = LoadU16(trailer + trailer_offset::kWaveBlocks);
-    header.totalBlocksLo = static_cast<uint8_t>(header.totalBlocks);
-    header.totalBlocksHi = static_cast<uint8_t>(header.totalBlocks >> 8);
-    header.waveBlocksLo = static_cast<uint8_t>(header.waveBlocks);
-    header.waveBlocksHi = static_cast<uint8_t>(header.waveBlocks >> 8);
+    header.SetCount(DumpHeaderCount::kTotalBlocks, LoadU16(trailer + trailer_offset::kTotalBlocks));
+    header.SetCount(DumpHeaderCount::kWaveBlocks, LoadU16(trailer + trailer_offset::kWaveBlocks));
     header.nb = 127;
     header.nv = 127;
   } else {
@@ -35,8 +31,9 @@ DumpFileParse ParseDumpFileHeader(ByteReader& reader) {
     // Block 0 follows at offset 16, where the reader now stands.
     parse.firstBlockOffset = kOldStyleHeaderSize;
     header.SetFirst16Bytes(old);
-    header.totalBlocks = static_cast<uint16_t>(header.totalBlocksHi * 256 + header.totalBlocksLo);
-    header.waveBlocks = static_cast<uint16_t>(header.waveBlocksHi * 256 + header.waveBlocksLo);
+    // An old-style file's counts are what its packed copies say.
+    for (DumpHeaderCount count : {DumpHeaderCount::kTotalBlocks, DumpHeaderCount::kWaveBlocks})
+      header.SetCount(count, header.PackedCount(count));
   }
 
   if (header.dataType > kDataTypeEffect) {

@@ -41,7 +41,7 @@ std::FILE* OpenStream(const std::string& path, const char* mode, std::vector<cha
 }
 }  // namespace
 
-CFileEndpoint::CFileEndpoint(int32_t bDestination, const TransferContext& context)
+CFileEndpoint::CFileEndpoint(EndpointRole bDestination, const TransferContext& context)
     : CDumpEndpoint(bDestination), m_context(context) {}
 
 // A destination that was not closed did not end well: the file of that name stays as it was,
@@ -62,12 +62,12 @@ DumpStatus CFileEndpoint::ChooseFileName(std::string& path, bool bOpen) const {
 
 DumpStatus CFileEndpoint::Open() {
   m_nBlock = 0;
-  if (ChooseFileName(m_szName, m_bDestination != 1) != DUMP_OK)
+  if (ChooseFileName(m_szName, !IsDestination()) != DUMP_OK)
     return DUMP_CANCELLED;
-  m_bChosenNameTaken = m_bDestination == 1 && PathExists(m_szName);
+  m_bChosenNameTaken = IsDestination() && PathExists(m_szName);
   // A folder that cannot take the file is said before the sampler is asked to send anything,
   // not once it has sent it.
-  if (m_bDestination == 1 && m_context.checkDestinationFolder) {
+  if (IsDestination() && m_context.checkDestinationFolder) {
     if (const int problem = FolderWriteProblem(m_szName); problem != 0) {
       ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, problem));
       return DUMP_FAILED;
@@ -75,7 +75,7 @@ DumpStatus CFileEndpoint::Open() {
   }
   m_bPrepared = false;
   SourcePreparer* preparer = m_context.preparer;
-  if (m_bDestination != 1 && preparer) {
+  if (!IsDestination() && preparer) {
     switch (preparer->Prepare(m_szName, m_prepared)) {
       case SourcePreparer::Outcome::kAsItIs:
         break;
@@ -94,7 +94,7 @@ DumpStatus CFileEndpoint::Open() {
 }
 
 DumpStatus CFileEndpoint::Close() {
-  if (m_bDestination != 1 || !m_partial)
+  if (!IsDestination() || !m_partial)
     return DUMP_OK;
   if (!m_partial->PutInPlace(m_szName)) {
     ShowFileProblem(m_context.Ui(), kFileErrorText, FileProblemNote(m_szName, m_partial->Error()));

@@ -17,10 +17,11 @@ struct WavParse;
 
 class CFileEndpoint : public CDumpEndpoint {
  public:
-  // bDestination 1: the file receives the dump (save dialog); 0: it supplies it (open dialog).
+  // As destination the file receives the dump (save dialog); as source it supplies it (open
+  // dialog).
   // The dialogs and messages go through the context's user interface; a source is read as the
   // context's preparer makes it. The context outlives the endpoint.
-  CFileEndpoint(int32_t bDestination, const TransferContext& context);
+  CFileEndpoint(EndpointRole bDestination, const TransferContext& context);
   ~CFileEndpoint() override;
 
   DumpStatus Open() override;

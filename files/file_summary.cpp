@@ -50,7 +50,7 @@ bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string&
   TransferContext context(ui, clock, cancel);
   context.preparer = preparer;
 
-  CFileEndpoint file(0, context);
+  CFileEndpoint file(EndpointRole::kSource, context);
   DumpHeader header{};
   if (file.Open() != DUMP_OK || file.ReadHeader(&header) != DUMP_OK) {
     error = ui.Messages().empty() ? "The file could not be read." : ui.Messages();
@@ -66,7 +66,9 @@ bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string&
   // A voice dump begins with its parameter block (made up for a WAV file), then its wave blocks
   // of 16-bit little-endian samples.
   DumpBlock block{};
-  file.ReadBlock(&block);
+  // A block the file cannot give leaves the summary without the voice's details.
+  if (file.ReadBlock(&block) != DUMP_OK)
+    return true;
   const VoiceParams params = ReadVoiceParams(block);
   summary.voice = true;
   summary.frames = params.frames;
@@ -80,7 +82,8 @@ bool ReadFileSummary(const std::string& path, FileSummary& summary, std::string&
   for (size_t read = 0; read < wanted;) {
     // A file shorter than its header says reads as silence, not as the block before.
     block = DumpBlock{};
-    file.ReadBlock(&block);
+    if (file.ReadBlock(&block) != DUMP_OK)
+      break;
     const size_t n = std::min(kSamplesPerBlock, wanted - read);
     for (size_t k = 0; k < n; ++k)
       samples[k] = static_cast<int16_t>(LoadU16(block.bytes.data() + 2 * k));

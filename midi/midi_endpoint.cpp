@@ -337,7 +337,7 @@ DumpStatus CMidiEndpoint::WriteBlock(DumpBlock* block) {
 }
 
 DumpStatus CMidiEndpoint::Close() {
-  if (m_bDestination) {
+  if (IsDestination()) {
     // Nothing comes back for the end message, so a wait cannot notice that it failed to go out:
     // the send's own result says so. A dump the sampler never saw end is not a dump sent.
     uint16_t sendStatus = 0;

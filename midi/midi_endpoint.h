@@ -36,7 +36,7 @@ inline constexpr const char* kNoBlockSentText =
 class CMidiEndpoint : public CDumpEndpoint {
  public:
   // The context outlives the endpoint.
-  CMidiEndpoint(int32_t bDestination, const TransferContext& context)
+  CMidiEndpoint(EndpointRole bDestination, const TransferContext& context)
       : CDumpEndpoint(bDestination), m_context(context), m_port(context) {}
 
   DumpStatus Open() override;

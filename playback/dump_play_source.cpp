@@ -81,7 +81,7 @@ std::unique_ptr<PlaySource> OpenDumpPlaySource(const std::string& path, std::str
   SteadyClock clock;
   CancelRequest cancel;
   const TransferContext context(ui, clock, cancel);
-  CFileEndpoint endpoint(0, context);
+  CFileEndpoint endpoint(EndpointRole::kSource, context);
   DumpHeader header{};
   const bool read = endpoint.Open() == DUMP_OK && endpoint.ReadHeader(&header) == DUMP_OK;
   // A file that ends before its last block is refused for a Send, but what it holds plays.

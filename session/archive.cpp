@@ -112,7 +112,11 @@ class ArchiveSource : public CDumpEndpoint {
  public:
   ArchiveSource(CMidiEndpoint& midi, const TransferContext& shown, ArchiveUi& ui,
                 ArchiveReport& report)
-      : CDumpEndpoint(0), m_midi(midi), m_shown(shown), m_ui(ui), m_report(report) {}
+      : CDumpEndpoint(EndpointRole::kSource),
+        m_midi(midi),
+        m_shown(shown),
+        m_ui(ui),
+        m_report(report) {}
 
   void SetDeadline(uint64_t deadlineMs) { m_deadlineMs = deadlineMs; }
   bool OpenFailed() const { return m_openStatus != DUMP_OK; }
@@ -160,7 +164,11 @@ class ArchiveDestination : public CDumpEndpoint {
  public:
   ArchiveDestination(const TransferContext& shown, ArchiveUi& ui, const ArchiveOptions& options,
                      ArchiveIndex& index)
-      : CDumpEndpoint(1), m_shown(shown), m_ui(ui), m_options(options), m_index(index) {}
+      : CDumpEndpoint(EndpointRole::kDestination),
+        m_shown(shown),
+        m_ui(ui),
+        m_options(options),
+        m_index(index) {}
 
   const std::string& Placed() const { return m_placed; }
   const std::string& DuplicateOf() const { return m_duplicateOf; }
@@ -222,7 +230,7 @@ class ArchiveDestination : public CDumpEndpoint {
  private:
   DumpStatus OpenFile(const std::string& stem) {
     m_ui.SetAnswer(FreeArchivePath(m_options.folder, stem, ArchiveExtension(m_header.dataType)));
-    m_file = std::make_unique<CFileEndpoint>(1, m_shown);
+    m_file = std::make_unique<CFileEndpoint>(EndpointRole::kDestination, m_shown);
     if (const DumpStatus status = m_file->Open(); status != DUMP_OK)
       return DUMP_FAILED;
     return m_file->WriteHeader(m_header);
@@ -268,7 +276,7 @@ ArchiveSummary RunArchive(const TransferContext& context, const ArchiveOptions& 
   const TransferContext shown(context, shownUi);
   WithoutGetPrompt midiUi(shownUi);
   const TransferContext midiContext(context, midiUi);
-  CMidiEndpoint midi(0, midiContext);
+  CMidiEndpoint midi(EndpointRole::kSource, midiContext);
   ArchiveSource source(midi, shown, archiveUi, report);
 
   uint64_t lastDumpMs = startMs;

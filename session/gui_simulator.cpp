@@ -45,7 +45,7 @@ void GuiSimulator::BeforeTransfer() {
   m_receivedBefore = Session().Sampler().ReceivedHeaders().size();
 }
 
-void GuiSimulator::AfterTransfer(int16_t direction, DumpStatus result) {
+void GuiSimulator::AfterTransfer(TransferDirection direction, DumpStatus result) {
   if (direction != kDirectionSend || result != DUMP_OK)
     return;
   Session().Sampler().WaitUntilIdle(kSettleMs);

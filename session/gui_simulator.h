@@ -11,6 +11,7 @@
 #include "session/midi_stack.h"
 #include "sim/simulator_session.h"
 #include "transfer/dump_status.h"
+#include "transfer/dump_transfer.h"
 
 class MidiLogFile;
 
@@ -34,7 +35,7 @@ class GuiSimulator {
   // A fresh sampler when the last one was left part-way; the sampler for the transfer's command
   // (its panel user starts a Get) is Session().Sampler() after this.
   void BeforeTransfer();
-  void AfterTransfer(int16_t direction, DumpStatus result);
+  void AfterTransfer(TransferDirection direction, DumpStatus result);
 
  private:
   void StartSession();

@@ -6,7 +6,7 @@
 #include "session/suggested_file_choice.h"
 #include "session/transfer_commands.h"
 
-std::optional<TransferView> GuiTransfer::Run(int16_t direction, UserInterface& ui,
+std::optional<TransferView> GuiTransfer::Run(TransferDirection direction, UserInterface& ui,
                                              CancelRequest& cancel, MidiServices* midi,
                                              AudioSendBox& box, GuiSimulator* simulator) {
   const bool send = direction == kDirectionSend;

@@ -29,8 +29,9 @@ class GuiTransfer {
   // sampler left part-way is replaced, services and all), else over `midi`, the system's. Nothing
   // when nothing was transferred (a file dialog was cancelled): the view and the status bar then
   // stay as they were.
-  std::optional<TransferView> Run(int16_t direction, UserInterface& ui, CancelRequest& cancel,
-                                  MidiServices* midi, AudioSendBox& box, GuiSimulator* simulator);
+  std::optional<TransferView> Run(TransferDirection direction, UserInterface& ui,
+                                  CancelRequest& cancel, MidiServices* midi, AudioSendBox& box,
+                                  GuiSimulator* simulator);
 
   const CDumpTransfer& Transfer() const { return m_transfer; }
 

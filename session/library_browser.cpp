@@ -194,8 +194,8 @@ std::vector<std::string> LibraryBrowser::ConvertToWav(const std::vector<int64_t>
     DumpStatus status;
     std::string written;
     {
-      CFileEndpoint source(0, context);
-      CFileEndpoint destination(1, context);
+      CFileEndpoint source(EndpointRole::kSource, context);
+      CFileEndpoint destination(EndpointRole::kDestination, context);
       destination.SetWriteBehind(true);
       CDumpTransfer transfer;
       status = transfer.DoTransfer(&source, &destination, context);

@@ -12,7 +12,8 @@ namespace {
 // Memory running out here must not start a transfer with a missing endpoint; whatever was
 // created is still deleted.
 template <class Endpoint>
-std::unique_ptr<Endpoint> CreateEndpoint(int32_t bDestination, const TransferContext& context) {
+std::unique_ptr<Endpoint> CreateEndpoint(EndpointRole bDestination,
+                                         const TransferContext& context) {
   try {
     return std::make_unique<Endpoint>(bDestination, context);
   } catch (const std::bad_alloc&) {
@@ -22,7 +23,7 @@ std::unique_ptr<Endpoint> CreateEndpoint(int32_t bDestination, const TransferCon
 
 }  // namespace
 
-void CDumpTransfer::StartTransfer(int16_t direction, const TransferContext& context) {
+void CDumpTransfer::StartTransfer(TransferDirection direction, const TransferContext& context) {
   const bool send = direction == kDirectionSend;
   m_lastResult = DUMP_FAILED;
   m_lastFilePath.clear();
@@ -31,9 +32,11 @@ void CDumpTransfer::StartTransfer(int16_t direction, const TransferContext& cont
   m_outcome.result = DUMP_FAILED;
 
   // The MIDI endpoint always comes first.
-  std::unique_ptr<CMidiEndpoint> midi = CreateEndpoint<CMidiEndpoint>(send ? 1 : 0, context);
+  const EndpointRole midiRole = send ? EndpointRole::kDestination : EndpointRole::kSource;
+  const EndpointRole fileRole = send ? EndpointRole::kSource : EndpointRole::kDestination;
+  std::unique_ptr<CMidiEndpoint> midi = CreateEndpoint<CMidiEndpoint>(midiRole, context);
   std::unique_ptr<CFileEndpoint> file =
-      midi ? CreateEndpoint<CFileEndpoint>(send ? 0 : 1, context) : nullptr;
+      midi ? CreateEndpoint<CFileEndpoint>(fileRole, context) : nullptr;
   if (!midi || !file) {
     context.Ui().ShowMessage(kNoMemoryForTransferText);
     return;

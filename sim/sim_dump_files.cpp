@@ -129,18 +129,14 @@ bool LoadDumpFile(const std::string& path, SimDump& dump, std::string& error) {
     header.dataType = t[trailer::kDataType];
     header.bankCount = t[trailer::kBankCount];
     header.voiceCount = t[trailer::kVoiceCount];
-    header.totalBlocks = LoadU16(t + trailer::kTotalBlocks);
-    header.waveBlocks = LoadU16(t + trailer::kWaveBlocks);
-    header.totalBlocksLo = static_cast<uint8_t>(header.totalBlocks);
-    header.totalBlocksHi = static_cast<uint8_t>(header.totalBlocks >> 8);
-    header.waveBlocksLo = static_cast<uint8_t>(header.waveBlocks);
-    header.waveBlocksHi = static_cast<uint8_t>(header.waveBlocks >> 8);
+    header.SetCount(DumpHeaderCount::kTotalBlocks, LoadU16(t + trailer::kTotalBlocks));
+    header.SetCount(DumpHeaderCount::kWaveBlocks, LoadU16(t + trailer::kWaveBlocks));
     header.nb = 127;
     header.nv = 127;
   } else {
     header.SetFirst16Bytes(first.data());
-    header.totalBlocks = static_cast<uint16_t>(header.totalBlocksHi * 256 + header.totalBlocksLo);
-    header.waveBlocks = static_cast<uint16_t>(header.waveBlocksHi * 256 + header.waveBlocksLo);
+    for (DumpHeaderCount count : {DumpHeaderCount::kTotalBlocks, DumpHeaderCount::kWaveBlocks})
+      header.SetCount(count, header.PackedCount(count));
     blocksAt = kOldHeaderSize;
     // No trailer, and what stands in front is no header of a dump the sampler makes.
     if (header.dataType > 3) {

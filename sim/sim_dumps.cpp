@@ -26,14 +26,11 @@ DumpHeader MakeHeader(uint8_t dataType, uint8_t bankCount, uint8_t voiceCount,
   h.dataType = dataType;
   h.bankCount = bankCount;
   h.voiceCount = voiceCount;
-  h.waveBlocks = waveBlocks;
-  h.totalBlocks = dataType == kDataTypeEffect
-                      ? 1
-                      : static_cast<uint16_t>((voiceCount + 3) / 4 + bankCount + waveBlocks);
-  h.totalBlocksLo = static_cast<uint8_t>(h.totalBlocks);
-  h.totalBlocksHi = static_cast<uint8_t>(h.totalBlocks >> 8);
-  h.waveBlocksLo = static_cast<uint8_t>(waveBlocks);
-  h.waveBlocksHi = static_cast<uint8_t>(waveBlocks >> 8);
+  h.SetCount(DumpHeaderCount::kWaveBlocks, waveBlocks);
+  h.SetCount(DumpHeaderCount::kTotalBlocks,
+             dataType == kDataTypeEffect
+                 ? 1
+                 : static_cast<uint16_t>((voiceCount + 3) / 4 + bankCount + waveBlocks));
   h.nb = 127;
   h.nv = 127;
   return h;

@@ -300,15 +300,12 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       h.dataType = message[6];
       h.bankCount = message[7];
       h.voiceCount = message[8];
-      h.waveBlocks = static_cast<uint16_t>(message[9] | (message[10] << 4) | (message[11] << 8) |
-                                           (message[12] << 12));
+      h.SetCount(DumpHeaderCount::kWaveBlocks,
+                 static_cast<uint16_t>(message[9] | (message[10] << 4) | (message[11] << 8) |
+                                       (message[12] << 12)));
       h.nb = message[13];
       h.nv = message[14];
-      h.totalBlocks = TotalBlocksOf(h);
-      h.totalBlocksLo = static_cast<uint8_t>(h.totalBlocks);
-      h.totalBlocksHi = static_cast<uint8_t>(h.totalBlocks >> 8);
-      h.waveBlocksLo = static_cast<uint8_t>(h.waveBlocks);
-      h.waveBlocksHi = static_cast<uint8_t>(h.waveBlocks >> 8);
+      h.SetCount(DumpHeaderCount::kTotalBlocks, TotalBlocksOf(h));
       // Room for the whole dump at once: growing a long voice block by block would hold it
       // twice over for a moment.
       if (m_keepsReceivedBlocks)

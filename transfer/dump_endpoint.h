@@ -7,10 +7,17 @@
 #include "transfer/dump_header.h"
 #include "transfer/dump_status.h"
 
+// The part an endpoint plays in a transfer, fixed when it is made.
+enum class EndpointRole : int32_t {
+  kSource = 0,       // supplies the dump
+  kDestination = 1,  // receives the dump
+};
+static_assert(static_cast<int32_t>(EndpointRole::kSource) == 0);
+static_assert(static_cast<int32_t>(EndpointRole::kDestination) == 1);
+
 class CDumpEndpoint {
  public:
-  // bDestination is 1 when this endpoint receives the dump, 0 when it supplies it.
-  explicit CDumpEndpoint(int32_t bDestination) : m_bDestination(bDestination) {}
+  explicit CDumpEndpoint(EndpointRole bDestination) : m_bDestination(bDestination) {}
   CDumpEndpoint(const CDumpEndpoint&) = delete;
   CDumpEndpoint& operator=(const CDumpEndpoint&) = delete;
 
@@ -25,5 +32,7 @@ class CDumpEndpoint {
   virtual ~CDumpEndpoint() = default;
 
  protected:
-  const int32_t m_bDestination;
+  bool IsDestination() const { return m_bDestination == EndpointRole::kDestination; }
+
+  const EndpointRole m_bDestination;
 };

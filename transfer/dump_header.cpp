@@ -47,3 +47,17 @@ void DumpHeader::SetFirst16Bytes(const uint8_t in[16]) {
   unused14[0] = in[kUnused14];
   unused14[1] = in[kUnused14 + 1];
 }
+
+void DumpHeader::SetCount(DumpHeaderCount count, uint16_t value) {
+  const bool total = count == DumpHeaderCount::kTotalBlocks;
+  (total ? totalBlocks : waveBlocks) = value;
+  (total ? totalBlocksLo : waveBlocksLo) = static_cast<uint8_t>(value);
+  (total ? totalBlocksHi : waveBlocksHi) = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t DumpHeader::PackedCount(DumpHeaderCount count) const {
+  const bool total = count == DumpHeaderCount::kTotalBlocks;
+  const uint8_t lo = total ? totalBlocksLo : waveBlocksLo;
+  const uint8_t hi = total ? totalBlocksHi : waveBlocksHi;
+  return static_cast<uint16_t>(hi * 256 + lo);
+}

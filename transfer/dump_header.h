@@ -30,6 +30,10 @@ constexpr size_t kUnused14 = 14;     // 4 bytes
 constexpr size_t kSize = 18;
 }  // namespace dump_header_offset
 
+// The block counts that a header holds twice over: as a 16-bit field and as packed low and high
+// bytes in the old-style file's layout.
+enum class DumpHeaderCount { kTotalBlocks, kWaveBlocks };
+
 struct DumpHeader {
   uint8_t dataType = 0;
   uint8_t totalBlocksLo = 0;
@@ -50,6 +54,11 @@ struct DumpHeader {
   static DumpHeader FromBytes(const uint8_t in[dump_header_offset::kSize]);
   // Takes bytes 0-15 as an old-style dump file holds them; bytes 16-17 keep their value.
   void SetFirst16Bytes(const uint8_t in[16]);
+
+  // Sets a count and both of its packed copies, so that the three never disagree.
+  void SetCount(DumpHeaderCount count, uint16_t value);
+  // The count as its packed copies give it (high byte times 256 plus low byte).
+  uint16_t PackedCount(DumpHeaderCount count) const;
 };
 
 constexpr size_t kDumpBlockSize = 1024;

@@ -10,8 +10,18 @@
 #include "transfer/transfer_context.h"
 
 // Directions given to StartTransfer.
-constexpr int16_t kDirectionSend = 1;  // a file to the sampler
-constexpr int16_t kDirectionGet = 2;   // the sampler to a file (any value but 1 means Get)
+enum class TransferDirection : int16_t {
+  kDirectionSend = 1,  // a file to the sampler
+  kDirectionGet = 2,   // the sampler to a file
+};
+using enum TransferDirection;
+static_assert(static_cast<int16_t>(kDirectionSend) == 1);
+static_assert(static_cast<int16_t>(kDirectionGet) == 2);
+
+// A direction given as a number: 1 is Send, any other value is Get.
+constexpr TransferDirection TransferDirectionFromValue(int16_t value) {
+  return value == 1 ? kDirectionSend : kDirectionGet;
+}
 
 // How the last transfer went, for the front ends' summaries.
 struct TransferOutcome {
@@ -30,7 +40,7 @@ class CDumpTransfer {
  public:
   // One whole transfer in the given direction: creates both endpoints (the MIDI one first),
   // runs DoTransfer and deletes both, whatever happened.
-  void StartTransfer(int16_t direction, const TransferContext& context);
+  void StartTransfer(TransferDirection direction, const TransferContext& context);
 
   // Copies one dump. DUMP_OK when it was copied, or when an endpoint answered DUMP_CANCELLED (the
   // user dismissed a file dialog: the transfer ends there, quietly); DUMP_FAILED otherwise, a

@@ -163,7 +163,7 @@ void CTambloApp::OnAppAbout() {
   aboutDlg.DoModal(m_frame ? m_frame->Window() : nullptr);
 }
 
-void CTambloApp::RunTransfer(int16_t direction) {
+void CTambloApp::RunTransfer(TransferDirection direction) {
   RunTransferThrough(direction, *m_ui);
 }
 
@@ -171,7 +171,7 @@ MidiServices* CTambloApp::Services() const {
   return m_simulator ? &m_simulator->Services() : m_midiServices;
 }
 
-void CTambloApp::RunTransferThrough(int16_t direction, UserInterface& ui) {
+void CTambloApp::RunTransferThrough(TransferDirection direction, UserInterface& ui) {
   // Nothing plays during a transfer: the sampler's acknowledgements have the machine to
   // themselves.
   OnViewStop();

@@ -81,9 +81,9 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   CMainFrame* MainFrame() { return m_frame ? &*m_frame : nullptr; }
 
  private:
-  void RunTransfer(int16_t direction);
+  void RunTransfer(TransferDirection direction);
   // A transfer whose questions and messages go through `ui`.
-  void RunTransferThrough(int16_t direction, UserInterface& ui);
+  void RunTransferThrough(TransferDirection direction, UserInterface& ui);
   MidiServices* Services() const;
   // The view and the status bar say what the transfer that has just ended did; nothing changes
   // when nothing was transferred.

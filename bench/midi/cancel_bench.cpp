@@ -52,8 +52,8 @@ Result CancelAfter(bool send, int afterMs) {
   const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
   CDumpTransfer transfer;
   {
-    MemoryEndpoint file(send ? 0 : 1, dump);
-    CMidiEndpoint midi(send ? 1 : 0, context);
+    MemoryEndpoint file(send ? EndpointRole::kSource : EndpointRole::kDestination, dump);
+    CMidiEndpoint midi(send ? EndpointRole::kDestination : EndpointRole::kSource, context);
     send ? transfer.DoTransfer(&file, &midi, context) : transfer.DoTransfer(&midi, &file, context);
   }
   const double returnedAt = WallSeconds();

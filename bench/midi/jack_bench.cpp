@@ -61,7 +61,7 @@ void Report(const char* direction, int messages, double wall, double cpu) {
 
 // The host sends: each data message goes out and waits for the sampler's acknowledgement.
 bool TimeSend(const TransferContext& context, const SimDump& voice) {
-  CMidiEndpoint destination(1, context);
+  CMidiEndpoint destination(EndpointRole::kDestination, context);
   if (destination.Open() != DUMP_OK || destination.WriteHeader(voice.header) != DUMP_OK)
     return Fail("send: the header did not get through");
   double wall0 = WallSeconds(), cpu0 = CpuSeconds();
@@ -71,14 +71,15 @@ bool TimeSend(const TransferContext& context, const SimDump& voice) {
       return Fail("send: a block did not get through");
   }
   double wall = WallSeconds() - wall0, cpu = CpuSeconds() - cpu0;
-  destination.Close();
+  if (destination.Close() != DUMP_OK)
+    return Fail("send: the end did not get through");
   Report("send", static_cast<int>(voice.blocks.size()) * kDataMessagesPerBlock, wall, cpu);
   return true;
 }
 
 // The sampler sends: each data message is read, checked and acknowledged.
 bool TimeGet(const TransferContext& context, ChildProcess& sim) {
-  CMidiEndpoint source(0, context);
+  CMidiEndpoint source(EndpointRole::kSource, context);
   if (source.Open() != DUMP_OK)
     return Fail("get: the devices did not open");
   sim.WriteLine("get");
@@ -92,7 +93,8 @@ bool TimeGet(const TransferContext& context, ChildProcess& sim) {
       return Fail("get: a block did not come");
   }
   double wall = WallSeconds() - wall0, cpu = CpuSeconds() - cpu0;
-  source.Close();
+  if (source.Close() != DUMP_OK)
+    return Fail("get: the end did not come");
   Report("get", header.totalBlocks * kDataMessagesPerBlock, wall, cpu);
   return true;
 }

@@ -44,8 +44,8 @@ Run Transfer(SimulatorSession& session, bool send, const SimDump& dump, Clock& c
   const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
   DumpStatus status;
   {
-    MemoryEndpoint file(send ? 0 : 1, dump);
-    CMidiEndpoint midi(send ? 1 : 0, context);
+    MemoryEndpoint file(send ? EndpointRole::kSource : EndpointRole::kDestination, dump);
+    CMidiEndpoint midi(send ? EndpointRole::kDestination : EndpointRole::kSource, context);
     status = send ? CDumpTransfer().DoTransfer(&file, &midi, context)
                   : CDumpTransfer().DoTransfer(&midi, &file, context);
   }

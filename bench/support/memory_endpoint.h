@@ -11,7 +11,7 @@
 
 class MemoryEndpoint : public CDumpEndpoint {
  public:
-  MemoryEndpoint(int32_t bDestination, SimDump dump)
+  MemoryEndpoint(EndpointRole bDestination, SimDump dump)
       : CDumpEndpoint(bDestination), m_dump(std::move(dump)) {}
   DumpStatus Open() override { return DUMP_OK; }
   DumpStatus Close() override { return DUMP_OK; }

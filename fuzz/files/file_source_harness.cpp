@@ -98,7 +98,7 @@ std::string ReadFile(const std::string& path, const std::vector<uint8_t>& file,
   ui.AddFileAnswer(path);
   CancelRequest cancel;
   const TransferContext context(ui, DefaultSteadyClock(), cancel);
-  auto endpoint = std::make_unique<CFileEndpoint>(0, context);
+  auto endpoint = std::make_unique<CFileEndpoint>(EndpointRole::kSource, context);
   if (endpoint->Open() != DUMP_OK)
     return "Open did not take the path the dialog gave";
 
@@ -113,7 +113,7 @@ std::string ReadFile(const std::string& path, const std::vector<uint8_t>& file,
     return "";
   }
   if (status != DUMP_OK)
-    return "ReadHeader returned " + std::to_string(status);
+    return "ReadHeader returned " + std::to_string(DumpStatusValue(status));
 
   if (extension == "wav") {
     const std::string fault = AcceptedWavFault(*endpoint, header);

@@ -10,6 +10,7 @@
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "platform/discard_status.h"
 #include "platform/midi/loopback_backend.h"
 #include "settings/device_selection.h"
 #include "tests/support/fake_clock.h"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const uint64_t start = clock.Now();
   {
-    CMidiEndpoint source(0, context);
+    CMidiEndpoint source(EndpointRole::kSource, context);
     if (source.Open() != DUMP_OK)
       Fault("the loopback did not open");
     DumpHeader header{};
@@ -65,8 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bool ok = true;
       for (uint32_t i = 0; ok && i < header.totalBlocks; ++i)
         ok = source.ReadBlock(&g_transferBlock) == DUMP_OK;
+      // Only how long the endpoint waits and that it survives the bytes are checked here: what
+      // the end message came to does not matter.
       if (ok)
-        source.Close();
+        DiscardStatus(source.Close());
     }
   }
 

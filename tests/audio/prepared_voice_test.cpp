@@ -31,7 +31,7 @@ ReadVoice ReadAsSource(const std::string& path, SourcePreparer* preparer = nullp
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   context.preparer = preparer;
   ui.AddFileAnswer(path);
-  CFileEndpoint file(0, context);
+  CFileEndpoint file(EndpointRole::kSource, context);
   ReadVoice read;
   EXPECT_EQ(file.Open(), DUMP_OK);
   EXPECT_EQ(file.ReadHeader(&read.header), DUMP_OK);

@@ -115,7 +115,7 @@ TEST_F(JackTransfer, GetReceivesTheVoiceTheSamplerHolds) {
   StartSimulator({"--load", path, "--get-on-connect", "--once"});
 
   {
-    CMidiEndpoint source(0, context);
+    CMidiEndpoint source(EndpointRole::kSource, context);
     ASSERT_EQ(DUMP_OK, source.Open());
     DumpHeader header;
     ASSERT_EQ(DUMP_OK, source.ReadHeader(&header)) << SimulatorOutput();
@@ -143,7 +143,7 @@ TEST_F(JackTransfer, SendDeliversTheVoiceTheSamplerSaves) {
   SimDump voice = MakeVoiceDump(4, 1000.0);
 
   {
-    CMidiEndpoint destination(1, context);
+    CMidiEndpoint destination(EndpointRole::kDestination, context);
     ASSERT_EQ(DUMP_OK, destination.Open());
     ASSERT_EQ(DUMP_OK, destination.WriteHeader(voice.header)) << SimulatorOutput();
     for (size_t b = 0; b < voice.blocks.size(); ++b) {
@@ -170,7 +170,7 @@ TEST_F(JackTransfer, AFaultOfTheSamplerReachesTheEndpoint) {
   // Message 3 of a Get is the third data message of block 0.
   StartSimulator({"--make", "voice", "--voice-blocks", "1", "--fault", "wrong-checksum",
                   "--fault-at", "3", "--get-on-connect"});
-  CMidiEndpoint source(0, context);
+  CMidiEndpoint source(EndpointRole::kSource, context);
   ASSERT_EQ(DUMP_OK, source.Open());
   DumpHeader header;
   ASSERT_EQ(DUMP_OK, source.ReadHeader(&header)) << SimulatorOutput();
@@ -197,7 +197,7 @@ SendOutcome SendVoiceThrough(const TransferContext& over, MidiServices& services
   SendOutcome outcome;
   const SimDump voice = MakeVoiceDump(1);
   {
-    CMidiEndpoint destination(1, context);
+    CMidiEndpoint destination(EndpointRole::kDestination, context);
     DumpStatus status = destination.Open();
     outcome.statuses.push_back(status);
     if (status == DUMP_OK) {

@@ -305,7 +305,7 @@ TEST_F(JackXrun, ATimeOutAfterDroppedCyclesSaysHowManyAndWhatAvoidsThem) {
     SCOPED_TRACE(stalls);
     m_ui.ClearEvents();
     const uint64_t xrunsBefore = m_observer.Xruns();
-    CMidiEndpoint source(0, context);
+    CMidiEndpoint source(EndpointRole::kSource, context);
     ASSERT_EQ(source.Open(), DUMP_OK);
     m_stall.Stall(stalls, 60000);  // 60 ms a cycle, where a period is 21 ms
     DumpHeader header;

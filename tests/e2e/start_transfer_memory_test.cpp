@@ -122,7 +122,7 @@ namespace {
 
 struct MemoryCase {
   const char* name;
-  int16_t direction;
+  TransferDirection direction;
   size_t failingSize;
   int endpointsMade;  // allocations of an endpoint's size that succeeded
 };

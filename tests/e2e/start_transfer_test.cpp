@@ -41,7 +41,7 @@ class StartTransferTest : public ::testing::Test {
 
   // Runs the transfer (its messages shown through `shownThrough` when one is given) and checks
   // what every transfer must leave behind: no file and no MIDI device open.
-  DumpStatus Run(int16_t direction, UserInterface* shownThrough = nullptr) {
+  DumpStatus Run(TransferDirection direction, UserInterface* shownThrough = nullptr) {
     const auto fdsBefore = OpenFileDescriptors();
     // The devices chosen now, as a front end reads them when a transfer starts.
     context.midiInDev = g_nMidiInDev;
@@ -119,7 +119,7 @@ TEST_F(StartTransferTest, SendDeliversTheFileToTheSampler) {
 // The ways a transfer ends early. In every one nothing stays open (checked by Run).
 struct EarlyEnd {
   const char* name;
-  int16_t direction;
+  TransferDirection direction;
   std::function<void(StartTransferTest&, ScriptedUserInterface&, FaultInjectingMidiServices&)>
       setUp;
   DumpStatus result;
@@ -245,11 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTransferTest, AnyDirectionButOneIsAGet) {
-  for (int16_t direction : {int16_t{0}, int16_t{2}, int16_t{-1}, int16_t{7}}) {
-    SCOPED_TRACE(direction);
+  static_assert(TransferDirectionFromValue(1) == kDirectionSend);
+  for (int16_t value : {int16_t{0}, int16_t{2}, int16_t{-1}, int16_t{7}}) {
+    SCOPED_TRACE(value);
     m_ui.ClearEvents();
     m_ui.AddFileAnswer(std::nullopt);
-    EXPECT_EQ(Run(direction), DUMP_OK);
+    EXPECT_EQ(Run(TransferDirectionFromValue(value)), DUMP_OK);
     EXPECT_EQ(Join(m_ui.Events()), "file-save");
   }
 }

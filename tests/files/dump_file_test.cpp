@@ -156,7 +156,7 @@ TEST(DumpFileRead, AFileShorterThanItsHeaderSaysIsRefusedAtTheHeader) {
 
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(path);
-  CFileEndpoint source(0, context);
+  CFileEndpoint source(EndpointRole::kSource, context);
   ASSERT_EQ(source.Open(), DUMP_OK);
   DumpHeader header{};
   EXPECT_EQ(source.ReadHeader(&header), DUMP_FAILED);
@@ -217,7 +217,7 @@ TEST(DumpFileWrite, NamesAndRefusalsAsTheKindDecides) {
     ui.AddFileAnswer(dir.File(c.typed));
     const bool created = *c.created != 0;
     {
-      CFileEndpoint destination(1, context);
+      CFileEndpoint destination(EndpointRole::kDestination, context);
       ASSERT_EQ(destination.Open(), DUMP_OK);
       DumpHeader header{};
       header.dataType = c.dataType;
@@ -225,7 +225,7 @@ TEST(DumpFileWrite, NamesAndRefusalsAsTheKindDecides) {
       EXPECT_EQ(destination.WriteHeader(header), created ? DUMP_OK : DUMP_FAILED);
       if (created) {
         DumpBlock block{};
-        destination.WriteBlock(&block);
+        EXPECT_EQ(destination.WriteBlock(&block), DUMP_OK);
         EXPECT_EQ(destination.Close(), DUMP_OK);
         EXPECT_EQ(destination.Path(), dir.File(c.created));
       }

@@ -113,7 +113,7 @@ ReadResult ReadFile(const std::string& path, uint8_t fill, size_t maxBlocks) {
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(path);
   ReadResult r;
-  CFileEndpoint file(0, context);
+  CFileEndpoint file(EndpointRole::kSource, context);
   r.status = file.Open();
   if (r.status == DUMP_OK)
     r.status = file.ReadHeader(&r.header);
@@ -121,7 +121,10 @@ ReadResult ReadFile(const std::string& path, uint8_t fill, size_t maxBlocks) {
     for (size_t i = 0; i < r.header.totalBlocks && i < maxBlocks; ++i) {
       DumpBlock block;
       block.bytes.fill(fill);
-      file.ReadBlock(&block);
+      if (const DumpStatus read = file.ReadBlock(&block); read != DUMP_OK) {
+        r.status = read;
+        break;
+      }
       r.blocks.push_back(block);
     }
   }
@@ -138,7 +141,8 @@ ConvertResult ConvertFile(const std::string& in, const std::string& out, bool an
   ui.AddYesNoAnswer(answer);
   ConvertResult r;
   {
-    CFileEndpoint source(0, context), destination(1, context);
+    CFileEndpoint source(EndpointRole::kSource, context),
+        destination(EndpointRole::kDestination, context);
     r.status = CDumpTransfer().DoTransfer(&source, &destination, context);
   }
   for (const std::string& e : ui.Events())

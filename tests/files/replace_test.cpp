@@ -31,7 +31,7 @@ Receive ReceiveVoice(const std::string& typed, int blocks, bool close,
     ui.AddYesNoAnswer(*answer);
   Receive r;
   {
-    CFileEndpoint destination(1, context);
+    CFileEndpoint destination(EndpointRole::kDestination, context);
     EXPECT_EQ(destination.Open(), DUMP_OK);
     DumpHeader header{};
     header.dataType = kDataTypeVoice;
@@ -42,7 +42,7 @@ Receive ReceiveVoice(const std::string& typed, int blocks, bool close,
       for (int i = 0; i < blocks; ++i) {
         DumpBlock block;
         block.bytes.fill(static_cast<uint8_t>(i + 1));
-        destination.WriteBlock(&block);
+        EXPECT_EQ(destination.WriteBlock(&block), DUMP_OK);
       }
       if (close)
         r.close = destination.Close();
@@ -173,7 +173,7 @@ TEST(ReplaceSafely, PuttingTheFileInPlaceCanFailAndSaysWhy) {
     std::filesystem::current_path(dir.Path());
     ui.AddFileAnswer("voice.fzv");
     {
-      CFileEndpoint destination(1, context);
+      CFileEndpoint destination(EndpointRole::kDestination, context);
       ASSERT_EQ(destination.Open(), DUMP_OK);
       DumpHeader header{};
       header.dataType = kDataTypeVoice;
@@ -212,12 +212,12 @@ TEST(PartialFile, ASecondTransferIntoTheSameNameIsRefusedAndChangesNothing) {
   DumpBlock block;
   block.bytes.fill(0x11);
 
-  CFileEndpoint first(1, context);
+  CFileEndpoint first(EndpointRole::kDestination, context);
   ASSERT_EQ(first.Open(), DUMP_OK);
   ASSERT_EQ(first.WriteHeader(header), DUMP_OK);
   ASSERT_EQ(first.WriteBlock(&block), DUMP_OK);
   {
-    CFileEndpoint second(1, context);
+    CFileEndpoint second(EndpointRole::kDestination, context);
     ASSERT_EQ(second.Open(), DUMP_OK);
     ui.ClearEvents();
     EXPECT_EQ(second.WriteHeader(header), DUMP_FAILED);
@@ -301,7 +301,7 @@ TEST(PartialFile, WhatIsAtThePartialNameDecidesWhereTheBlocksGo) {
     std::string kept = "unset";
     std::string into;
     {
-      CFileEndpoint destination(1, context);
+      CFileEndpoint destination(EndpointRole::kDestination, context);
       ASSERT_EQ(destination.Open(), DUMP_OK);
       DumpHeader header{};
       header.dataType = kDataTypeVoice;

@@ -255,7 +255,7 @@ TEST(WavRead, ADataChunkPastTheEndOfTheFileSendsTheFramesItHolds) {
     CancelRequest cancel;
     TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
     ui.AddFileAnswer(path);
-    CFileEndpoint source(0, context);
+    CFileEndpoint source(EndpointRole::kSource, context);
     ASSERT_EQ(source.Open(), DUMP_OK);
     DumpHeader header{};
     ASSERT_EQ(source.ReadHeader(&header), DUMP_OK);

@@ -18,7 +18,7 @@ DumpStatus StoreVoice(const std::string& typed, uint32_t end, uint8_t rateCode, 
   CancelRequest cancel;
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(typed);
-  CFileEndpoint destination(1, context);
+  CFileEndpoint destination(EndpointRole::kDestination, context);
   if (destination.Open() != DUMP_OK)
     return DUMP_FAILED;
   DumpHeader header{};
@@ -32,10 +32,12 @@ DumpStatus StoreVoice(const std::string& typed, uint32_t end, uint8_t rateCode, 
   block.bytes.fill(0x5A);
   StoreU32(block.bytes.data() + voice_offset::kEnd, end);
   block.bytes[voice_offset::kRateCode] = rateCode;
-  destination.WriteBlock(&block);
+  if (const DumpStatus status = destination.WriteBlock(&block); status != DUMP_OK)
+    return status;
   for (int i = 0; i < waveBlocks; ++i) {
     block.bytes.fill(static_cast<uint8_t>(i + 1));
-    destination.WriteBlock(&block);
+    if (const DumpStatus status = destination.WriteBlock(&block); status != DUMP_OK)
+      return status;
   }
   return destination.Close();
 }
@@ -101,7 +103,7 @@ TEST(WavWrite, OnlyAVoiceCanBeStoredAsWav) {
   CancelRequest cancel;
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.AddFileAnswer(dir.File("bank.wav"));
-  CFileEndpoint destination(1, context);
+  CFileEndpoint destination(EndpointRole::kDestination, context);
   ASSERT_EQ(destination.Open(), DUMP_OK);
   DumpHeader header{};
   header.dataType = kDataTypeBank;

@@ -107,7 +107,7 @@ TEST_F(CancelTest, APacedGetEndsAtOnceWithTheBlocksSoFar) {
   session.StartGetWhenHostListens();
 
   DumpHeader header{};
-  CMidiEndpoint source(0, overSession);
+  CMidiEndpoint source(EndpointRole::kSource, overSession);
   ASSERT_EQ(source.Open(), DUMP_OK);
   ASSERT_EQ(source.ReadHeader(&header), DUMP_OK);
   ASSERT_EQ(header.totalBlocks, 9);

@@ -7,7 +7,7 @@
 
 class MemoryEndpoint : public CDumpEndpoint {
  public:
-  explicit MemoryEndpoint(int32_t bDestination, SimDump dump = {})
+  explicit MemoryEndpoint(EndpointRole bDestination, SimDump dump = {})
       : CDumpEndpoint(bDestination), m_dump(std::move(dump)) {}
 
   DumpStatus Open() override { return DUMP_OK; }

@@ -73,7 +73,7 @@ class ReceiveTest : public MidiFixture, public ::testing::WithParamInterface<Rec
 TEST_P(ReceiveTest, AcceptsOrRefusesWhatArrives) {
   const ReceiveCase& c = GetParam();
   SCOPED_TRACE("fed: " + HexDump(c.fed));
-  CMidiEndpoint endpoint(0, context);
+  CMidiEndpoint endpoint(EndpointRole::kSource, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   Feed(c.fed);
   if (c.cutShort)
@@ -282,7 +282,7 @@ TEST_P(CutMessageTest, ADataMessageCutShortByAStatusByteFailsAtOnce) {
       changed.insert(changed.end(), whole.begin() + kAt, whole.end());
     return changed;
   });
-  CMidiEndpoint endpoint(0, context);
+  CMidiEndpoint endpoint(EndpointRole::kSource, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   Feed(Joined(messages));
   const uint64_t start = clock.Now();
@@ -337,7 +337,7 @@ TEST_F(ReceiveDataTest, DataNibblesAreAddedAsTheyCome) {
   Bytes all;
   for (const Bytes& m : messages)
     all.insert(all.end(), m.begin(), m.end());
-  CMidiEndpoint endpoint(0, context);
+  CMidiEndpoint endpoint(EndpointRole::kSource, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   Feed(all);
   DumpBlock block{};
@@ -365,7 +365,7 @@ class HeaderBodyTest : public MidiFixture, public ::testing::WithParamInterface<
 TEST_P(HeaderBodyTest, FillsTheFieldsAndCountsTheBlocks) {
   const HeaderBodyCase& c = GetParam();
   SCOPED_TRACE("body: " + HexDump(c.body));
-  CMidiEndpoint endpoint(0, context);
+  CMidiEndpoint endpoint(EndpointRole::kSource, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   Feed(HeaderMessage(c.body));
   DumpHeader h{};
@@ -426,7 +426,7 @@ DumpHeader SentHeader() {
 using SendTest = MidiFixture;
 
 TEST_F(SendTest, HeaderGoesOutASecondAfterTheAnnouncementIsAcknowledged) {
-  CMidiEndpoint endpoint(1, context);
+  CMidiEndpoint endpoint(EndpointRole::kDestination, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   peer.AddReply(kAck);
   peer.AddReply(kAck);
@@ -444,7 +444,7 @@ TEST_F(SendTest, HeaderGoesOutASecondAfterTheAnnouncementIsAcknowledged) {
 // The sampler takes its time to acknowledge the announcement: the pause is counted from the
 // acknowledgement, not from the announcement.
 TEST_F(SendTest, ThePauseBeforeTheHeaderRunsFromTheAcknowledgement) {
-  CMidiEndpoint endpoint(1, context);
+  CMidiEndpoint endpoint(EndpointRole::kDestination, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   peer.AddReply({});  // the announcement's acknowledgement comes 700 ms later, below
   peer.AddReply(kAck);
@@ -463,7 +463,7 @@ TEST_F(SendTest, ThePauseBeforeTheHeaderRunsFromTheAcknowledgement) {
 
 TEST_F(SendTest, ThePauseLastsASecondOnTheRealClock) {
   const TransferContext realClock = DeviceZeroContext(DefaultSteadyClock());
-  CMidiEndpoint endpoint(1, realClock);
+  CMidiEndpoint endpoint(EndpointRole::kDestination, realClock);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   peer.AddReply(kAck);
   peer.AddReply(kAck);
@@ -491,7 +491,7 @@ class AckTest : public MidiFixture, public ::testing::WithParamInterface<AckCase
 TEST_P(AckTest, WriteHeaderTakesOnlyAnAcknowledgement) {
   const AckCase& c = GetParam();
   SCOPED_TRACE("reply: " + HexDump(c.reply));
-  CMidiEndpoint endpoint(1, context);
+  CMidiEndpoint endpoint(EndpointRole::kDestination, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   peer.AddReply(c.reply);
   peer.AddReply(kAck);
@@ -533,7 +533,7 @@ TEST_F(SendTest, ABlockGoesAsSixteenChecksummedMessagesOfNibbles) {
   for (size_t i = 128; i < kDumpBlockSize; ++i)
     block.bytes[i] = static_cast<uint8_t>(i);
 
-  CMidiEndpoint endpoint(1, context);
+  CMidiEndpoint endpoint(EndpointRole::kDestination, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   for (int i = 0; i < 16; ++i)
     peer.AddReply(kAck);
@@ -556,7 +556,7 @@ TEST_F(SendTest, ABlockStopsAtTheFirstReplyThatIsNotAnAcknowledgement) {
     SCOPED_TRACE(c.name);
     ui.ClearEvents();
     peer.messages.clear();
-    CMidiEndpoint endpoint(1, context);
+    CMidiEndpoint endpoint(EndpointRole::kDestination, context);
     ASSERT_EQ(endpoint.Open(), DUMP_OK);
     for (int i = 0; i < 3; ++i)
       peer.AddReply(kAck);
@@ -570,12 +570,12 @@ TEST_F(SendTest, ABlockStopsAtTheFirstReplyThatIsNotAnAcknowledgement) {
 
 TEST_F(SendTest, CloseAsDestinationSendsTheEndAndFailsWhenItDidNotGoOut) {
   {
-    CMidiEndpoint endpoint(1, context);
+    CMidiEndpoint endpoint(EndpointRole::kDestination, context);
     ASSERT_EQ(endpoint.Open(), DUMP_OK);
     EXPECT_EQ(endpoint.Close(), DUMP_OK);
     EXPECT_EQ(cable.BytesFromHost(), kEnd) << HexDump(cable.BytesFromHost());
   }
-  CMidiEndpoint endpoint(1, context);
+  CMidiEndpoint endpoint(EndpointRole::kDestination, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   EXPECT_EQ(endpoint.Close(), DUMP_FAILED);
@@ -583,7 +583,7 @@ TEST_F(SendTest, CloseAsDestinationSendsTheEndAndFailsWhenItDidNotGoOut) {
 }
 
 TEST_F(SendTest, AFailedSendIsNoticedByTheWaitForItsReply) {
-  CMidiEndpoint endpoint(1, context);
+  CMidiEndpoint endpoint(EndpointRole::kDestination, context);
   ASSERT_EQ(endpoint.Open(), DUMP_OK);
   faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   EXPECT_EQ(endpoint.WriteHeader(SentHeader()), DUMP_FAILED);

@@ -38,10 +38,10 @@ class SimTransferTest : public ::testing::Test {
   DumpStatus Get(const SimDump& dump, SimDump* received = nullptr) {
     session.Sampler().SetDumpToSend(dump);
     session.StartGetWhenHostListens();
-    MemoryEndpoint destination(1);
+    MemoryEndpoint destination(EndpointRole::kDestination);
     DumpStatus status;
     {
-      CMidiEndpoint source(0, context);
+      CMidiEndpoint source(EndpointRole::kSource, context);
       status = CDumpTransfer().DoTransfer(&source, &destination, context);
     }
     if (received)
@@ -50,8 +50,8 @@ class SimTransferTest : public ::testing::Test {
   }
 
   DumpStatus Send(const SimDump& dump) {
-    MemoryEndpoint source(0, dump);
-    CMidiEndpoint destination(1, context);
+    MemoryEndpoint source(EndpointRole::kSource, dump);
+    CMidiEndpoint destination(EndpointRole::kDestination, context);
     return CDumpTransfer().DoTransfer(&source, &destination, context);
   }
 
@@ -189,8 +189,8 @@ TEST(PacedSimTransfer, BothWaysTakeAtLeastTheWireTimeAndArriveWhole) {
 
   const auto start = std::chrono::steady_clock::now();
   {
-    MemoryEndpoint source(0, dump);
-    CMidiEndpoint destination(1, context);
+    MemoryEndpoint source(EndpointRole::kSource, dump);
+    CMidiEndpoint destination(EndpointRole::kDestination, context);
     EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination, context), DUMP_OK);
   }
   // The end message of the Send may still be on its way to the sampler (the cable is slower than
@@ -198,9 +198,9 @@ TEST(PacedSimTransfer, BothWaysTakeAtLeastTheWireTimeAndArriveWhole) {
   ASSERT_TRUE(session.Sampler().WaitUntilIdle(5000));
   session.Sampler().SetDumpToSend(dump);
   session.StartGetWhenHostListens();
-  MemoryEndpoint destination(1);
+  MemoryEndpoint destination(EndpointRole::kDestination);
   {
-    CMidiEndpoint source(0, context);
+    CMidiEndpoint source(EndpointRole::kSource, context);
     EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination, context), DUMP_OK);
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;

@@ -88,7 +88,7 @@ class JackSoak : public ::testing::Test {
   }
 
   // One transfer, and the sampler's word that its side ended well.
-  bool Transfer(int16_t direction, const std::string& path) {
+  bool Transfer(TransferDirection direction, const std::string& path) {
     m_ui.ClearEvents();
     m_ui.AddFileAnswer(path);
     CDumpTransfer transfer;

@@ -44,3 +44,42 @@ TEST(DumpHeader, First16BytesLeaveTheLastTwo) {
   EXPECT_EQ(h.unused14[2], 3);
   EXPECT_EQ(h.unused14[3], 4);
 }
+
+// Each count and its two packed copies, after SetCount, as the 18 bytes hold them.
+TEST(DumpHeader, SetCountKeepsEachCountsCopiesInStep) {
+  struct Case {
+    DumpHeaderCount count;
+    size_t lo, hi, word;  // offsets
+    size_t otherLo, otherHi, otherWord;
+  };
+  using namespace dump_header_offset;
+  const Case cases[] = {
+      {DumpHeaderCount::kTotalBlocks, kTotalBlocksLo, kTotalBlocksHi, kTotalBlocks, kWaveBlocksLo,
+       kWaveBlocksHi, kWaveBlocks},
+      {DumpHeaderCount::kWaveBlocks, kWaveBlocksLo, kWaveBlocksHi, kWaveBlocks, kTotalBlocksLo,
+       kTotalBlocksHi, kTotalBlocks},
+  };
+  for (const Case& c : cases) {
+    for (uint16_t value : {uint16_t{0}, uint16_t{1}, uint16_t{0xFF}, uint16_t{0x100},
+                           uint16_t{0x1234}, uint16_t{0xFFFF}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "count " << static_cast<int>(c.count) << " value " << value);
+      DumpHeader h;
+      // The other count's copies disagree on purpose: setting one count leaves them alone.
+      h.totalBlocksLo = h.waveBlocksLo = 0xA5;
+      h.totalBlocksHi = h.waveBlocksHi = 0x5A;
+      h.totalBlocks = h.waveBlocks = 0x0707;
+      h.SetCount(c.count, value);
+      uint8_t bytes[kSize];
+      h.ToBytes(bytes);
+      EXPECT_EQ(bytes[c.lo], value & 0xFF) << HexDump(bytes, kSize);
+      EXPECT_EQ(bytes[c.hi], value >> 8) << HexDump(bytes, kSize);
+      EXPECT_EQ(bytes[c.word] | (bytes[c.word + 1] << 8), value) << HexDump(bytes, kSize);
+      EXPECT_EQ(h.PackedCount(c.count), value);
+      EXPECT_EQ(bytes[c.otherLo], 0xA5) << HexDump(bytes, kSize);
+      EXPECT_EQ(bytes[c.otherHi], 0x5A) << HexDump(bytes, kSize);
+      EXPECT_EQ(bytes[c.otherWord] | (bytes[c.otherWord + 1] << 8), 0x0707)
+          << HexDump(bytes, kSize);
+    }
+  }
+}

@@ -17,7 +17,7 @@ enum class Op { kOpen, kReadHeader, kWriteHeader, kReadBlock, kWriteBlock, kClos
 // return a given status on its n-th call.
 class FakeEndpoint : public CDumpEndpoint {
  public:
-  FakeEndpoint(int32_t bDestination, std::vector<std::string>& log, uint16_t totalBlocks = 0)
+  FakeEndpoint(EndpointRole bDestination, std::vector<std::string>& log, uint16_t totalBlocks = 0)
       : CDumpEndpoint(bDestination), m_log(log), m_totalBlocks(totalBlocks) {}
 
   void FailAt(Op op, DumpStatus status, int call = 0) {
@@ -47,7 +47,7 @@ class FakeEndpoint : public CDumpEndpoint {
   }
 
  private:
-  std::string Name() const { return m_bDestination ? "dst" : "src"; }
+  std::string Name() const { return IsDestination() ? "dst" : "src"; }
   DumpStatus Do(Op op, const char* what) {
     m_log.push_back(Name() + "." + what);
     return Status(op);
@@ -80,7 +80,7 @@ TEST(DoTransfer, ThreeBlocksInOrderThroughTheSharedBuffer) {
   CancelRequest cancel;
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
-  FakeEndpoint src(0, log, 3), dst(1, log);
+  FakeEndpoint src(EndpointRole::kSource, log, 3), dst(EndpointRole::kDestination, log);
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_OK);
   EXPECT_EQ(
@@ -102,7 +102,7 @@ TEST(DoTransfer, ZeroBlocksShowsAnEmptyRangeAndClosesBoth) {
   CancelRequest cancel;
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
-  FakeEndpoint src(0, log, 0), dst(1, log);
+  FakeEndpoint src(EndpointRole::kSource, log, 0), dst(EndpointRole::kDestination, log);
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_OK);
   EXPECT_EQ(Join(log), "src.Open dst.Open src.ReadHeader dst.WriteHeader(0) src.Close dst.Close");
@@ -115,7 +115,7 @@ TEST(DoTransfer, AWindowThatCannotBeMadeDoesNotStopTheTransfer) {
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.SetProgressWindowFails(true);
   std::vector<std::string> log;
-  FakeEndpoint src(0, log, 2), dst(1, log);
+  FakeEndpoint src(EndpointRole::kSource, log, 2), dst(EndpointRole::kDestination, log);
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_OK);
   EXPECT_EQ(dst.blocks.size(), 2u);
@@ -143,7 +143,7 @@ TEST_P(DoTransferFailure, EndsAtTheFirstNonZeroStatus) {
   CancelRequest cancel;
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
-  FakeEndpoint src(0, log, 2), dst(1, log);
+  FakeEndpoint src(EndpointRole::kSource, log, 2), dst(EndpointRole::kDestination, log);
   (c.failSource ? src : dst).FailAt(c.op, c.status);
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), c.result);
@@ -161,20 +161,32 @@ TEST_P(DoTransferFailure, EndsAtTheFirstNonZeroStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DoTransferFailure,
-    ::testing::Values(
-        FailureCase{"SourceOpenCancelled", true, Op::kOpen, 2, 0, "", "src.Open"},
-        FailureCase{"SourceOpenFailed", true, Op::kOpen, 1, 1, "Error ,Send data a", "src.Open"},
-        FailureCase{"DestinationOpenCancelled", false, Op::kOpen, 2, 0, "", "dst.Open"},
-        FailureCase{"DestinationOpenFailed", false, Op::kOpen, 1, 1, "", "dst.Open"},
-        FailureCase{"ReadHeaderFailed", true, Op::kReadHeader, 1, 1, "", "src.ReadHeader"},
-        FailureCase{"ReadHeaderCancelled", true, Op::kReadHeader, 2, 1, "", "src.ReadHeader"},
-        FailureCase{"WriteHeaderFailed", false, Op::kWriteHeader, 1, 1, "", "dst.WriteHeader(2)"},
-        FailureCase{"ReadBlockFailed", true, Op::kReadBlock, 1, 1, "", "src.ReadBlock"},
-        FailureCase{"WriteBlockCancelled", false, Op::kWriteBlock, 2, 1, "", "dst.WriteBlock"},
-        FailureCase{"SourceCloseCancelled", true, Op::kClose, 2, 0, "", "src.Close"},
-        FailureCase{"SourceCloseFailed", true, Op::kClose, 1, 1, "Error ,Send data a", "src.Close"},
-        FailureCase{"DestinationCloseCancelled", false, Op::kClose, 2, 0, "", "dst.Close"},
-        FailureCase{"DestinationCloseFailed", false, Op::kClose, 1, 1, "", "dst.Close"}),
+    ::testing::Values(FailureCase{"SourceOpenCancelled", true, Op::kOpen, DUMP_CANCELLED, DUMP_OK,
+                                  "", "src.Open"},
+                      FailureCase{"SourceOpenFailed", true, Op::kOpen, DUMP_FAILED, DUMP_FAILED,
+                                  "Error ,Send data a", "src.Open"},
+                      FailureCase{"DestinationOpenCancelled", false, Op::kOpen, DUMP_CANCELLED,
+                                  DUMP_OK, "", "dst.Open"},
+                      FailureCase{"DestinationOpenFailed", false, Op::kOpen, DUMP_FAILED,
+                                  DUMP_FAILED, "", "dst.Open"},
+                      FailureCase{"ReadHeaderFailed", true, Op::kReadHeader, DUMP_FAILED,
+                                  DUMP_FAILED, "", "src.ReadHeader"},
+                      FailureCase{"ReadHeaderCancelled", true, Op::kReadHeader, DUMP_CANCELLED,
+                                  DUMP_FAILED, "", "src.ReadHeader"},
+                      FailureCase{"WriteHeaderFailed", false, Op::kWriteHeader, DUMP_FAILED,
+                                  DUMP_FAILED, "", "dst.WriteHeader(2)"},
+                      FailureCase{"ReadBlockFailed", true, Op::kReadBlock, DUMP_FAILED, DUMP_FAILED,
+                                  "", "src.ReadBlock"},
+                      FailureCase{"WriteBlockCancelled", false, Op::kWriteBlock, DUMP_CANCELLED,
+                                  DUMP_FAILED, "", "dst.WriteBlock"},
+                      FailureCase{"SourceCloseCancelled", true, Op::kClose, DUMP_CANCELLED, DUMP_OK,
+                                  "", "src.Close"},
+                      FailureCase{"SourceCloseFailed", true, Op::kClose, DUMP_FAILED, DUMP_FAILED,
+                                  "Error ,Send data a", "src.Close"},
+                      FailureCase{"DestinationCloseCancelled", false, Op::kClose, DUMP_CANCELLED,
+                                  DUMP_OK, "", "dst.Close"},
+                      FailureCase{"DestinationCloseFailed", false, Op::kClose, DUMP_FAILED,
+                                  DUMP_FAILED, "", "dst.Close"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DoTransfer, ABlockFailingHalfWayCallsNoClose) {
@@ -182,7 +194,7 @@ TEST(DoTransfer, ABlockFailingHalfWayCallsNoClose) {
   CancelRequest cancel;
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   std::vector<std::string> log;
-  FakeEndpoint src(0, log, 3), dst(1, log);
+  FakeEndpoint src(EndpointRole::kSource, log, 3), dst(EndpointRole::kDestination, log);
   dst.FailAt(Op::kWriteBlock, DUMP_FAILED, 1);
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_FAILED);
@@ -199,7 +211,7 @@ TEST(DoTransfer, TheLargestCountIsReachedInFull) {
   TransferContext context = TestContext(ui, DefaultSteadyClock(), cancel);
   ui.SetProgressWindowFails(true);
   std::vector<std::string> log;
-  FakeEndpoint src(0, log, 65535), dst(1, log);
+  FakeEndpoint src(EndpointRole::kSource, log, 65535), dst(EndpointRole::kDestination, log);
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_OK);
   EXPECT_EQ(src.blocks.size(), 65535u);
@@ -244,9 +256,9 @@ class DoTransferCancel : public ::testing::Test {
 };
 
 TEST_F(DoTransferCancel, AWaitEndedByACancelStopsTheCopyWithoutTheDriversMessage) {
-  CancellingEndpoint src(0, log, 5);
+  CancellingEndpoint src(EndpointRole::kSource, log, 5);
   src.cancel = &cancel;
-  FakeEndpoint dst(1, log);
+  FakeEndpoint dst(EndpointRole::kDestination, log);
   src.cancelAtBlock = 2;
   CDumpTransfer transfer;
   EXPECT_EQ(transfer.DoTransfer(&src, &dst, context), DUMP_FAILED);
@@ -259,9 +271,9 @@ TEST_F(DoTransferCancel, AWaitEndedByACancelStopsTheCopyWithoutTheDriversMessage
 }
 
 TEST_F(DoTransferCancel, ACancelBetweenBlocksStopsASourceThatNeverWaits) {
-  CancellingEndpoint src(0, log, 5);
+  CancellingEndpoint src(EndpointRole::kSource, log, 5);
   src.cancel = &cancel;
-  FakeEndpoint dst(1, log);
+  FakeEndpoint dst(EndpointRole::kDestination, log);
   src.cancelAtBlock = 1;
   src.failWhenCancelling = false;
   CDumpTransfer transfer;
@@ -271,7 +283,7 @@ TEST_F(DoTransferCancel, ACancelBetweenBlocksStopsASourceThatNeverWaits) {
 }
 
 TEST_F(DoTransferCancel, ACancelWhileTheSourceClosesIsNotReportedAsASendError) {
-  FakeEndpoint src(0, log, 0), dst(1, log);
+  FakeEndpoint src(EndpointRole::kSource, log, 0), dst(EndpointRole::kDestination, log);
   src.FailAt(Op::kClose, DUMP_FAILED);
   cancel.Request();  // as if it had come during the wait for the end message
   CDumpTransfer transfer;
@@ -282,7 +294,7 @@ TEST_F(DoTransferCancel, ACancelWhileTheSourceClosesIsNotReportedAsASendError) {
 
   cancel.Clear();
   std::vector<std::string> again;
-  FakeEndpoint src2(0, again, 0), dst2(1, again);
+  FakeEndpoint src2(EndpointRole::kSource, again, 0), dst2(EndpointRole::kDestination, again);
   src2.FailAt(Op::kClose, DUMP_FAILED);
   EXPECT_EQ(transfer.DoTransfer(&src2, &dst2, context), DUMP_FAILED);
   EXPECT_FALSE(transfer.LastOutcome().cancelled);

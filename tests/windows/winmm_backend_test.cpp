@@ -93,9 +93,9 @@ TEST_F(WinmmTest, EveryKindOfDumpComesFromTheSamplerAndGoesBackByteForByte) {
     ui.ClearEvents();
     link.sampler.SetDumpToSend(dump);
     link.startGetArmed = true;
-    MemoryEndpoint destination(1);
+    MemoryEndpoint destination(EndpointRole::kDestination);
     {
-      CMidiEndpoint source(0, context);
+      CMidiEndpoint source(EndpointRole::kSource, context);
       EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &destination, context), DUMP_OK);
     }
     EXPECT_EQ(ui.Messages(), Messages{kGetPromptText});
@@ -105,8 +105,8 @@ TEST_F(WinmmTest, EveryKindOfDumpComesFromTheSamplerAndGoesBackByteForByte) {
     ui.ClearEvents();
     link.sampler.ClearReceived();
     {
-      MemoryEndpoint source(0, dump);
-      CMidiEndpoint sendTo(1, context);
+      MemoryEndpoint source(EndpointRole::kSource, dump);
+      CMidiEndpoint sendTo(EndpointRole::kDestination, context);
       EXPECT_EQ(CDumpTransfer().DoTransfer(&source, &sendTo, context), DUMP_OK);
     }
     EXPECT_EQ(ui.Messages(), Messages{kSendPromptText});
