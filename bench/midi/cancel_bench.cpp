@@ -15,6 +15,7 @@
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "platform/discard_status.h"
 #include "sim/simulator_session.h"
 #include "tests/support/scripted_ui.h"
 #include "transfer/dump_transfer.h"
@@ -54,7 +55,10 @@ Result CancelAfter(bool send, int afterMs) {
   {
     MemoryEndpoint file(send ? EndpointRole::kSource : EndpointRole::kDestination, dump);
     CMidiEndpoint midi(send ? EndpointRole::kDestination : EndpointRole::kSource, context);
-    send ? transfer.DoTransfer(&file, &midi, context) : transfer.DoTransfer(&midi, &file, context);
+    // A transfer that was cancelled fails; whether it was cancelled, which is what is measured
+    // here, is in its outcome.
+    DiscardStatus(send ? transfer.DoTransfer(&file, &midi, context)
+                       : transfer.DoTransfer(&midi, &file, context));
   }
   const double returnedAt = WallSeconds();
   const double cpu = CpuSeconds() - cpu0;
