@@ -9,6 +9,7 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console_input.h"
+#include "session/output_path.h"
 #include "session/replace_question.h"
 #include "session/wire_time.h"
 #include "transfer/dump_header.h"
@@ -196,21 +197,26 @@ bool ConsoleUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
       kind == FileDialogKind::kOpen ? m_options.openPath : m_options.savePath;
   if (answer.empty())
     return false;
-  // The save dialog asks before an existing file is replaced; so does the command line. A link
-  // is replaced, not followed, so a dangling one is asked about too. A folder is never replaced:
-  // the name written gets the dump's extension, and is refused if that is a folder too.
-  // A pipe or a device is never replaced, whatever the options: it is refused instead of asked
-  // about.
+  // The save dialog asks before an existing file is replaced; so does the command line, as for
+  // every file the program writes (session/output_path.h). A link is replaced, not followed, so a
+  // dangling one is asked about too. A folder is never replaced: the name written gets the dump's
+  // extension, and is refused if that is a folder too. A pipe or a device is never replaced,
+  // whatever the options: it is refused instead of asked about.
   if (kind == FileDialogKind::kSave) {
-    if (const std::string special = SpecialFileKindAt(answer); !special.empty()) {
-      ShowNote(SpecialFileRefusalText(answer, special));
-      m_refused = true;
-      return false;
+    std::string refusal;
+    switch (JudgeOutputPath(
+        answer, [this](const std::string& question) { return AskYesNo(question); }, refusal)) {
+      case OutputPlace::kRefused:
+        ShowNote(refusal);
+        m_refused = true;
+        return false;
+      case OutputPlace::kDeclined:
+        return false;
+      case OutputPlace::kFree:
+      case OutputPlace::kReplaced:
+        break;
     }
   }
-  if (kind == FileDialogKind::kSave && PathExists(answer) && !NamesAFolder(answer) &&
-      !AskYesNo(ReplaceQuestionText(answer)))
-    return false;
   path = answer;
   return true;
 }

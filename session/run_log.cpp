@@ -5,7 +5,7 @@
 
 #include "files/path_checks.h"
 #include "platform/files/system_file.h"
-#include "session/replace_question.h"
+#include "session/output_path.h"
 
 std::unique_ptr<RunLog> RunLog::Open(const std::string& path, const ReplaceQuestion& mayReplace,
                                      std::string& error) {
@@ -13,14 +13,18 @@ std::unique_ptr<RunLog> RunLog::Open(const std::string& path, const ReplaceQuest
   int problem = 0;
   if (NamesAFolder(path)) {
     problem = EISDIR;
-  } else if (const std::string special = SpecialFileKindAt(path); !special.empty()) {
-    error = SpecialFileRefusalText(path, special);
-    return nullptr;
-  } else if (PathExists(path)) {
-    // What is there goes only with a yes; a link goes itself, and what it points to stays.
-    if (!mayReplace(ReplaceQuestionText(path)))
-      return nullptr;
-    problem = RemoveFile(path);
+  } else {
+    switch (JudgeOutputPath(path, mayReplace, error)) {
+      case OutputPlace::kRefused:
+      case OutputPlace::kDeclined:
+        return nullptr;
+      case OutputPlace::kReplaced:
+        // A link goes itself, and what it points to stays.
+        problem = RemoveFile(path);
+        break;
+      case OutputPlace::kFree:
+        break;
+    }
   }
   FILE* stream = nullptr;
   if (problem == 0)

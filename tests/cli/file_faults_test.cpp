@@ -491,37 +491,52 @@ TEST_F(FileFaults, ALogWithForceReplacesALinkNotItsTarget) {
 // is there is never emptied, unless --force says so; without it, the run stops with the command
 // line's words and leaves everything as it was.
 TEST_F(FileFaults, TheGuiRefusesALogThatIsThereInTheCommandsWords) {
+  const std::string exists =
+      "\"midi.log\" already exists. Replace it? No: give --force to allow it.";
   struct Case {
     const char* name;
     std::function<void()> make;
+    std::string said;
+    Args more;  // beside --simulator --log midi.log
   };
   const Case cases[] = {
       {"ALinkToAnotherFile",
        [this] {
          WriteWholeFile(File("target.txt"), {'k', 'e', 'e', 'p'});
          fs::create_symlink("target.txt", File("midi.log"));
-       }},
-      {"ADanglingLink", [this] { fs::create_symlink("nowhere.txt", File("midi.log")); }},
+       },
+       exists,
+       {}},
+      {"ADanglingLink",
+       [this] { fs::create_symlink("nowhere.txt", File("midi.log")); },
+       exists,
+       {}},
       {"AnEarlierLog",
        [this] {
          WriteWholeFile(File("midi.log"), {'o', 'l', 'd'});
-       }},
+       },
+       exists,
+       {}},
+      // Not even with --force.
+      {"APipe",
+       [this] { ASSERT_EQ(mkfifo(File("midi.log").c_str(), 0600), 0); },
+       "\"midi.log\" is a named pipe (FIFO), not a regular file: it is never replaced",
+       {"--force"}},
   };
-  const std::string refusal =
-      "\"midi.log\" already exists. Replace it? No: give --force to allow it.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EmptyWorkFolder();
     c.make();
     const Folder before = Snapshot(m_work.Path());
-    for (const Args& args : {Args{"--simulator", "--log", "midi.log"},
-                             Args{"--simulator", "--log", "midi.log", "--sim-dump", "full"},
-                             Args{"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"}}) {
+    for (Args args : {Args{"--simulator", "--log", "midi.log"},
+                      Args{"--simulator", "--log", "midi.log", "--sim-dump", "full"},
+                      Args{"--simulator", "--yes", "--log", "midi.log", "get", "v.fzv"}}) {
+      args.insert(args.begin(), c.more.begin(), c.more.end());
       SCOPED_TRACE(args.size());
       const TambloRun run = RunTamblo(args, m_work.Path().string(), m_config.Path().string(),
                                       {"QT_QPA_PLATFORM=offscreen"});
       EXPECT_EQ(run.status, 1) << run.err;
-      EXPECT_NE(run.err.find(refusal + "\n"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
       EXPECT_EQ(Differences(before, Snapshot(m_work.Path())), "");
     }
   }
