@@ -3,39 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "files/utf8_text.h"
 #include "session/library_columns.h"
 
 namespace {
-
-// The length of the UTF-8 sequence at `i`, or 0 when none valid starts there.
-size_t Utf8SequenceAt(const std::string& s, size_t i) {
-  const auto byte = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  size_t length;
-  uint32_t min;
-  uint32_t code;
-  if (c < 0x80)
-    return 1;
-  if ((c & 0xE0) == 0xC0) {
-    length = 2, min = 0x80, code = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    length = 3, min = 0x800, code = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    length = 4, min = 0x10000, code = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size())
-    return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80)
-      return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    return 0;
-  return length;
-}
 
 void AppendString(std::string& out, const std::string& text) {
   out += '"';
@@ -91,16 +62,6 @@ std::string Hex(const std::string& bytes) {
 
 }  // namespace
 
-bool IsUtf8(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t length = Utf8SequenceAt(bytes, i);
-    if (length == 0)
-      return false;
-    i += length;
-  }
-  return true;
-}
-
 std::string UtcTimeText(int64_t secondsSince1970) {
   const std::time_t t = static_cast<std::time_t>(secondsSince1970);
   std::tm utc{};
@@ -121,7 +82,7 @@ std::string LibraryJson(const std::vector<LibraryEntry>& entries) {
     out += k == 0 ? "\n  {" : ",\n  {";
     out += "\"path\": ";
     AppendString(out, e.path);
-    if (!IsUtf8(e.path))
+    if (!IsValidUtf8(e.path))
       Field(out, "path_hex", Hex(e.path));
     Field(out, "name", e.Name());
     Field(out, "kind", e.kind);

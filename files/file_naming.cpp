@@ -2,54 +2,12 @@
 
 #include <algorithm>
 
+#include "files/utf8_text.h"
 #include "transfer/dump_header.h"
 
 namespace {
 
 constexpr const char* kNoExtension = "fzb";
-
-// Whether path[begin, end) is well-formed UTF-8: no stray continuation byte, no character cut
-// short, no overlong form, no surrogate, nothing beyond U+10FFFF.
-bool IsValidUtf8(const std::string& path, size_t begin, size_t end) {
-  size_t i = begin;
-  while (i < end) {
-    const uint8_t lead = static_cast<uint8_t>(path[i]);
-    size_t more = 0;
-    uint32_t min = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-      more = 1;
-      min = 0x80;
-      code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      more = 2;
-      min = 0x800;
-      code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      more = 3;
-      min = 0x10000;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (end - i <= more)
-      return false;
-    for (size_t k = 1; k <= more; ++k) {
-      const uint8_t next = static_cast<uint8_t>(path[i + k]);
-      if ((next & 0xC0) != 0x80)
-        return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return false;
-    i += more + 1;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -131,7 +89,7 @@ std::array<uint8_t, kVoiceNameSize> VoiceNameOf(const std::string& path) {
   // A UTF-8 name cut short ends before a character that does not fit whole, not inside it. A
   // name in another encoding (Latin-1, say) has no such characters: its bytes are kept as they
   // are, up to the field's size.
-  if (length < end - start && IsValidUtf8(path, start, end))
+  if (length < end - start && IsValidUtf8(std::string_view(path).substr(start, end - start)))
     while (length > 0 && (static_cast<uint8_t>(path[start + length]) & 0xC0) == 0x80)
       --length;
   for (size_t i = 0; i < length; ++i)

@@ -17,7 +17,7 @@ struct FileSummary {
   DumpHeader header;
   // A voice (a voice dump, or a WAV file sent as one).
   bool voice = false;
-  std::string voiceName;
+  std::string voiceName;  // as it is shown (VoiceNameText)
   int32_t sampleRate = 0;
   uint32_t frames = 0;
   // Of at most `frames` samples, as many as the wave blocks hold; the samples are not kept.

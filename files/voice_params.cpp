@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/file_naming.h"
+#include "files/voice_name.h"
 #include "transfer/le_bytes.h"
 
 uint8_t RateCodeOf(int32_t sampleRate) {
@@ -32,8 +33,8 @@ VoiceParams ReadVoiceParams(const DumpBlock& block) {
   params.end = LoadU32(p + kEnd);
   params.rateCode = p[kRateCode];
   params.sampleRate = SampleRateOfCode(params.rateCode);
-  for (size_t i = 0; i < kVoiceNameSize && p[kName + i] != 0; ++i)
-    params.name += static_cast<char>(p[kName + i]);
+  std::copy(p + kName, p + kName + kVoiceNameSize, params.nameBytes.begin());
+  params.name = VoiceNameText(params.nameBytes);
   return params;
 }
 

@@ -3,10 +3,12 @@
 // rate from it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "files/file_naming.h"
 #include "transfer/dump_header.h"
 
 namespace voice_offset {
@@ -36,7 +38,8 @@ struct VoiceParams {
   uint32_t end = 0;  // the frame count a WAV file of the voice declares
   uint8_t rateCode = 0;
   int32_t sampleRate = 0;  // of the rate code, as a stored WAV file declares it
-  std::string name;        // the name field up to its first zero byte
+  std::array<uint8_t, kVoiceNameSize> nameBytes{};  // the name field as it is
+  std::string name;  // the name as it is shown: VoiceNameText of the field
 };
 VoiceParams ReadVoiceParams(const DumpBlock& block);
 

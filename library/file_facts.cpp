@@ -87,8 +87,7 @@ void ReadDumpFacts(std::FILE* file, LibraryEntry& entry) {
   if (!reader.ReadExactly(block.bytes.data(), block.bytes.size()))
     return Damaged(entry, kCantReadFileHeaderText);
   const VoiceParams params = ReadVoiceParams(block);
-  // Trailing spaces pad the sampler's 12-byte name field.
-  entry.voiceName = params.name.substr(0, params.name.find_last_not_of(' ') + 1);
+  entry.voiceName = params.name;
   entry.rate = params.sampleRate;
   entry.frames = params.frames;
   entry.seconds = params.sampleRate > 0 ? double(params.frames) / params.sampleRate : 0.0;

@@ -25,6 +25,9 @@ struct AudioSendFacts {
   std::string subject;
   // The file asked about, for the box's Listen.
   std::string path = {};
+  // The name the voice has on the sampler (its file name cut to the sampler's 12 bytes), as
+  // every view shows a voice's name.
+  std::string voiceName = {};
 };
 
 enum class AudioSendAction { kConvert, kAsItIs, kCancel };
@@ -45,7 +48,7 @@ class AudioSendBox {
 std::string AudioSendQuestionAt(const AudioSendFacts& facts, int32_t rate);
 
 // The line under the question: what Yes and No do, or, for a file the Send cannot take as it
-// is, that Yes makes a voice of it and Cancel sends nothing.
+// is, that Yes makes a voice of it and Cancel sends nothing; then the name the voice gets.
 std::string AudioSendNote(const AudioSendFacts& facts);
 
 // One rate the box offers, in the order it offers them (36000 Hz first, the one chosen unless

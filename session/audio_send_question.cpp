@@ -11,6 +11,7 @@
 #include "files/file_naming.h"
 #include "files/path_checks.h"
 #include "files/rate_hint.h"
+#include "files/voice_name.h"
 #include "files/wav_parser.h"
 #include "platform/files/system_file.h"
 #include "platform/ui/user_interface.h"
@@ -45,7 +46,9 @@ std::string AudioSendQuestionAt(const AudioSendFacts& facts, int32_t rate) {
          " Hz mono voice for the FZ-1?";
 }
 
-std::string AudioSendNote(const AudioSendFacts& facts) {
+namespace {
+
+std::string WhatYesAndNoDo(const AudioSendFacts& facts) {
   std::string text = "Yes makes a voice at the rate chosen below";
   if (facts.channels == 2)
     text += ", from the channel chosen";
@@ -57,6 +60,16 @@ std::string AudioSendNote(const AudioSendFacts& facts) {
   if (!facts.asItIs.empty())
     text += ": it then " + facts.asItIs;
   return text + ".";
+}
+
+}  // namespace
+
+std::string AudioSendNote(const AudioSendFacts& facts) {
+  std::string text = WhatYesAndNoDo(facts);
+  // A long file name is cut to the sampler's 12 bytes: the name the voice gets says so.
+  if (!facts.voiceName.empty())
+    text += " The voice is named \"" + facts.voiceName + "\" on the sampler.";
+  return text;
 }
 
 std::vector<AudioSendRateItem> AudioSendRateItems(const AudioSendFacts& facts) {
@@ -116,6 +129,7 @@ SourcePreparer::Outcome AudioSendQuestion::Prepare(const std::string& path,
   facts.channels = info.channels;
   facts.frames = info.frames;
   facts.path = path;
+  facts.voiceName = VoiceNameText(VoiceNameOf(path));
   // A mono WAV file of 8 or 16 bits goes as it is at the rate the sampler makes of it; any other
   // would only be refused by the Send, so the box does not offer it.
   facts.canSendAsItIs =

@@ -16,22 +16,6 @@ std::string Count(unsigned n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A voice's name is kept in the sampler's 8-bit characters; shown, each byte is the character of
-// that code.
-std::string Latin1ToUtf8(const std::string& text) {
-  std::string utf8;
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (code >> 6));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return utf8;
-}
-
 // Two decimals with a point, whatever the locale.
 std::string TwoDecimals(double value) {
   char text[32];
@@ -73,7 +57,7 @@ ViewContent FileViewContent(const FileSummary& f, ShownFile shown) {
                           Count(f.header.waveBlocks, "wave block", "wave blocks") + " - " +
                           Count(f.header.totalBlocks, "block", "blocks"));
   if (f.voice)
-    content.lines.push_back("Voice \"" + Latin1ToUtf8(f.voiceName) + "\" - " +
+    content.lines.push_back("Voice \"" + f.voiceName + "\" - " +
                             std::to_string(f.sampleRate) + " Hz - " + TwoDecimals(f.Seconds()) +
                             " s");
   content.waveform = f.peaks;

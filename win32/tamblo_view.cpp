@@ -15,6 +15,14 @@ constexpr int kMinWaveformHeight = 12;
 constexpr int kButtonWidth = 44;
 constexpr int kButtonHeight = 20;
 
+// The view's lines, one under another.
+std::wstring ViewText(const ViewContent& content) {
+  std::wstring text;
+  for (const std::string& line : content.lines)
+    text += (text.empty() ? L"" : L"\r\n") + WidePath(line);
+  return text;
+}
+
 }  // namespace
 
 HWND CTambloView::Create(HWND frame) {
@@ -49,8 +57,12 @@ HWND CTambloView::Create(HWND frame) {
 void CTambloView::Show(ViewContent content) {
   m_content = std::move(content);
   ShowPlaying(m_playing);
-  if (m_window)
-    InvalidateRect(m_window, nullptr, TRUE);
+  if (!m_window)
+    return;
+  // The lines drawn are the window's text as well, for screen readers and whoever else reads
+  // the window rather than its pixels.
+  SetWindowTextW(m_window, ViewText(m_content).c_str());
+  InvalidateRect(m_window, nullptr, TRUE);
 }
 
 void CTambloView::ShowPlaying(bool playing) {
@@ -84,9 +96,7 @@ void CTambloView::OnDraw(HDC dc, const RECT& client) {
               client.bottom - kMargin};
   if (inside.right <= inside.left || inside.bottom <= inside.top)
     return;
-  std::wstring text;
-  for (const std::string& line : m_content.lines)
-    text += (text.empty() ? L"" : L"\r\n") + WidePath(line);
+  const std::wstring text = ViewText(m_content);
   const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

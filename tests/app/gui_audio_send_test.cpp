@@ -200,7 +200,35 @@ TEST_F(GuiAudioSendTest, EachRateSaysHowLongTheVoiceLastsWhatItTakesAndItsTimeOn
   EXPECT_EQ(informative,
             "Yes makes a voice at the rate chosen below, from the channel chosen. The sampler does "
             "not take this file as it is (only a mono 8- or 16-bit WAV file): Cancel sends "
-            "nothing.");
+            "nothing. The voice is named \"Duet\" on the sampler.");
+}
+
+// The name a voice gets from a long file name is cut to the sampler's 12 bytes: the question
+// says which, shown as every view shows a voice's name, and the voice sent has it.
+TEST_F(GuiAudioSendTest, TheQuestionSaysTheNameTheVoiceGets) {
+  GuiSimulator simulator;
+  theApp.SetSimulator(&simulator);
+  Start();
+  const std::string song = dir.File(
+      "\xC3\x9Cn\xC3\xAF"
+      "code Klavier.flac");
+  Sox("-r 44100 -n -r 44100 -c 1 -b 16 '" + song + "' synth 0.2 sine 440");
+  ModalScript send;
+  send.ThenFile(song);
+  send.ThenYesNo(true);
+  theApp.OnTransferSend();
+  ASSERT_GE(send.Seen().size(), 2u);
+  const std::string& informative = send.Seen()[1].informative;
+  EXPECT_TRUE(
+      informative.ends_with(" The voice is named \"\xC3\x9Cn\xC3\xAF"
+                            "code Kl\" on the sampler."))
+      << informative;
+  const std::vector<SimDump> received = simulator.Session().Sampler().ReceivedDumps();
+  ASSERT_EQ(received.size(), 1u);
+  const uint8_t* name = received[0].blocks[0].bytes.data() + voice_offset::kName;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), 12),
+            "\xC3\x9Cn\xC3\xAF"
+            "code Kl");
 }
 
 // The question names the rate chosen in the box, and No is offered exactly when the Send would

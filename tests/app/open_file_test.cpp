@@ -6,6 +6,7 @@
 
 #include "app/tamblo_view.h"
 #include "files/file_messages.h"
+#include "files/voice_params.h"
 #include "midi/midi_endpoint.h"
 #include "session/gui_simulator.h"
 #include "tests/app/gui_fixture.h"
@@ -140,3 +141,39 @@ TEST_F(OpenFileTest, AnotherAudioFileIsShownAsTheVoiceASendWouldMakeOfIt) {
 }
 
 }  // namespace
+
+// The view shows a voice's name bytes as tamblo info prints them: UTF-8 as it is, Latin-1 made
+// UTF-8, without the field's padding.
+TEST_F(OpenFileTest, AVoicesNameIsShownAsUtf8WhenItIsAndAsLatin1Otherwise) {
+  CMainFrame& frame = Start();
+  const struct {
+    const char* file;
+    std::string bytes;
+    QString shown;
+  } cases[] = {
+      {"utf8.fzv",
+       "\xC3\x9Cn\xC3\xAF"
+       "code",
+       QString::fromUtf8("\xC3\x9Cn\xC3\xAF"
+                         "code")},
+      {"latin1.fzv",
+       "\xDCn\xEF"
+       "code",
+       QString::fromUtf8("\xC3\x9Cn\xC3\xAF"
+                         "code")},
+      {"padded.fzv", "PIANO       ", "PIANO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    SimDump voice = MakeVoiceDump(2);
+    std::fill_n(voice.blocks[0].bytes.begin() + voice_offset::kName, kVoiceNameSize, 0);
+    std::copy(c.bytes.begin(), c.bytes.end(), voice.blocks[0].bytes.begin() + voice_offset::kName);
+    const std::string path = dir.File(c.file);
+    ASSERT_TRUE(SaveDumpFile(path, voice));
+    script.ThenFile(path);
+    frame.Actions().fileOpen->trigger();
+    const QStringList lines = frame.View()->Lines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3].section(" - ", 0, 0), "Voice \"" + c.shown + "\"");
+  }
+}

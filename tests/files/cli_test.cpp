@@ -73,6 +73,40 @@ TEST(InfoCommand, DescribesEachKindOfFile) {
   }
 }
 
+// A voice's name as the views show it: UTF-8 as it is, Latin-1 made UTF-8, without the field's
+// padding, and no control byte of it reaches the terminal.
+TEST(InfoCommand, ShowsAVoiceNameAsTheViewsDo) {
+  TempDir dir;
+  const struct {
+    const char* file;
+    std::string bytes;
+    std::string line;
+  } cases[] = {
+      {"utf8.fzv",
+       "\xC3\x9Cn\xC3\xAF"
+       "code",
+       "voice name:    \"\xC3\x9Cn\xC3\xAF"
+       "code\""},
+      {"latin1.fzv",
+       "\xDCn\xEF"
+       "code",
+       "voice name:    \"\xC3\x9Cn\xC3\xAF"
+       "code\""},
+      {"padded.fzv", "PIANO       ", "voice name:    \"PIANO\""},
+      {"escape.fzv", "A\x1B]0;x\x07", "voice name:    \"A\xEF\xBF\xBD]0;x\xEF\xBF\xBD\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Bytes file = NewStyleFile({});
+    std::fill_n(file.begin() + voice_offset::kName, kVoiceNameSize, 0);
+    std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + voice_offset::kName);
+    WriteWholeFile(dir.File(c.file), file);
+    const CommandResult r = RunTamblo("info " + Quoted(dir.File(c.file)));
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, c.line + "\n")) << c.line << "\nin:\n" << r.out;
+  }
+}
+
 TEST(InfoCommand, RefusesWhatASendRefuses) {
   TempDir dir;
   WriteWholeFile(dir.File("x.fzp"), NewStyleFile({}));

@@ -27,7 +27,7 @@ FileSummary Summary(bool wav, uint8_t dataType, uint16_t voices, uint16_t banks,
 TEST(FileViewContent, NamesTheFileItsKindAndCountsAndAVoicesNameRateAndLength) {
   FileSummary voice = Summary(false, kDataTypeVoice, 1, 0, 8, 9);
   voice.voice = true;
-  voice.voiceName = "Pi\xE4no";  // the sampler's 8-bit characters
+  voice.voiceName = "Pi\xC3\xA4no";  // as the reader shows the name bytes
   voice.sampleRate = 36000;
   voice.frames = 45000;
   voice.peaks = WaveformPeaks::Of({1, -2, 3});

@@ -325,6 +325,47 @@ int wmain(int argc, wchar_t** argv) {
   } else {
     Check(false, "tamblo-gui.exe starts with a file to open");
   }
+  // A voice whose name is UTF-8 ("\u00DCn\u00EFcode", 9 bytes of the 12) shows that name in the
+  // view, as tamblo info prints it: the Get's voice with its name bytes changed.
+  const std::wstring named = folder + L"\\named.fzv";
+  std::string bytes;
+  if (std::FILE* in = _wfopen(output.c_str(), L"rb")) {
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+      bytes.append(chunk, n);
+    std::fclose(in);
+  }
+  constexpr size_t kVoiceNameAt = 178;
+  const std::string utf8Name(
+      "\xC3\x9Cn\xC3\xAF"
+      "code\0\0\0",
+      12);
+  bool written = false;
+  if (bytes.size() >= 1024) {
+    bytes.replace(kVoiceNameAt, utf8Name.size(), utf8Name);
+    if (std::FILE* out = _wfopen(named.c_str(), L"wb")) {
+      written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+      written = std::fclose(out) == 0 && written;
+    }
+  }
+  Check(written, "a voice with a UTF-8 name is written beside the Get's");
+  PROCESS_INFORMATION shown{};
+  if (written && StartProgram(program, L"-- \"" + named + L"\"", folder, shown)) {
+    HWND window = nullptr;
+    WaitFor([&] { return (window = FindWindowW(L"CMainFrame", L"tamblo")) != nullptr; });
+    const HWND view = window ? FindWindowExW(window, nullptr, L"CTambloView", nullptr) : nullptr;
+    const std::wstring wanted = L"Voice \"\u00DCn\u00EFcode\" - ";
+    const bool right =
+        view && WaitFor([&] { return TextOf(view).find(wanted) != std::wstring::npos; });
+    std::printf("    view: %ls\n", view ? TextOf(view).c_str() : L"(no view)");
+    Check(right, "the view shows a UTF-8 voice name as it is");
+    if (window)
+      PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(shown.hProcess, kPatienceMs) != WAIT_OBJECT_0)
+      TerminateProcess(shown.hProcess, 1);
+    CloseHandle(shown.hThread);
+    CloseHandle(shown.hProcess);
+  }
   // The Library window over a catalogue of its own (the Get's file among the files scanned), with
   // Ctrl+L: its list shows them, the search field filters as one types, the main window keeps
   // its size.
