@@ -112,7 +112,7 @@ int RunArchiveCommand(const GlobalOptions& options, const ArchiveArguments& argu
 
 }  // namespace
 
-void RegisterArchiveCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+CliCommand RegisterArchiveCommand(CLI::App& app, GlobalOptions& options) {
   auto* sub = app.add_subcommand(
       "archive", "receive dumps one after another into DIR, each named from its content");
   auto arguments = std::make_shared<ArchiveArguments>();
@@ -131,6 +131,5 @@ void RegisterArchiveCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   AddSimulatorOptions(*sub, options, SimulatorUse::kGet);
   AddLogOption(*sub, options);
   AddLibraryOption(*sub, options);
-  sub->callback(
-      [&options, &exitStatus, arguments] { exitStatus = RunArchiveCommand(options, *arguments); });
+  return CliCommand(sub, [&options, arguments] { return RunArchiveCommand(options, *arguments); });
 }

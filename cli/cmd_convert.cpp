@@ -21,6 +21,7 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/console/signal_cancel.h"
+#include "platform/discard_status.h"
 #include "platform/files/system_file.h"
 #include "transfer/dump_transfer.h"
 
@@ -66,8 +67,9 @@ int RunConvert(const std::string& in, const std::string& out, const GlobalOption
   }
   // Stopped by a signal or failed: the input is still there to convert again, so the part
   // written goes, and the last line says so.
+  // Best effort: what stopped the convert is the news.
   if (!done && !kept.empty())
-    RemoveFile(kept);
+    DiscardStatus(RemoveFile(kept));
   if (!done && cancel.Requested())
     PrintConvertStopped(in, kept);
   else if (!done && !kept.empty())
@@ -158,7 +160,7 @@ int ConvertInto(const std::string& folder, const std::vector<std::string>& files
 
 }  // namespace
 
-void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+CliCommand RegisterConvertCommand(CLI::App& app, GlobalOptions& options) {
   auto* sub = app.add_subcommand(
       "convert",
       "convert a file through the transfer engine (WAV to voice dump and back, old "
@@ -179,7 +181,7 @@ void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   AddForceOption(*sub, options);
   auto audio = std::make_shared<AudioOptions>();
   AddAudioOptions(sub, *audio);
-  sub->callback([&exitStatus, &options, files, into, audio] {
+  return CliCommand(sub, [&options, files, into, audio] {
     if (into->empty() && files->size() < 2)
       throw CLI::RequiredError("OUT");
     if (into->empty() && files->size() > 2)
@@ -189,10 +191,11 @@ void RegisterConvertCommand(CLI::App& app, GlobalOptions& options, int& exitStat
     CancelRequest cancel;
     SignalCancel signals(cancel);
     const int fd = signals.CancelledFd();
-    exitStatus = into->empty()
-                     ? ConvertOne(files->front(), files->back(), options, *audio, cancel, fd)
-                     : ConvertInto(*into, *files, options, *audio, cancel, fd);
+    const int status = into->empty()
+                           ? ConvertOne(files->front(), files->back(), options, *audio, cancel, fd)
+                           : ConvertInto(*into, *files, options, *audio, cancel, fd);
     if (const int signal = signals.Signal())
-      exitStatus = SignalCancel::ExitStatusFor(signal);
+      return SignalCancel::ExitStatusFor(signal);
+    return status;
   });
 }

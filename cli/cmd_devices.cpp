@@ -145,7 +145,7 @@ int RunDevices(const GlobalOptions& options, const StoredChoice& choice) {
 
 }  // namespace
 
-void RegisterDevicesCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+CliCommand RegisterDevicesCommand(CLI::App& app, GlobalOptions& options) {
   auto* sub =
       app.add_subcommand("devices", "list MIDI input and output devices, marking the chosen ones");
   auto choice = std::make_shared<StoredChoice>();
@@ -166,5 +166,5 @@ void RegisterDevicesCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   AddDeviceOptions(*sub, options);
   AddSimulatorOptions(*sub, options, SimulatorUse::kList);
   AddLogOption(*sub, options);
-  sub->callback([&options, &exitStatus, choice] { exitStatus = RunDevices(options, *choice); });
+  return CliCommand(sub, [&options, choice] { return RunDevices(options, *choice); });
 }

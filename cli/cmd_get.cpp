@@ -3,7 +3,7 @@
 #include "cli/transfer_command.h"
 #include "transfer/dump_transfer.h"
 
-void RegisterGetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+CliCommand RegisterGetCommand(CLI::App& app, GlobalOptions& options) {
   auto* sub = app.add_subcommand("get", "receive a dump from the sampler into FILE");
   auto file = std::make_shared<std::string>();
   sub->add_option("FILE", *file,
@@ -15,7 +15,6 @@ void RegisterGetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
   AddForceOption(*sub, options);
   AddSimulatorOptions(*sub, options, SimulatorUse::kGet);
   AddLogOption(*sub, options);
-  sub->callback([&options, &exitStatus, file] {
-    exitStatus = RunTransferCommand(options, kDirectionGet, *file);
-  });
+  return CliCommand(sub,
+                    [&options, file] { return RunTransferCommand(options, kDirectionGet, *file); });
 }

@@ -87,7 +87,7 @@ int RunInfo(const std::string& path) {
 
 }  // namespace
 
-void RegisterInfoCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+CliCommand RegisterInfoCommand(CLI::App& app, GlobalOptions& options) {
   auto* sub = app.add_subcommand("info", "describe a dump file or WAV file");
   auto path = std::make_shared<std::string>();
   sub->add_option("FILE", *path, "the dump file or WAV file")->required();
@@ -98,9 +98,10 @@ void RegisterInfoCommand(CLI::App& app, GlobalOptions& options, int& exitStatus)
          "already there is replaced only with -f")
       ->type_name("OUT.png");
   AddForceOption(*sub, options);
-  sub->callback([&options, &exitStatus, path, picture] {
-    exitStatus = RunInfo(*path);
-    if (exitStatus == kExitOk && !picture->empty())
-      exitStatus = WritePictureFile(*path, *picture, options.force);
+  return CliCommand(sub, [&options, path, picture] {
+    const int status = RunInfo(*path);
+    if (status == kExitOk && !picture->empty())
+      return WritePictureFile(*path, *picture, options.force);
+    return status;
   });
 }

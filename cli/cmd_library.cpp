@@ -288,7 +288,7 @@ int RunDupes(const GlobalOptions& options) {
 
 }  // namespace
 
-void RegisterLibraryCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+CliCommand RegisterLibraryCommand(CLI::App& app, GlobalOptions& options) {
   auto* library = app.add_subcommand(
       "library", "the catalogue of dump files and WAV files: scan, list, search, tag");
   library->require_subcommand(1);
@@ -301,14 +301,15 @@ void RegisterLibraryCommand(CLI::App& app, GlobalOptions& options, int& exitStat
   auto words = std::make_shared<std::vector<std::string>>();
   auto file = std::make_shared<std::string>();
   auto query = std::make_shared<CatalogueQuery>();
+  auto commands = std::make_shared<std::vector<CliCommand>>();
 
   CLI::App* scan = command("scan", "add the dump and WAV files in the folders, and refresh");
   scan->add_option("DIR", *words, "folders (or files) to scan")->required();
-  scan->callback([&, words] { exitStatus = RunScan(options, *words); });
+  commands->emplace_back(scan, [&, words] { return RunScan(options, *words); });
 
   CLI::App* list = command("list", "list every file of the library");
   list->add_flag("--json", *json, "as JSON (the fields are in the manual page)");
-  list->callback([&, json] { exitStatus = RunList(options, *json); });
+  commands->emplace_back(list, [&, json] { return RunList(options, *json); });
 
   CLI::App* search =
       command("search", "files whose name, file name, tag or note holds TEXT, in any case");
@@ -317,34 +318,40 @@ void RegisterLibraryCommand(CLI::App& app, GlobalOptions& options, int& exitStat
       ->type_name("K");
   search->add_option("--tag", query->tag, "only files with this tag")->type_name("T");
   search->add_flag("--json", *json, "as JSON (the fields are in the manual page)");
-  search->callback([&, query, json] { exitStatus = RunSearch(options, *query, *json); });
+  commands->emplace_back(search, [&, query, json] { return RunSearch(options, *query, *json); });
 
   CLI::App* show = command("show", "everything the library knows of one file");
   show->add_option("FILE", *file, "a catalogued file")->required();
   show->add_flag("--json", *json, "as JSON (the fields are in the manual page)");
-  show->callback([&, file, json] { exitStatus = RunShow(options, *file, *json); });
+  commands->emplace_back(show, [&, file, json] { return RunShow(options, *file, *json); });
 
   CLI::App* tag = command("tag", "give a file tags (a file not catalogued yet is added)");
   tag->add_option("FILE", *file, "the file")->required();
   tag->add_option("TAG", *words, "tags")->required();
-  tag->callback([&, file, words] { exitStatus = RunChange(options, *file, Change::kTag, *words); });
+  commands->emplace_back(
+      tag, [&, file, words] { return RunChange(options, *file, Change::kTag, *words); });
 
   CLI::App* untag = command("untag", "take tags from a file");
   untag->add_option("FILE", *file, "the file")->required();
   untag->add_option("TAG", *words, "tags")->required();
-  untag->callback(
-      [&, file, words] { exitStatus = RunChange(options, *file, Change::kUntag, *words); });
+  commands->emplace_back(
+      untag, [&, file, words] { return RunChange(options, *file, Change::kUntag, *words); });
 
   CLI::App* note = command("note", "set a file's note (\"\" clears it)");
   note->add_option("FILE", *file, "the file")->required();
   auto text = std::make_shared<std::string>();
   note->add_option("TEXT", *text, "the note")->required();
-  note->callback(
-      [&, file, text] { exitStatus = RunChange(options, *file, Change::kNote, {*text}); });
+  commands->emplace_back(
+      note, [&, file, text] { return RunChange(options, *file, Change::kNote, {*text}); });
 
   CLI::App* check = command("check", "list catalogued files that are missing or changed");
-  check->callback([&] { exitStatus = RunCheck(options); });
+  commands->emplace_back(check, [&] { return RunCheck(options); });
 
   CLI::App* dupes = command("dupes", "list files whose content is the same");
-  dupes->callback([&] { exitStatus = RunDupes(options); });
+  commands->emplace_back(dupes, [&] { return RunDupes(options); });
+  // "library" alone is refused by the parser: one of these was chosen.
+  return CliCommand(library, [commands] {
+    const CliCommand* command = ChosenCommand(*commands);
+    return command ? command->Run() : kExitOk;
+  });
 }

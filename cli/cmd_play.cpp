@@ -94,7 +94,7 @@ int RunPlay(const PlayOptions& play) {
 
 }  // namespace
 
-void RegisterPlayCommand(CLI::App& app, GlobalOptions&, int& exitStatus) {
+CliCommand RegisterPlayCommand(CLI::App& app, GlobalOptions&) {
   auto* sub = app.add_subcommand(
       "play", "play a dump file, a WAV file or any audio file through the computer's audio output");
   auto play = std::make_shared<PlayOptions>();
@@ -106,5 +106,5 @@ void RegisterPlayCommand(CLI::App& app, GlobalOptions&, int& exitStatus) {
                   "the output device for this run, by index or a unique part of its name (see "
                   "tamblo devices --audio); over JACK the client whose input ports it plays into")
       ->type_name("NAME|INDEX");
-  sub->callback([play, &exitStatus] { exitStatus = RunPlay(*play); });
+  return CliCommand(sub, [play] { return RunPlay(*play); });
 }

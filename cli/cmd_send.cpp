@@ -27,7 +27,7 @@ int RunSend(const GlobalOptions& options, const AudioOptions& audio, const std::
 
 }  // namespace
 
-void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+CliCommand RegisterSendCommand(CLI::App& app, GlobalOptions& options) {
   auto* sub = app.add_subcommand("send", "send a dump file or a WAV file to the sampler");
   auto file = std::make_shared<std::string>();
   auto audio = std::make_shared<AudioOptions>();
@@ -41,6 +41,5 @@ void RegisterSendCommand(CLI::App& app, GlobalOptions& options, int& exitStatus)
   AddSimulatorOptions(*sub, options, SimulatorUse::kTransfer);
   AddLogOption(*sub, options);
   AddAudioOptions(sub, *audio);
-  sub->callback(
-      [&options, &exitStatus, file, audio] { exitStatus = RunSend(options, *audio, *file); });
+  return CliCommand(sub, [&options, file, audio] { return RunSend(options, *audio, *file); });
 }

@@ -86,15 +86,15 @@ int main(int argc, char** argv) {
   std::string documentFile;
   app.add_option("document", documentFile, "(GUI) a file to open as the document");
 
-  int exitStatus = kExitOk;
-  RegisterGetCommand(app, options, exitStatus);
-  RegisterSendCommand(app, options, exitStatus);
-  RegisterDevicesCommand(app, options, exitStatus);
-  RegisterInfoCommand(app, options, exitStatus);
-  RegisterConvertCommand(app, options, exitStatus);
-  RegisterLibraryCommand(app, options, exitStatus);
-  RegisterArchiveCommand(app, options, exitStatus);
-  RegisterPlayCommand(app, options, exitStatus);
+  std::vector<CliCommand> commands;
+  commands.push_back(RegisterGetCommand(app, options));
+  commands.push_back(RegisterSendCommand(app, options));
+  commands.push_back(RegisterDevicesCommand(app, options));
+  commands.push_back(RegisterInfoCommand(app, options));
+  commands.push_back(RegisterConvertCommand(app, options));
+  commands.push_back(RegisterLibraryCommand(app, options));
+  commands.push_back(RegisterArchiveCommand(app, options));
+  commands.push_back(RegisterPlayCommand(app, options));
   // The program's footer is about starting it, not about one command.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
     command->footer("");
@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+    // Run once the whole command line has been taken, where the parser runs its own callbacks:
+    // a command's refusal of its arguments is then told as the parser's refusals are.
+    if (const CliCommand* command = ChosenCommand(commands))
+      return command->Run();
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
@@ -131,5 +135,5 @@ int main(int argc, char** argv) {
       return UnknownCommand(app, documentFile);
     return StartGuiProgram(options, documentFile);
   }
-  return exitStatus;
+  return kExitOk;
 }
