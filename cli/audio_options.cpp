@@ -21,6 +21,7 @@
 #include "files/rate_hint.h"
 #include "files/sampler_memory.h"
 #include "files/wav_parser.h"
+#include "platform/discard_status.h"
 #include "platform/files/system_file.h"
 
 namespace {
@@ -258,7 +259,8 @@ int PrepareToWavFile(const std::string& in, const std::string& out, const AudioO
     const std::string kept = partial->Path();
     const bool wroteSome = !partial->KeptPath().empty();
     partial.reset();
-    RemoveFile(kept);
+    // Best effort: what ended the preparation is the news.
+    DiscardStatus(RemoveFile(kept));
     if (report.cancelled) {
       PrintConvertStopped(in, kept);
     } else {

@@ -18,4 +18,4 @@ std::unique_ptr<PartialFile> OpenOutputFile(const std::string& out, bool force, 
 // A folder the command writes into: made (with the folders above it) when it is not there yet,
 // and said so. False once the reason has been printed: something else is there, or it cannot be
 // made.
-bool MakeFolderForOutput(const std::string& folder);
+[[nodiscard]] bool MakeFolderForOutput(const std::string& folder);

@@ -13,6 +13,7 @@
 #include "files/path_checks.h"
 #include "files/waveform_picture.h"
 #include "picture/png_file.h"
+#include "platform/discard_status.h"
 #include "platform/files/system_file.h"
 
 namespace {
@@ -25,7 +26,8 @@ bool IsTheVoiceFile(const std::string& voicePath, const std::string& picturePath
 void RemovePartial(std::unique_ptr<PartialFile>& partial) {
   const std::string kept = partial->Path();
   partial.reset();
-  RemoveFile(kept);
+  // Best effort: what kept the picture from being written is the news.
+  DiscardStatus(RemoveFile(kept));
 }
 
 }  // namespace

@@ -18,8 +18,17 @@ bool FileByteReader::SeekTo(uint64_t offset) {
 }
 
 void FileByteReader::Skip(int64_t n) {
-  if (n > 0)
-    SeekStream(m_file, n, SEEK_CUR);
+  if (n <= 0 || SeekStream(m_file, n, SEEK_CUR))
+    return;
+  // A stream that cannot seek (a pipe) moves on by reading.
+  uint8_t dropped[4096];
+  while (n > 0) {
+    const size_t got =
+        std::fread(dropped, 1, static_cast<size_t>(std::min<int64_t>(n, sizeof dropped)), m_file);
+    if (got == 0)
+      return;
+    n -= static_cast<int64_t>(got);
+  }
 }
 
 uint64_t FileByteReader::Remaining() {

@@ -15,14 +15,14 @@ class ByteReader {
   // Up to `n` bytes into `out`; fewer only at the end.
   virtual size_t Read(uint8_t* out, size_t n) = 0;
   // Stands at `offset` from the start. False when the reader cannot get there.
-  virtual bool SeekTo(uint64_t offset) = 0;
+  [[nodiscard]] virtual bool SeekTo(uint64_t offset) = 0;
   // Moves on by `n` bytes without reading them; none when `n` is 0 or less.
   virtual void Skip(int64_t n) = 0;
   // How many bytes there are from where it stands to the end; kUnknownSize when that cannot be
   // told (a pipe).
   virtual uint64_t Remaining() = 0;
 
-  bool ReadExactly(uint8_t* out, size_t n) { return Read(out, n) == n; }
+  [[nodiscard]] bool ReadExactly(uint8_t* out, size_t n) { return Read(out, n) == n; }
 };
 
 // An open stream, not owned; it stands where the reader left it.

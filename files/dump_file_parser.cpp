@@ -11,7 +11,11 @@ DumpFileParse ParseDumpFileHeader(ByteReader& reader) {
     parse.problem = DumpFileProblem::kCantReadHeader;
     return parse;
   }
-  reader.SeekTo(0);
+  // Blocks are read from where the reader stands: back at the start, or not at all.
+  if (!reader.SeekTo(0)) {
+    parse.problem = DumpFileProblem::kCantReadHeader;
+    return parse;
+  }
 
   parse.oldStyle = LoadU32(trailer + trailer_offset::kMagic) != kDumpFileMagic;
   if (!parse.oldStyle) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/discard_status.h"
 #include "platform/files/system_file.h"
 #include "platform/ui/user_interface.h"
 
@@ -60,8 +61,9 @@ std::string DescribeUnreadableFile(std::FILE* file, const char* wanted, bool* au
   size_t got = 0;
   if (position >= 0 && SeekStream(file, 0, SEEK_SET))
     got = std::fread(start, 1, kSniffSize, file);
+  // The file has been refused: nothing reads it after this look at its first bytes.
   if (position >= 0)
-    SeekStream(file, position, SEEK_SET);
+    DiscardStatus(SeekStream(file, position, SEEK_SET));
   for (const OtherFormat& format : kOtherFormats) {
     const size_t length = std::strlen(format.magic);
     if (got >= format.offset + length &&

@@ -34,4 +34,5 @@ PartialFileOpening OpenPartialFile(const std::string& finalPath, PartialFileUse 
 
 // Writes to the partial file (none: nothing was opened); a failure is said through `ui` as a file
 // problem with the reason, and ends the transfer at once.
-bool WriteToPartialFile(UserInterface& ui, PartialFile* partial, const uint8_t* data, size_t size);
+[[nodiscard]] bool WriteToPartialFile(UserInterface& ui, PartialFile* partial, const uint8_t* data,
+                                      size_t size);

@@ -8,6 +8,7 @@
 
 #include "files/file_naming.h"
 #include "files/path_checks.h"
+#include "platform/discard_status.h"
 #include "platform/files/files_in_progress.h"
 
 namespace {
@@ -37,11 +38,11 @@ PartialFile::~PartialFile() {
   if (m_file == kNoSystemFile)
     return;
   // A failed write here has nothing more to tell: what did go out stays.
-  FlushCollected();
+  DiscardStatus(FlushCollected());
   if (!m_placed && m_created && m_written == 0)
     RemoveAndClose(m_file, m_path);
   else
-    CloseLocked(m_file);
+    DiscardStatus(CloseLocked(m_file));  // nothing is left to tell about a file let go of
 }
 
 PartialFile::OpenResult PartialFile::Open(const std::string& finalPath) {
@@ -93,8 +94,9 @@ void PartialFile::SetRemovedWhenStopped(bool on) {
 }
 
 void PartialFile::SetWriteBehind(bool on) {
+  // Turned off only before anything was collected, when the flush has nothing to write.
   if (!on)
-    FlushCollected();
+    DiscardStatus(FlushCollected());
   m_writeBehind = on;
   if (on && !m_collectBuffer) {
     m_collectBuffer = std::make_unique<uint8_t[]>(kCollectSize + kPageSize);

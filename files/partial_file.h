@@ -45,11 +45,11 @@ class PartialFile {
   // again); without it, the bytes are in the file when Write returns, so a kill of any kind
   // leaves them there. The first Write empties what an earlier transfer left.
   void SetWriteBehind(bool on);
-  bool Write(const uint8_t* data, size_t size);
+  [[nodiscard]] bool Write(const uint8_t* data, size_t size);
 
   // Writes over `size` bytes already written, from `offset` on: a header whose sizes are known
   // only once everything after it is written.
-  bool Overwrite(uint64_t offset, const uint8_t* data, size_t size);
+  [[nodiscard]] bool Overwrite(uint64_t offset, const uint8_t* data, size_t size);
 
   // A run ended by a signal before it could end by itself removes the partial file (true: a
   // convert's or a picture's, made again from its input) or keeps what it holds (false, the
@@ -65,7 +65,7 @@ class PartialFile {
   // it is free at the moment of the rename, unless replacing was allowed and a regular file or a
   // link is there; otherwise the file takes the first free FreeFinalNameOf(finalPath, n) instead
   // (PlacedPath() says which). False when a step failed; the partial file then stays where it is.
-  bool PutInPlace(const std::string& finalPath);
+  [[nodiscard]] bool PutInPlace(const std::string& finalPath);
   // Where PutInPlace put the file: `finalPath`, or the free name taken instead.
   const std::string& PlacedPath() const { return m_placedPath; }
 
@@ -76,10 +76,10 @@ class PartialFile {
   std::string KeptPath() const;
 
  private:
-  bool WriteOut(const uint8_t* data, size_t size);
-  bool FlushCollected();
+  [[nodiscard]] bool WriteOut(const uint8_t* data, size_t size);
+  [[nodiscard]] bool FlushCollected();
   // Empties what an earlier transfer left in the file.
-  bool Empty();
+  [[nodiscard]] bool Empty();
   bool Fail(int error);
 
   SystemFile m_file = kNoSystemFile;

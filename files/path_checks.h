@@ -23,7 +23,7 @@ std::string FolderRefusalText(const std::string& path);
 // missing, ENOTDIR when it is not a folder, EACCES or EROFS when it cannot be written), or 0 when
 // one could. Asked of the folder, not by making a file there, so that nothing is left behind
 // and nothing watching the folder sees a file come and go.
-int FolderWriteProblem(const std::string& path);
+[[nodiscard]] int FolderWriteProblem(const std::string& path);
 
 // What kind of special file is at the name, a link at its end not followed: "a named pipe
 // (FIFO)", "a character device", "a block device", "a socket"; empty for nothing, a regular

@@ -171,7 +171,7 @@ CatalogueResult ScanOne(Scanner& scanner, const std::string& root, const ScanNot
   CatalogueResult failed = scanner.Prefetch(prefix);
   if (!failed.Ok())
     return failed;
-  WalkFolder(
+  const bool walked = WalkFolder(
       root,
       [&](const WalkedFile& walked) {
         if (!failed.Ok() || !IsLibraryFileName(walked.path))
@@ -181,6 +181,10 @@ CatalogueResult ScanOne(Scanner& scanner, const std::string& root, const ScanNot
       [&note](const std::string& path, int error) { note(path, std::strerror(error)); });
   if (!failed.Ok())
     return failed;
+  // A folder that could not be read (the reason has been noted) tells nothing of what is in it:
+  // nothing under it is taken for gone.
+  if (!walked)
+    return CatalogueResult{};
   return scanner.MarkGone(prefix);
 }
 

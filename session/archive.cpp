@@ -12,6 +12,7 @@
 #include "midi/midi_endpoint.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "platform/discard_status.h"
 #include "platform/files/system_file.h"
 #include "platform/files/utf8_path.h"
 #include "platform/ui/user_interface_in_front.h"
@@ -207,7 +208,8 @@ class ArchiveDestination : public CDumpEndpoint {
         m_duplicateOf = std::move(held);
         // Closed first: a file that is still open cannot be removed on every system.
         m_file.reset();
-        RemoveFile(partial);
+        // Best effort: a partial file left behind is never taken for a dump.
+        DiscardStatus(RemoveFile(partial));
         return DUMP_OK;
       }
     }

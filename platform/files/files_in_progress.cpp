@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -69,8 +70,9 @@ void SettleFilesInProgress() {
       continue;
     if (error && !SomethingIsAt(entry.path))
       continue;
-    RemoveFile(entry.path);
-    if (holds)
+    // "removed" only when it is gone.
+    const int removeError = RemoveFile(entry.path);
+    if (holds && (removeError == 0 || removeError == ENOENT))
       WriteLine("stopped: \"" + entry.path + "\", the part written, removed");
   }
   g_files.clear();

@@ -16,5 +16,6 @@ struct WalkedFile {
 
 // `file` for each plain file; `problem` (a path, the system's error number) for each folder that
 // could not be read. False when `folder` itself could not be.
-bool WalkFolder(const std::string& folder, const std::function<void(const WalkedFile&)>& file,
-                const std::function<void(const std::string&, int)>& problem);
+[[nodiscard]] bool WalkFolder(const std::string& folder,
+                              const std::function<void(const WalkedFile&)>& file,
+                              const std::function<void(const std::string&, int)>& problem);

@@ -36,20 +36,22 @@ LockedFile OpenLocked(const std::string& path);
 
 // Writes all `size` bytes, at `offset` when one is given (the position stays where it was) and at
 // the file's position otherwise. 0, or the error number.
-int WriteAllTo(SystemFile file, const uint8_t* data, size_t size, std::optional<uint64_t> offset);
+[[nodiscard]] int WriteAllTo(SystemFile file, const uint8_t* data, size_t size,
+                             std::optional<uint64_t> offset);
 // Makes the file empty, leaving one that is empty already alone. 0, or the error number.
-int EmptyFile(SystemFile file);
+[[nodiscard]] int EmptyFile(SystemFile file);
 // Until the data is on the disk. 0, or the error number.
-int SyncFile(SystemFile file);
+[[nodiscard]] int SyncFile(SystemFile file);
 // Renames `from` over `to`, while `file` (the file named `from`) is still held. 0, or the error.
-int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to);
+[[nodiscard]] int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to);
 // The same, only if nothing is at `to` at the moment of the rename: EEXIST when something is,
 // whatever it is, and then both names stay as they were.
-int PutFileInPlaceIfFree(SystemFile file, const std::string& from, const std::string& to);
+[[nodiscard]] int PutFileInPlaceIfFree(SystemFile file, const std::string& from,
+                                       const std::string& to);
 // So that a rename into the folder survives a crash; 0 where the system keeps that itself.
-int SyncFolder(const std::string& folder);
+[[nodiscard]] int SyncFolder(const std::string& folder);
 // Lets go of the file. 0, or the error number.
-int CloseLocked(SystemFile file);
+[[nodiscard]] int CloseLocked(SystemFile file);
 // Removes the file and lets go of it: a file that is still open cannot be removed on every
 // system. Best effort.
 void RemoveAndClose(SystemFile file, const std::string& path);
@@ -73,7 +75,7 @@ NodeKind NodeKindAt(const std::string& path);
 // the same file, by this name or another.
 bool IsSameFileAs(const std::string& path, const std::string& target);
 // Removes a file by its UTF-8 name. 0, or the error number.
-int RemoveFile(const std::string& path);
+[[nodiscard]] int RemoveFile(const std::string& path);
 // The size and modification time (nanoseconds since 1970) of the plain file at the path, a link
 // followed, in one call to the system. False when no plain file is there.
 bool PlainFileSizeAndTime(const std::string& path, uint64_t& size, int64_t& mtimeNs);
@@ -82,10 +84,10 @@ bool IsFolder(const std::string& path);
 // Why no file could be made in `folder` (the error number: ENOENT when it is missing, ENOTDIR
 // when it is not a folder, EACCES or EROFS when it cannot be written), or 0 when one could.
 // Asked of the folder, without making anything in it.
-int FileCreationProblemIn(const std::string& folder);
+[[nodiscard]] int FileCreationProblemIn(const std::string& folder);
 
 // fseek() and ftell() with 64-bit offsets, which `long` is not on Windows. -1 when ftell fails.
-bool SeekStream(std::FILE* stream, int64_t offset, int whence);
+[[nodiscard]] bool SeekStream(std::FILE* stream, int64_t offset, int whence);
 int64_t StreamPosition(std::FILE* stream);
 // The size of the plain file under the stream; nothing for a pipe, a terminal or a device.
 std::optional<uint64_t> PlainFileSize(std::FILE* stream);

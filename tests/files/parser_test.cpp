@@ -136,4 +136,19 @@ TEST(ParseDumpFileHeader, NamesTheProblemAndTheStyle) {
   }
 }
 
+// A reader that finds the trailer but cannot go back to the start would hand the blocks over from
+// past the trailer: the header counts as unreadable instead.
+TEST(ParseDumpFileHeader, AReaderThatCannotGoBackToTheStartCannotReadTheHeader) {
+  class NoWayBack : public MemoryByteReader {
+   public:
+    using MemoryByteReader::MemoryByteReader;
+    bool SeekTo(uint64_t offset) override {
+      return offset != 0 && MemoryByteReader::SeekTo(offset);
+    }
+  };
+  const Bytes file = NewStyleFile(DumpFixture{kDataTypeBank, 1, 2, 4, 1});
+  NoWayBack reader(file.data(), file.size());
+  EXPECT_EQ(ParseDumpFileHeader(reader).problem, DumpFileProblem::kCantReadHeader);
+}
+
 }  // namespace
