@@ -34,7 +34,9 @@ void GuiSimulator::SetDumpToSend(SimDump dump) {
 }
 
 std::vector<SimDump> GuiSimulator::ArchiveDumps() const {
-  return {m_held, MakeBankDump(), MakeFullDump(), MakeEffectDump()};
+  std::vector<SimDump> dumps = {m_held};
+  dumps.insert(dumps.end(), m_followers.begin(), m_followers.end());
+  return dumps;
 }
 
 void GuiSimulator::BeforeTransfer() {

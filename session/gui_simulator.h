@@ -28,9 +28,11 @@ class GuiSimulator {
   MidiServices& Services() { return *m_stack; }
   // What the sampler sends at the next Get (a made-up voice to begin with).
   void SetDumpToSend(SimDump dump);
-  // What it sends to an archive, one after another: the dump it holds, then a made-up bank, full
-  // dump and effect.
+  // What it sends to an archive, one after another: the dump it holds, then the ones that follow
+  // it (a made-up bank, full dump and effect, unless others were given).
   std::vector<SimDump> ArchiveDumps() const;
+  // The dumps an archive gets after the one the sampler holds (the run's further --sim-dumps).
+  void SetArchiveFollowers(std::vector<SimDump> dumps) { m_followers = std::move(dumps); }
 
   // A fresh sampler when the last one was left part-way; the sampler for the transfer's command
   // (its panel user starts a Get) is Session().Sampler() after this.
@@ -45,5 +47,6 @@ class GuiSimulator {
   // The MIDI stack that ends at the simulated sampler.
   std::unique_ptr<MidiStack> m_stack;
   SimDump m_held;
+  std::vector<SimDump> m_followers = {MakeBankDump(), MakeFullDump(), MakeEffectDump()};
   size_t m_receivedBefore = 0;
 };

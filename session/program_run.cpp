@@ -77,6 +77,10 @@ std::unique_ptr<ProgramRun> ProgramRun::Make(const RunOptions& options, const Ru
     // A GUI's sampler is made anew after a transfer left it part-way, so it builds its own stack.
     run->m_guiSimulator = std::make_unique<GuiSimulator>(SimulatorOptions{options.simPaced}, log);
     run->m_guiSimulator->SetDumpToSend(run->m_simDumps.front());
+    // As the command line's archive: the dumps given, in turn.
+    if (!options.simDumps.empty())
+      run->m_guiSimulator->SetArchiveFollowers(
+          {run->m_simDumps.begin() + 1, run->m_simDumps.end()});
   } else {
     MidiStackOptions stack;
     stack.simulator = options.simulator;
