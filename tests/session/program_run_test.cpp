@@ -120,7 +120,12 @@ TEST(ProgramRun, ALogReplacesWhatIsThereOnlyWhenAllowed) {
     TempDir dir;
     WriteWholeFile(dir.File("target.txt"), {'k', 'e', 'e', 'p'});
     const std::string log = dir.File("run.log");
-    std::filesystem::create_symlink(dir.File("target.txt"), log);
+    // A link where the system makes one; else (a Windows build) an earlier log.
+    const std::vector<uint8_t> earlier = {'o', 'l', 'd'};
+    std::error_code noLink;
+    std::filesystem::create_symlink(dir.File("target.txt"), log, noLink);
+    if (noLink)
+      WriteWholeFile(log, earlier);
     asked.clear();
     RunOptions options;
     options.simulator = true;
@@ -140,7 +145,10 @@ TEST(ProgramRun, ALogReplacesWhatIsThereOnlyWhenAllowed) {
       EXPECT_EQ(run->End(), "");
     }
     EXPECT_EQ(ReadWholeFile(dir.File("target.txt")), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
-    EXPECT_EQ(std::filesystem::is_symlink(log), !c.made);
+    if (!noLink)
+      EXPECT_EQ(std::filesystem::is_symlink(log), !c.made);
+    else
+      EXPECT_EQ(ReadWholeFile(log) == earlier, !c.made);
   }
 }
 
