@@ -37,7 +37,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
   if (type == QtFatalMsg) {
     std::fprintf(stderr, "%s\n", kDisplayFailedText);
     std::fflush(stderr);
-    std::_Exit(kGuiExitFailed);
+    std::_Exit(kExitFailed);
   }
   if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
     return;
@@ -90,7 +90,7 @@ int RunGui(int argc, char** argv, const GuiStartOptions& options) {
   if (!QApplication::instance()) {
     if (NoDisplayToFind()) {
       std::fprintf(stderr, "%s\n", kNoDisplayText);
-      return kGuiExitFailed;
+      return kExitFailed;
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qtApp = std::make_unique<QApplication>(argc, argv);
@@ -112,7 +112,7 @@ int RunGui(int argc, char** argv, const GuiStartOptions& options) {
   if (!run) {
     if (!error.text.empty())
       std::fprintf(stderr, "tamblo: %s\n", error.text.c_str());
-    return error.usage ? kGuiExitUsage : kGuiExitFailed;
+    return error.usage ? kExitUsage : kExitFailed;
   }
 
   QtUserInterface ui;
@@ -131,14 +131,14 @@ int RunGui(int argc, char** argv, const GuiStartOptions& options) {
   CommandLineInfo cmdInfo;
   cmdInfo.fileName = options.documentFile;
   theApp.SetDevicesForRun(options.run.in, options.run.out);
-  int status = kGuiExitFailed;
+  int status = kExitFailed;
   if (theApp.InitInstance(cmdInfo)) {
     ui.SetOwnerWindow(theApp.MainWindow());
     QApplication::exec();
-    status = kGuiExitOk;
+    status = kExitOk;
   } else if (!theApp.StartupError().empty()) {
     std::fprintf(stderr, "tamblo: %s\n", theApp.StartupError().c_str());
-    status = kGuiExitUsage;
+    status = kExitUsage;
   }
   theApp.ExitInstance();
   theApp.SetDevicesForRun("", "");
@@ -151,8 +151,8 @@ int RunGui(int argc, char** argv, const GuiStartOptions& options) {
   // A log cut short (a full disk) is said once the window has gone, and fails the run.
   if (const std::string cutShort = run->End(); !cutShort.empty()) {
     std::fprintf(stderr, "tamblo: %s\n", cutShort.c_str());
-    if (status == kGuiExitOk)
-      status = kGuiExitFailed;
+    if (status == kExitOk)
+      status = kExitFailed;
   }
   return status;
 }

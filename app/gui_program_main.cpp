@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
                  "tamblo-gui: \"%s\": not an argument of the GUI; start it as tamblo [FILE] "
                  "(see tamblo --help)\n",
                  wrong.c_str());
-    return kGuiExitUsage;
+    return kExitUsage;
   }
   // Qt is given the program's name alone: every other argument has been read here.
   int qtArgc = 1;

@@ -2,12 +2,8 @@
 // when it is given no command.
 #pragma once
 
+#include "session/exit_status.h"
 #include "session/gui_start_options.h"
-
-// Exit statuses, as the command line's.
-constexpr int kGuiExitOk = 0;
-constexpr int kGuiExitFailed = 1;
-constexpr int kGuiExitUsage = 2;
 
 // `options` are what the command line passed on (session/gui_start_options.h); their document is
 // a file named there, which the GUI opens as its (empty) document.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "session/exit_status.h"
 #include "session/run_options.h"
 
 // What a run is made from (session/run_options.h), and what only the command line takes.
@@ -11,8 +12,3 @@ struct GlobalOptions : RunOptions {
   bool yes = false;     // --yes: do not wait for Enter at messages
   std::string library;  // --library FILE: the catalogue instead of the default one
 };
-
-// Exit statuses.
-constexpr int kExitOk = 0;      // done, or cancelled
-constexpr int kExitFailed = 1;  // failed; the messages have been printed
-constexpr int kExitUsage = 2;   // bad usage

@@ -1,11 +1,12 @@
-// Putting a transfer together: the one place where the concrete endpoints are named.
+#include "session/start_transfer.h"
+
 #include <memory>
 #include <new>
 
 #include "files/file_endpoint.h"
 #include "midi/midi_endpoint.h"
+#include "platform/discard_status.h"
 #include "platform/ui/user_interface.h"
-#include "transfer/dump_transfer.h"
 
 namespace {
 
@@ -23,13 +24,10 @@ std::unique_ptr<Endpoint> CreateEndpoint(EndpointRole bDestination,
 
 }  // namespace
 
-void CDumpTransfer::StartTransfer(TransferDirection direction, const TransferContext& context) {
+void StartTransfer(CDumpTransfer& transfer, TransferDirection direction,
+                   const TransferContext& context) {
   const bool send = direction == kDirectionSend;
-  m_lastResult = DUMP_FAILED;
-  m_lastFilePath.clear();
-  m_outcome = TransferOutcome{};
-  m_outcome.get = !send;
-  m_outcome.result = DUMP_FAILED;
+  transfer.BeginOutcome(!send);
 
   // The MIDI endpoint always comes first.
   const EndpointRole midiRole = send ? EndpointRole::kDestination : EndpointRole::kSource;
@@ -44,11 +42,10 @@ void CDumpTransfer::StartTransfer(TransferDirection direction, const TransferCon
 
   CDumpEndpoint* source = send ? static_cast<CDumpEndpoint*>(file.get()) : midi.get();
   CDumpEndpoint* destination = send ? static_cast<CDumpEndpoint*>(midi.get()) : file.get();
-  m_lastResult = DoTransfer(source, destination, context);
-  m_lastFilePath = file->Path();
-  m_outcome.path = m_lastFilePath;
+  // What it came to stays in the transfer's outcome, for the caller.
+  DiscardStatus(transfer.DoTransfer(source, destination, context));
   // Asked before the endpoint goes: it keeps a file written in part only when something arrived.
-  m_outcome.keptPartial = file->KeptPartialPath();
+  transfer.RecordFile(file->Path(), file->KeptPartialPath());
 
   // The destination goes first, then the source.
   if (send) {

@@ -3,10 +3,11 @@
 #include "platform/clock/clock.h"
 #include "platform/midi/chosen_devices.h"
 
+#include "session/start_transfer.h"
 #include "sim/simulated_panel_user.h"
 
 void RunSendCommand(CDumpTransfer& transfer, const TransferContext& context) {
-  transfer.StartTransfer(kDirectionSend, context);
+  StartTransfer(transfer, kDirectionSend, context);
 }
 
 void RunGetCommand(CDumpTransfer& transfer, const TransferContext& given,
@@ -15,11 +16,11 @@ void RunGetCommand(CDumpTransfer& transfer, const TransferContext& given,
   TransferContext context(given);
   context.checkDestinationFolder = true;
   if (!simulatedSampler) {
-    transfer.StartTransfer(kDirectionGet, context);
+    StartTransfer(transfer, kDirectionGet, context);
     return;
   }
   SimulatedPanelUser panel(*simulatedSampler, context.Ui());
-  transfer.StartTransfer(kDirectionGet, TransferContext(context, panel));
+  StartTransfer(transfer, kDirectionGet, TransferContext(context, panel));
 }
 
 TransferContext ProgramTransferContext(UserInterface& ui, CancelRequest& cancel,

@@ -1,6 +1,5 @@
 // The Send and Get commands as every front end calls them: one whole transfer each, put together
-// by CDumpTransfer::StartTransfer (session/start_transfer.cpp) from the context the front end
-// made.
+// by StartTransfer (session/start_transfer.h) from the context the front end made.
 #pragma once
 
 #include "transfer/dump_transfer.h"

@@ -1,5 +1,7 @@
 #include "transfer/dump_transfer.h"
 
+#include <utility>
+
 #include "platform/clock/cancel_request.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/dump_progress_dlg.h"
@@ -13,6 +15,17 @@ void ShowSendDataError(const TransferContext& context) {
 }
 
 }  // namespace
+
+void CDumpTransfer::BeginOutcome(bool get) {
+  m_outcome = TransferOutcome{};
+  m_outcome.get = get;
+  m_outcome.result = DUMP_FAILED;
+}
+
+void CDumpTransfer::RecordFile(std::string path, std::string keptPartial) {
+  m_outcome.path = std::move(path);
+  m_outcome.keptPartial = std::move(keptPartial);
+}
 
 DumpStatus CDumpTransfer::DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination,
                                      const TransferContext& context) {

@@ -1,6 +1,6 @@
-// Runs transfers: StartTransfer puts one together from a direction (defined in the application
-// layer, session/start_transfer.cpp, which alone names the endpoints), DoTransfer copies a dump
-// from any source endpoint to any destination endpoint. Both take the transfer's context.
+// Runs transfers: DoTransfer copies a dump from any source endpoint to any destination endpoint,
+// through the transfer's context. Which endpoints those are is decided above this room (the
+// application layer's StartTransfer puts a transfer together from a direction).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "transfer/dump_endpoint.h"
 #include "transfer/transfer_context.h"
 
-// Directions given to StartTransfer.
+// The directions of a transfer.
 enum class TransferDirection : int16_t {
   kDirectionSend = 1,  // a file to the sampler
   kDirectionGet = 2,   // the sampler to a file
@@ -25,7 +25,7 @@ constexpr TransferDirection TransferDirectionFromValue(int16_t value) {
 
 // How the last transfer went, for the front ends' summaries.
 struct TransferOutcome {
-  bool get = false;  // the sampler to a file (StartTransfer only; DoTransfer alone: false)
+  bool get = false;  // the sampler to a file (as BeginOutcome was told; DoTransfer alone: false)
   DumpStatus result = DUMP_OK;
   bool cancelled = false;   // the user asked to stop it (the context's cancel request) first
   bool headerDone = false;  // both ends took the header: totalBlocks is known
@@ -38,10 +38,6 @@ struct TransferOutcome {
 
 class CDumpTransfer {
  public:
-  // One whole transfer in the given direction: creates both endpoints (the MIDI one first),
-  // runs DoTransfer and deletes both, whatever happened.
-  void StartTransfer(TransferDirection direction, const TransferContext& context);
-
   // Copies one dump. DUMP_OK when it was copied, or when an endpoint answered DUMP_CANCELLED (the
   // user dismissed a file dialog: the transfer ends there, quietly); DUMP_FAILED otherwise, a
   // Cancel pressed during the transfer included (LastOutcome says it was cancelled); never
@@ -50,21 +46,26 @@ class CDumpTransfer {
   DumpStatus DoTransfer(CDumpEndpoint* source, CDumpEndpoint* destination,
                         const TransferContext& context);
 
-  // What the last StartTransfer came to, for callers that report it (the command line's exit
-  // status): DoTransfer's result, or DUMP_FAILED when an endpoint could not be created.
-  DumpStatus LastResult() const { return m_lastResult; }
-  // The file the last StartTransfer read or wrote, as the file endpoint settled its name (the
-  // kind's extension put in); empty when no name was chosen.
-  const std::string& LastFilePath() const { return m_lastFilePath; }
+  // What the last transfer came to, for callers that report it (the command line's exit
+  // status): DoTransfer's result, or DUMP_FAILED when one was begun and never copied (an
+  // endpoint could not be created).
+  DumpStatus LastResult() const { return m_outcome.result; }
+  // The file the last transfer read or wrote, as its caller recorded it (RecordFile); empty when
+  // no name was chosen.
+  const std::string& LastFilePath() const { return m_outcome.path; }
   const TransferOutcome& LastOutcome() const { return m_outcome; }
+
+  // For the one who puts a whole transfer together: a new outcome in the given direction, failed
+  // until DoTransfer says otherwise; and the file it read or wrote, as the file endpoint settled
+  // its name, with a file written in part that it kept.
+  void BeginOutcome(bool get);
+  void RecordFile(std::string path, std::string keptPartial);
 
  private:
   // DoTransfer's steps, without the outcome's result.
   DumpStatus CopyDump(CDumpEndpoint* source, CDumpEndpoint* destination,
                       const TransferContext& context);
 
-  DumpStatus m_lastResult = DUMP_OK;
-  std::string m_lastFilePath;
   TransferOutcome m_outcome;
 };
 

@@ -15,16 +15,13 @@
 #include "platform/files/wide_path.h"
 #include "platform/system/system_services.h"
 #include "playback/system_playback.h"
+#include "session/exit_status.h"
 #include "session/gui_start_options.h"
 #include "session/program_run.h"
 #include "win32/tambloapp.h"
 #include "win32/win32_user_interface.h"
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 // The words after the program's name, as UTF-8.
 bool ReadArguments(std::vector<std::string>& words) {

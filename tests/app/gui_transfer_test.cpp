@@ -221,7 +221,7 @@ TEST(RunGui, WithTheSimulatorAGetWorksAndClosingTheWindowEndsTheRun) {
   options.run.simulator = true;
   char name[] = "tamblo";
   char* argv[] = {name, nullptr};
-  EXPECT_EQ(RunGui(1, argv, options), kGuiExitOk);
+  EXPECT_EQ(RunGui(1, argv, options), kExitOk);
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-save", "message"}));
   EXPECT_EQ(ReadWholeFile(dir.File("voice.fzv")), DumpFileBytes(MakeVoiceDump(), dir));
   EXPECT_EQ(theApp.GivenMidiServices(), nullptr);

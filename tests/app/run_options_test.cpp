@@ -90,7 +90,7 @@ TEST(RunGuiOptions, TheLogHoldsEveryTransferOfTheRun) {
   options.run.log = dir.File("run.log");
   char name[] = "tamblo";
   char* argv[] = {name, nullptr};
-  EXPECT_EQ(RunGui(1, argv, options), kGuiExitOk);
+  EXPECT_EQ(RunGui(1, argv, options), kExitOk);
   EXPECT_TRUE(std::filesystem::exists(dir.File("one.fzv")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("two.fzv")));
   const std::string log = ReadText(options.run.log);
@@ -141,7 +141,7 @@ TEST(RunGuiOptions, TheWordsTheGuiIsStartedWithReachTheRun) {
     });
     char name[] = "tamblo";
     char* argv[] = {name, nullptr};
-    EXPECT_EQ(RunGui(1, argv, options), kGuiExitOk);
+    EXPECT_EQ(RunGui(1, argv, options), kExitOk);
     EXPECT_EQ(ReadWholeFile(dir.File(c.got)), DumpFileBytes(c.dump, dir));
     EXPECT_EQ(ReadText(dir.File("target.txt")), "keep");
     if (!options.run.log.empty()) {
@@ -158,7 +158,7 @@ TEST(RunGuiOptions, ALogThatCannotBeWrittenEndsTheStart) {
   char name[] = "tamblo";
   char* argv[] = {name, nullptr};
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunGui(1, argv, options), kGuiExitFailed);
+  EXPECT_EQ(RunGui(1, argv, options), kExitFailed);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot write the log /nonexistent-folder/run.log"), std::string::npos) << err;
   EXPECT_EQ(theApp.MainFrame(), nullptr);
@@ -189,7 +189,7 @@ TEST(RunGuiOptions, ALogCutShortIsSaidAtTheEndAndFailsTheRun) {
   const int status = RunGui(1, argv, options);
   const std::string err = testing::internal::GetCapturedStderr();
   umount2(disk.c_str(), MNT_DETACH);
-  EXPECT_EQ(status, kGuiExitFailed);
+  EXPECT_EQ(status, kExitFailed);
   EXPECT_NE(err.find("tamblo: the log " + options.run.log +
                      " could not be written in full: No space left on device\n"),
             std::string::npos)

@@ -1086,10 +1086,12 @@ TEST_F(FileFaults, TheSimulatedSamplerRefusesWhatIsNoRegularDumpFile) {
         << run.err;
     EXPECT_EQ(Differences({}, Snapshot(m_work.Path())), "");
 
+#ifdef FZ1_SIM_PROGRAM  // built with the system's MIDI only
     const TambloRun sim = RunProgram(FZ1_SIM_PROGRAM, {"--load", c.path}, m_work.Path().string(),
                                      m_config.Path().string());
     EXPECT_EQ(sim.status, 1) << sim.err;
     EXPECT_EQ(sim.err, "fz1-sim: " + c.reason + "\n");
+#endif
   }
 }
 

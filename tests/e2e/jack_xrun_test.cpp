@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "midi/midi_endpoint.h"
+#include "session/start_transfer.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/support/forwarding_midi.h"
@@ -346,7 +347,7 @@ TEST_F(JackXrun, OnAnAsynchronousServerALostMessageIsToldApartByWhoDroppedIt) {
     m_services->Take();
     const uint64_t before = m_observer.Xruns();
     CDumpTransfer transfer;
-    transfer.StartTransfer(kDirectionGet, context);
+    StartTransfer(transfer, kDirectionGet, context);
     if (transfer.LastResult() == DUMP_OK) {
       ASSERT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs));
       continue;

@@ -11,6 +11,7 @@
 
 #include "files/file_endpoint.h"
 #include "midi/midi_endpoint.h"
+#include "session/start_transfer.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
 #include "tests/support/scripted_ui.h"
@@ -149,7 +150,7 @@ TEST_P(StartTransferMemory, NothingStartsAndNothingIsLeft) {
   }
 
   g_failSize = c.failingSize;
-  transfer.StartTransfer(c.direction, context);
+  StartTransfer(transfer, c.direction, context);
   const bool failureHit = g_failSize.exchange(0) == 0;
   {
     std::lock_guard<std::mutex> lock(g_liveMutex);

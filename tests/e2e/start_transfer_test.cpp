@@ -9,6 +9,7 @@
 
 #include "midi/midi_endpoint.h"
 #include "platform/clock/clock.h"
+#include "session/start_transfer.h"
 #include "settings/device_selection.h"
 #include "sim/simulated_panel_user.h"
 #include "sim/simulator_session.h"
@@ -47,8 +48,8 @@ class StartTransferTest : public ::testing::Test {
     context.midiInDev = g_nMidiInDev;
     context.midiOutDev = g_nMidiOutDev;
     CDumpTransfer transfer;
-    transfer.StartTransfer(direction,
-                           shownThrough ? TransferContext(context, *shownThrough) : context);
+    StartTransfer(transfer, direction,
+                  shownThrough ? TransferContext(context, *shownThrough) : context);
     EXPECT_EQ(OpenFileDescriptors(), fdsBefore);
     EXPECT_EQ(m_counting.Live(), 0);
     EXPECT_EQ(m_counting.Closed(), m_counting.Opened());

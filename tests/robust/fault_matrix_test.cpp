@@ -12,6 +12,7 @@
 
 #include "midi/midi_endpoint.h"
 #include "platform/clock/clock.h"
+#include "session/start_transfer.h"
 #include "sim/simulator_session.h"
 #include "tests/e2e/open_resources.h"
 #include "tests/support/fake_clock.h"
@@ -202,7 +203,7 @@ TEST_P(FaultMatrix, EndsAsTheProtocolSaysAndLosesNothing) {
 
   const auto descriptorsBefore = OpenFileDescriptors();
   CDumpTransfer transfer;
-  transfer.StartTransfer(c.get ? kDirectionGet : kDirectionSend, context);
+  StartTransfer(transfer, c.get ? kDirectionGet : kDirectionSend, context);
 
   EXPECT_EQ(transfer.LastResult(), c.outcome.result);
   Messages expected = c.outcome.messages;

@@ -12,6 +12,7 @@
 
 #include "midi/midi_endpoint.h"
 #include "platform/midi/system_midi_backends.h"
+#include "session/start_transfer.h"
 #include "settings/device_selection.h"
 #include "tests/e2e/jack_fixture.h"
 #include "tests/e2e/open_resources.h"
@@ -92,7 +93,7 @@ class JackSoak : public ::testing::Test {
     m_ui.ClearEvents();
     m_ui.AddFileAnswer(path);
     CDumpTransfer transfer;
-    transfer.StartTransfer(direction, context);
+    StartTransfer(transfer, direction, context);
     const char* want = direction == kDirectionGet ? kGetPromptText : kSendPromptText;
     EXPECT_EQ(m_ui.Messages(), std::vector<std::string>{want});
     EXPECT_EQ(transfer.LastResult(), DUMP_OK);
