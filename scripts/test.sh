@@ -14,6 +14,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 else
   export BUILD_DIR=build
   ./scripts/build.sh -DTAMBLO_WERROR=ON
+  # The rooms' walls: an include of a room a source does not stand on fails to build.
+  ./scripts/check-walls.sh
 fi
 
 # Tests that need a display use Qt's offscreen platform.
