@@ -146,23 +146,25 @@ bool PartialFile::PutInPlace(const std::string& finalPath) {
     return false;
   const NodeKind there = NodeKindAt(finalPath);
   const bool replaces = there == NodeKind::kRegularFile || there == NodeKind::kLink;
+  // A convert can be run again from its input; what a Get received cannot be had again.
+  const Placing placing = m_writeBehind ? Placing::kWriteBehind : Placing::kWrittenThrough;
   if (m_mayReplace && (replaces || there == NodeKind::kNothing)) {
     // Replacing a file: the data first, so that a crash cannot leave a renamed but empty file.
     if (replaces) {
       if (const int error = SyncFile(m_file); error != 0)
         return Fail(error);
     }
-    if (const int error = PutFileInPlace(m_file, m_path, finalPath); error != 0)
+    if (const int error = PutFileInPlace(m_file, m_path, finalPath, placing); error != 0)
       return Fail(error);
     m_placedPath = finalPath;
   } else {
     // Taken since it was chosen (another transfer into the same name, say), or something that is
     // never replaced: what was written stays under a free name of its own.
-    int error = PutFileInPlaceIfFree(m_file, m_path, finalPath);
+    int error = PutFileInPlaceIfFree(m_file, m_path, finalPath, placing);
     m_placedPath = finalPath;
     for (int n = 1; error == EEXIST && n <= kFreeFinalNames; ++n) {
       m_placedPath = FreeFinalNameOf(finalPath, n);
-      error = PutFileInPlaceIfFree(m_file, m_path, m_placedPath);
+      error = PutFileInPlaceIfFree(m_file, m_path, m_placedPath, placing);
     }
     if (error != 0) {
       m_placedPath.clear();
@@ -172,8 +174,7 @@ bool PartialFile::PutInPlace(const std::string& finalPath) {
   m_placed = true;
   ForgetFileInProgress(m_inProgressId);
   m_inProgressId = -1;
-  // A convert can be run again from its input; what a Get received cannot be had again.
-  const int synced = m_writeBehind ? 0 : SyncFolder(FolderOf(m_placedPath));
+  const int synced = placing == Placing::kWriteBehind ? 0 : SyncFolder(FolderOf(m_placedPath));
   const SystemFile file = m_file;
   m_file = kNoSystemFile;
   // Closing lets go of the lock; the file has its final name by now.

@@ -40,10 +40,10 @@ class PartialFile {
   // The name passed over because it holds what an earlier transfer kept; empty when none.
   const std::string& KeptOver() const { return m_keptOver; }
 
-  // With write-behind, writes are collected and go out in large pieces, and the folder is not
-  // synced after the rename (a file-to-file convert, which waits for nothing and can be run
-  // again); without it, the bytes are in the file when Write returns, so a kill of any kind
-  // leaves them there. The first Write empties what an earlier transfer left.
+  // With write-behind, writes are collected and go out in large pieces, and the rename waits for
+  // no disk, nor is the folder synced after it (a file-to-file convert, which waits for nothing
+  // and can be run again); without it, the bytes are in the file when Write returns, so a kill of
+  // any kind leaves them there. The first Write empties what an earlier transfer left.
   void SetWriteBehind(bool on);
   [[nodiscard]] bool Write(const uint8_t* data, size_t size);
 
@@ -61,10 +61,11 @@ class PartialFile {
   void SetMayReplace(bool on) { m_mayReplace = on; }
 
   // Writes out what is collected, syncs the data when it replaces a file, renames the partial
-  // file to `finalPath` and syncs the folder (not with write-behind). The name is taken only if
-  // it is free at the moment of the rename, unless replacing was allowed and a regular file or a
-  // link is there; otherwise the file takes the first free FreeFinalNameOf(finalPath, n) instead
-  // (PlacedPath() says which). False when a step failed; the partial file then stays where it is.
+  // file to `finalPath` and, without write-behind, writes the rename through and syncs the folder
+  // (Placing in system_file.h). The name is taken only if it is free at the moment of the rename,
+  // unless replacing was allowed and a regular file or a link is there; otherwise the file takes
+  // the first free FreeFinalNameOf(finalPath, n) instead (PlacedPath() says which). False when a
+  // step failed; the partial file then stays where it is.
   [[nodiscard]] bool PutInPlace(const std::string& finalPath);
   // Where PutInPlace put the file: `finalPath`, or the free name taken instead.
   const std::string& PlacedPath() const { return m_placedPath; }

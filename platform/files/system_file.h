@@ -42,14 +42,36 @@ LockedFile OpenLocked(const std::string& path);
 [[nodiscard]] int EmptyFile(SystemFile file);
 // Until the data is on the disk. 0, or the error number.
 [[nodiscard]] int SyncFile(SystemFile file);
+
+// What putting a finished file in place waits for.
+enum class Placing {
+  // Nothing: the system writes the data and the new name out in its own time (a convert, made
+  // again from its input).
+  kWriteBehind,
+  // The data and the new name on the disk before the rename returns, where the system does that
+  // in the rename itself (Windows: the file flushed, the move written through). POSIX systems
+  // leave it to SyncFile and SyncFolder, which the caller asks for.
+  kWrittenThrough,
+};
+
 // Renames `from` over `to`, while `file` (the file named `from`) is still held. 0, or the error.
-[[nodiscard]] int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to);
+[[nodiscard]] int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to,
+                                 Placing placing);
 // The same, only if nothing is at `to` at the moment of the rename: EEXIST when something is,
 // whatever it is, and then both names stay as they were.
 [[nodiscard]] int PutFileInPlaceIfFree(SystemFile file, const std::string& from,
-                                       const std::string& to);
+                                       const std::string& to, Placing placing);
 // So that a rename into the folder survives a crash; 0 where the system keeps that itself.
 [[nodiscard]] int SyncFolder(const std::string& folder);
+
+// How often this process has waited for the disk, so that tests can tell what each kind of file
+// is given: `data` counts the files flushed (SyncFile, and a rename that flushes its file first),
+// `names` the renames made lasting (SyncFolder, and a rename written through).
+struct DiskWaits {
+  int data = 0;
+  int names = 0;
+};
+[[nodiscard]] DiskWaits DiskWaitsSoFar();
 // Lets go of the file. 0, or the error number.
 [[nodiscard]] int CloseLocked(SystemFile file);
 // Removes the file and lets go of it: a file that is still open cannot be removed on every

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,9 @@ NodeKind KindOfMode(mode_t mode) {
     return NodeKind::kSocket;
   return NodeKind::kOther;
 }
+
+std::atomic<int> dataFlushes{0};
+std::atomic<int> namesSynced{0};
 
 }  // namespace
 
@@ -138,14 +142,15 @@ int EmptyFile(SystemFile file) {
 }
 
 int SyncFile(SystemFile file) {
+  ++dataFlushes;
   return fsync(Fd(file)) == 0 ? 0 : errno;
 }
 
-int PutFileInPlace(SystemFile, const std::string& from, const std::string& to) {
+int PutFileInPlace(SystemFile, const std::string& from, const std::string& to, Placing) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int PutFileInPlaceIfFree(SystemFile, const std::string& from, const std::string& to) {
+int PutFileInPlaceIfFree(SystemFile, const std::string& from, const std::string& to, Placing) {
 #ifdef __linux__
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return 0;
@@ -166,9 +171,14 @@ int SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0)
     return errno;
+  ++namesSynced;
   const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
   close(fd);
   return error;
+}
+
+DiskWaits DiskWaitsSoFar() {
+  return {dataFlushes.load(), namesSynced.load()};
 }
 
 int CloseLocked(SystemFile file) {

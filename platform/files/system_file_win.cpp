@@ -31,6 +31,23 @@ bool IsPlainAttributes(DWORD attributes) {
           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+std::atomic<int> dataFlushes{0};
+std::atomic<int> movesWrittenThrough{0};
+
+int Flush(SystemFile file) {
+  ++dataFlushes;
+  return FlushFileBuffers(Handle(file)) ? 0 : LastErrno();
+}
+
+// A move written through waits until the new name is on the disk: the folder's sync of POSIX
+// systems, done in the rename itself.
+DWORD MoveFlags(DWORD flags, Placing placing) {
+  if (placing == Placing::kWriteBehind)
+    return flags;
+  ++movesWrittenThrough;
+  return flags | MOVEFILE_WRITE_THROUGH;
+}
+
 }  // namespace
 
 LockedFile OpenLocked(const std::string& path) {
@@ -119,19 +136,24 @@ int EmptyFile(SystemFile file) {
 }
 
 int SyncFile(SystemFile file) {
-  return FlushFileBuffers(Handle(file)) ? 0 : LastErrno();
+  return Flush(file);
 }
 
-int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to) {
-  // The data goes to the disk before the rename does (write-through), so that a crash cannot
-  // leave the final name on an empty file. A file that another program holds open cannot be
-  // replaced: the sharing violation comes back as the reason.
-  if (!FlushFileBuffers(Handle(file)))
-    return LastErrno();
+int PutFileInPlace(SystemFile file, const std::string& from, const std::string& to,
+                   Placing placing) {
+  // Written through, the data goes to the disk before the rename does, so that a crash cannot
+  // leave the final name on an empty file. Written behind (a convert), neither waits: the caller
+  // has synced the data itself where the rename replaces a file, as on POSIX systems. A file
+  // that another program holds open cannot be replaced: the sharing violation comes back as the
+  // reason.
+  if (placing == Placing::kWrittenThrough) {
+    if (const int error = Flush(file); error != 0)
+      return error;
+  }
   const std::wstring wideFrom = FileSystemPath(from);
   const std::wstring wideTo = FileSystemPath(to);
-  constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-  if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kReplace))
+  const DWORD replace = MoveFlags(MOVEFILE_REPLACE_EXISTING, placing);
+  if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), replace))
     return 0;
   // Windows says "access denied" of a folder in the way; the reason is that it is a folder.
   const int error = LastErrno();
@@ -142,23 +164,26 @@ int PutFileInPlace(SystemFile file, const std::string& from, const std::string& 
   // A file that is still open for reading (a convert of a file onto itself) cannot be replaced,
   // but it can be renamed aside and removed: it goes when its reader closes it.
   const std::wstring aside = FileSystemPath(to + ".replaced");
-  if (!MoveFileExW(wideTo.c_str(), aside.c_str(), kReplace))
+  if (!MoveFileExW(wideTo.c_str(), aside.c_str(), replace))
     return error;
-  if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kReplace)) {
+  if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(), replace)) {
     const int moveError = LastErrno();
-    MoveFileExW(aside.c_str(), wideTo.c_str(), kReplace);
+    MoveFileExW(aside.c_str(), wideTo.c_str(), replace);
     return moveError;
   }
   DeleteFileW(aside.c_str());
   return 0;
 }
 
-int PutFileInPlaceIfFree(SystemFile file, const std::string& from, const std::string& to) {
-  if (!FlushFileBuffers(Handle(file)))
-    return LastErrno();
+int PutFileInPlaceIfFree(SystemFile file, const std::string& from, const std::string& to,
+                         Placing placing) {
+  if (placing == Placing::kWrittenThrough) {
+    if (const int error = Flush(file); error != 0)
+      return error;
+  }
   // Without MOVEFILE_REPLACE_EXISTING the move fails on anything at the name. Full paths: wine
   // takes one that starts with "/" for a path of its own system there.
-  if (MoveFileExW(FullPath(from).c_str(), FullPath(to).c_str(), MOVEFILE_WRITE_THROUGH))
+  if (MoveFileExW(FullPath(from).c_str(), FullPath(to).c_str(), MoveFlags(0, placing)))
     return 0;
   const DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
@@ -172,6 +197,10 @@ int PutFileInPlaceIfFree(SystemFile file, const std::string& from, const std::st
 // The rename was written through; a folder has no data of its own to flush on Windows.
 int SyncFolder(const std::string&) {
   return 0;
+}
+
+DiskWaits DiskWaitsSoFar() {
+  return {dataFlushes.load(), movesWrittenThrough.load()};
 }
 
 int CloseLocked(SystemFile file) {

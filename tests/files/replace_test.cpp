@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "files/partial_file.h"
+#include "platform/files/system_file.h"
 #include "tests/files/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_context.h"
@@ -387,4 +389,53 @@ TEST(ReplaceSafely, AFileConvertedOntoItselfIsReadWholeBeforeItIsReplaced) {
   ASSERT_EQ(stored.size(), old.size() - 16);
   EXPECT_TRUE(
       std::equal(stored.begin() + kDumpBlockSize, stored.end(), old.begin() + 16 + kDumpBlockSize));
+}
+
+// What waits for the disk when a file is put in place: a convert (written behind, made again from
+// its input) waits for nothing unless it replaces a file, whose data goes first; what a Get
+// received has its new name made lasting, and on Windows its data flushed with the rename too.
+TEST(PartialFile, OnlyAFileThatCannotBeMadeAgainOrThatReplacesOneWaitsForTheDisk) {
+#ifdef _WIN32
+  constexpr bool kRenameFlushesTheData = true;
+#else
+  constexpr bool kRenameFlushesTheData = false;
+#endif
+  struct Case {
+    const char* what;
+    bool writeBehind;
+    bool somethingThere;
+    bool mayReplace;
+    const char* placed;
+    bool dataFlushed;
+    bool nameLasting;
+  };
+  const Case cases[] = {
+      {"a convert into a free name", true, false, true, "out.fzv", false, false},
+      {"a convert replacing a file", true, true, true, "out.fzv", true, false},
+      {"a convert beside a file it may not replace", true, true, false, "out-1.fzv", false, false},
+      {"a Get into a free name", false, false, true, "out.fzv", kRenameFlushesTheData, true},
+      {"a Get replacing a file", false, true, true, "out.fzv", true, true},
+      {"a Get beside a file it may not replace", false, true, false, "out-1.fzv",
+       kRenameFlushesTheData, true},
+  };
+  const Bytes kData(3000, 0x5A);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string final = dir.File("out.fzv");
+    if (c.somethingThere)
+      WriteWholeFile(final, kOldContents);
+    PartialFile partial;
+    ASSERT_EQ(partial.Open(final), PartialFile::OpenResult::kOpened);
+    partial.SetWriteBehind(c.writeBehind);
+    partial.SetMayReplace(c.mayReplace);
+    ASSERT_TRUE(partial.Write(kData.data(), kData.size()));
+    const DiskWaits before = DiskWaitsSoFar();
+    ASSERT_TRUE(partial.PutInPlace(final)) << partial.Error();
+    const DiskWaits after = DiskWaitsSoFar();
+    EXPECT_EQ(partial.PlacedPath(), dir.File(c.placed));
+    EXPECT_EQ(ReadWholeFile(dir.File(c.placed)), kData);
+    EXPECT_EQ(after.data > before.data, c.dataFlushed);
+    EXPECT_EQ(after.names > before.names, c.nameLasting);
+  }
 }
