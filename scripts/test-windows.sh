@@ -12,9 +12,10 @@ jobs=${TAMBLO_JOBS:-$(nproc)}
 version=$(sed -n 's/^project(tamblo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -x "$out/tamblo/cli/tamblo.exe" ] || { echo "test-windows: run scripts/build-windows.sh first" >&2; exit 1; }
 
-# sox makes the audio files that both builds read; its MP3 writer is a package of its own.
+# sox makes the audio files that both builds read; its MP3 writer is a package of its own. xvfb-run
+# gives wine's console a display.
 missing=()
-for p in sox libsox-fmt-mp3; do
+for p in sox libsox-fmt-mp3 xvfb xauth; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -168,6 +169,15 @@ compare_done=$(date +%s)
 check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened, MIDI Drivers, Play without a device" scripts/windows/gui-smoke.sh
 # The options of a run, given to tamblo.exe, taken by the GUI (--sim-dump, --in, --out, --log).
 check "the GUI takes --simulator, --sim-dump, --in, --out and --log from tamblo.exe" scripts/windows/gui-run.sh
+# tamblo.exe's text on a console, which wine gives a screen only on a display: the same lines in
+# the same order as in files (its test under CTest has no display and is skipped there).
+console_lines() {
+  xvfb-run -a "$wine" "$out/tamblo/tests/windows/windows_console_tests.exe" \
+    --gtest_filter='ConsoleOutputOnWindows.*' </dev/null >"$out/console-lines.log" 2>&1 || true
+  cat "$out/console-lines.log"
+  grep -q '^\[       OK \] ConsoleOutputOnWindows\.' "$out/console-lines.log"
+}
+check "tamblo.exe on a console: the same lines, in the same order, as in files" console_lines
 gui_done=$(date +%s)
 
 # Paths over MAX_PATH: the file layer takes them behind the \\?\ prefix (windows_cli_tests runs

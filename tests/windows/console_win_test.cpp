@@ -5,15 +5,19 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "files/file_naming.h"
 #include "platform/clock/cancel_request.h"
 #include "platform/console/console_input.h"
 #include "platform/console/signal_cancel.h"
+#include "platform/discard_status.h"
 #include "platform/files/system_file.h"
 #include "platform/files/wide_path.h"
+#include "tests/files/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -121,6 +125,125 @@ TEST(SignalCancelOnWindows, CtrlCInTheMiddleOfAGetEndsItWith130) {
     EXPECT_EQ(PlainSize(partial) % 1024, 0u);
   }
   SetConsoleCtrlHandler(SwallowInTheTest, FALSE);
+}
+
+// tamblo.exe run to its end with stdout and stderr on `out` and `err` (inherited handles).
+DWORD RunTamblo(const std::wstring& arguments, HANDLE out, HANDLE err) {
+  std::string program = TAMBLO_PROGRAM;
+  if (!program.empty() && program.front() == '/')
+    program = "Z:" + program;
+  std::wstring command = L"\"" + Wide(program) + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return 0xFFFFFFFF;
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD status = 0xFFFFFFFF;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return status;
+}
+
+std::vector<std::wstring> LinesOf(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  std::wstring line;
+  for (const wchar_t c : text) {
+    if (c == L'\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != L'\r') {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty())
+    lines.push_back(line);
+  return lines;
+}
+
+// The rows of a console screen, each without the blanks after it, up to the last written one.
+std::vector<std::wstring> RowsOf(HANDLE screen, SHORT width, SHORT height) {
+  std::vector<std::wstring> rows;
+  for (SHORT y = 0; y < height; ++y) {
+    std::wstring row(static_cast<size_t>(width), L' ');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(width), COORD{0, y}, &read);
+    row.resize(row.find_last_not_of(L' ') == std::wstring::npos ? 0
+                                                                : row.find_last_not_of(L' ') + 1);
+    rows.push_back(row);
+  }
+  while (!rows.empty() && rows.back().empty())
+    rows.pop_back();
+  return rows;
+}
+
+// On a console, where the program hands the text of each call to the system in one piece
+// rather than a character at a time, every line is what goes to a file, in the same order across
+// stdout and stderr: a long help text on stdout, and a convert's "wrote" line on stdout followed
+// by its warning on stderr. (Wine's console shows UTF-8 text in its ANSI code page although the
+// program asks for UTF-8, so the names here are ASCII.)
+TEST(ConsoleOutputOnWindows, AConsoleShowsTheSameLinesInTheSameOrderAsFiles) {
+  OwnConsole();
+  TempDir dir;
+  const std::string in = dir.File("long.wav");
+  WriteWholeFile(in, Mono16(36000, 600000));
+  const std::string out = dir.File("long voice.fzv");
+  struct Case {
+    const char* what;
+    std::wstring arguments;
+  };
+  const Case cases[] = {
+      {"help", L"--help"},
+      {"convert", L"convert --yes \"" + Wide(in) + L"\" \"" + Wide(out) + L"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE outFile = CreateFileW(Wide(dir.File("out.txt")).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                 &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE errFile = CreateFileW(Wide(dir.File("err.txt")).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                 &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Each run writes the voice anew; whether one is there yet is of no matter.
+    DiscardStatus(RemoveFile(out));
+    const DWORD fileStatus = RunTamblo(c.arguments, outFile, errFile);
+    CloseHandle(outFile);
+    CloseHandle(errFile);
+    std::vector<std::wstring> expected = LinesOf(Wide(ReadText(dir.File("out.txt"))));
+    for (const std::wstring& line : LinesOf(Wide(ReadText(dir.File("err.txt")))))
+      expected.push_back(line);
+    ASSERT_GT(expected.size(), 1u);
+
+    // The console's own screen, emptied, wide enough for the longest line.
+    HANDLE screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherit, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(screen, &info)) {
+      CloseHandle(screen);
+      GTEST_SKIP() << "wine's console has no screen without a display: scripts/test-windows.sh "
+                      "runs this test on one";
+    }
+    const COORD size{std::max<SHORT>(info.dwSize.X, 250), std::max<SHORT>(info.dwSize.Y, 200)};
+    ASSERT_TRUE(SetConsoleScreenBufferSize(screen, size)) << GetLastError();
+    DWORD filled = 0;
+    FillConsoleOutputCharacterW(screen, L' ', static_cast<DWORD>(size.X) * size.Y, COORD{0, 0},
+                                &filled);
+    SetConsoleCursorPosition(screen, COORD{0, 0});
+    DiscardStatus(RemoveFile(out));
+    EXPECT_EQ(RunTamblo(c.arguments, screen, screen), fileStatus);
+    // Beside the lines, a console shows the progress bar, which a file is not given.
+    std::vector<std::wstring> rows = RowsOf(screen, size.X, size.Y);
+    std::erase_if(rows, [](const std::wstring& row) { return row.starts_with(L"[#"); });
+    EXPECT_EQ(rows, expected);
+    CloseHandle(screen);
+  }
 }
 
 }  // namespace
