@@ -16,7 +16,7 @@
 #include "app/app_title.h"
 #include "app/dump_progress_window.h"
 #include "app/modal_dialog.h"
-#include "settings/device_notes.h"
+#include "session/message_note.h"
 
 namespace {
 
@@ -62,9 +62,7 @@ QStringList FileDialogNameFilters(FileDialogKind kind) {
 // which file and why, how long a Send takes; what the device lists say of a device error) is its
 // informative text, the line the command line prints after the text.
 void QtUserInterface::Show(const UserMessage& message) {
-  std::string informative = message.note;
-  if (informative.empty() && message.kind == MessageKind::kMidiError)
-    informative = DeviceErrorNote(message.midiCode, kDialogDeviceWords);
+  const std::string informative = NoteUnderMessage(message);
   QMessageBox box(m_owner);
   box.setWindowTitle(AppTitle());
   // Shown as it stands: never read as markup.

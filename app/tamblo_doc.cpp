@@ -6,6 +6,7 @@
 #include "app/document_file_dialog.h"
 #include "app/recent_file_list.h"
 #include "platform/ui/user_interface.h"
+#include "session/document_save.h"
 
 namespace {
 
@@ -39,14 +40,8 @@ bool CTambloDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CTambloDoc::OnSaveDocument(const std::string& path) {
-  // Nor is anything of it written: the file is made or emptied.
-  QFile file(LocalPath(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.flush()) {
-    ReportFileError(m_ui, "Failed to save document.", path, file);
-    return false;
-  }
-  file.close();
-  return true;
+  // Nor is anything of it written: the file is made or emptied, as in every GUI.
+  return SaveEmptyDocument(path, m_ui);
 }
 
 void CTambloDoc::OnFileSave(QWidget* parent) {

@@ -166,7 +166,7 @@ compare_done=$(date +%s)
 
 # The GUI on a virtual screen (Xvfb): its window, About, and a Get by the keyboard alone whose
 # file holds the Linux build's bytes.
-check "the GUI: its window, About, a Get and a Send by the keyboard, a file opened, MIDI Drivers, Play without a device" scripts/windows/gui-smoke.sh
+check "the GUI: its window, About, Ctrl+S, a Get and a Send by the keyboard, a file opened, MIDI Drivers, Play without a device, the box for a missing MIDI device" scripts/windows/gui-smoke.sh
 # The options of a run, given to tamblo.exe, taken by the GUI (--sim-dump, --in, --out, --log).
 check "the GUI takes --simulator, --sim-dump, --in, --out and --log from tamblo.exe" scripts/windows/gui-run.sh
 # tamblo.exe's text on a console, which wine gives a screen only on a display: the same lines in

@@ -15,6 +15,7 @@
 #include "win32/about_dlg.h"
 #include "win32/audio_output_dlg.h"
 #include "win32/audio_send_box.h"
+#include "win32/document_file_dialog.h"
 #include "win32/dump_progress_dlg.h"
 #include "win32/midi_settings_dlg.h"
 #include "win32/resource.h"
@@ -149,11 +150,14 @@ void CTambloApp::OnCommand(UINT id) {
     case ID_FILE_OPEN:
       OnFileOpen();
       break;
+    case ID_FILE_SAVE:
+      SaveDocumentAs(m_frame ? m_frame->Window() : nullptr, *m_ui);
+      break;
     case ID_VIEW_LIBRARY:
       OnViewLibrary();
       break;
     default:
-      // The other standard keys (save, undo, cut, copy, paste, the panes) do nothing here.
+      // The other standard keys (undo, cut, copy, paste, the panes) do nothing here.
       break;
   }
 }

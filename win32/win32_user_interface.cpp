@@ -7,6 +7,7 @@
 
 #include "platform/files/wide_path.h"
 #include "session/long_word_breaks.h"
+#include "session/message_note.h"
 #include "win32/dump_progress_dlg.h"
 #include "win32/resource.h"
 
@@ -49,8 +50,8 @@ std::string ResourceString(UINT id) {
 
 void Win32UserInterface::Show(const UserMessage& message) {
   const std::string& text = message.text;
-  Box(m_owner, message.note.empty() ? text : text + "\n\n" + message.note,
-      MB_OK | MB_ICONEXCLAMATION);
+  const std::string note = NoteUnderMessage(message);
+  Box(m_owner, note.empty() ? text : text + "\n\n" + note, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool Win32UserInterface::ChooseFile(FileDialogKind kind, std::string& path) {

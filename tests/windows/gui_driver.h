@@ -124,6 +124,54 @@ inline int RunToEnd(const std::wstring& program, const std::wstring& arguments,
   return static_cast<int>(status);
 }
 
+// Runs a program to its end with its standard output and error into one file (a pipe from a
+// wine program may never end), and gives back what it wrote; empty when it could not be run.
+inline std::string RunToEndWithOutput(const std::wstring& program, const std::wstring& arguments,
+                                      const std::wstring& folder) {
+  const std::wstring outputPath = folder + L"\\run-output.txt";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE output = CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (output == INVALID_HANDLE_VALUE)
+    return {};
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nullptr;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  PROCESS_INFORMATION process{};
+  const BOOL started =
+      CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                     nullptr, folder.c_str(), &startup, &process);
+  CloseHandle(output);
+  if (!started)
+    return {};
+  WaitForSingleObject(process.hProcess, kPatienceMs);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::string text;
+  if (FILE* file = _wfopen(outputPath.c_str(), L"rb")) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+      text.append(buffer, n);
+    std::fclose(file);
+  }
+  return text;
+}
+
+// The first line of a program's output, without its line end, as wide text.
+inline std::wstring FirstLineOf(const std::string& output) {
+  const std::string line = output.substr(0, output.find_first_of("\r\n"));
+  std::wstring wide(line.size() + 1, L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, line.c_str(),
+                                                      static_cast<int>(line.size()), wide.data(),
+                                                      static_cast<int>(wide.size()))));
+  return wide;
+}
+
 // tamblo.exe, beside tamblo-gui.exe.
 inline std::wstring CommandLineProgramBeside(const std::wstring& gui) {
   const size_t slash = gui.find_last_of(L"\\/");

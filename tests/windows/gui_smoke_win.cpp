@@ -1,9 +1,11 @@
 // A smoke test of tamblo-gui.exe as a user meets it, run by scripts/test-windows.sh under wine on
 // a virtual screen: the main window, its caption and size; the About box opened from the menu and
-// closed; a Get from the simulated sampler driven by the keyboard alone, into a file whose bytes
-// the script then compares with the Linux build's; a Send of a WAV file through the audio question
-// and the sampler's prompt; a dump file opened as the file association opens it, OK in the
-// MIDI Drivers dialog, and Space (Play) on a machine without an audio device.
+// closed; Ctrl+S saving the document into a file of zero bytes; a Get from the simulated sampler
+// driven by the keyboard alone, into a file whose bytes the script then compares with the Linux
+// build's; a Send of a WAV file through the audio question and the sampler's prompt; a dump file
+// opened as the file association opens it, OK in the MIDI Drivers dialog, Space (Play) on a machine
+// without an audio device, and a Get without a MIDI device, whose box words WinMM's error as
+// tamblo.exe does and says what to do under it.
 //
 // Usage: gui_smoke_win.exe TAMBLO-GUI.EXE FOLDER NAME  (the Get writes FOLDER\NAME). What it finds
 // goes to FOLDER\smoke.log, ending with "passed" or "failed": a program started on wine's
@@ -90,6 +92,41 @@ int wmain(int argc, wchar_t** argv) {
       Check(WaitFor([&] { return !IsWindow(about) || !IsWindowVisible(about); }),
             "Enter closes About");
     }
+
+    // Ctrl+S: the document is saved as it is in every GUI, into a file of zero bytes; one that
+    // is there already is replaced only after the question.
+    const std::wstring saved = folder + L"\\saved.fzv";
+    {
+      FILE* file = _wfopen(saved.c_str(), L"wb");
+      if (file) {
+        std::fputs("something to lose", file);
+        std::fclose(file);
+      }
+    }
+    Focus(frame);
+    Chord(VK_CONTROL, 'S');
+    bool saveNamed = false, replaceAsked = false;
+    const bool savedEmpty = WaitFor([&] {
+      for (HWND dialog : DialogsOf(process.dwProcessId)) {
+        Focus(dialog);
+        if (!MessageTextOf(dialog).empty()) {
+          replaceAsked = true;  // "... already exists": Yes, the default
+          Press(VK_RETURN);
+        } else if (!saveNamed) {
+          Type(saved);
+          Press(VK_RETURN);
+          saveNamed = true;
+        }
+        Sleep(300);
+        return false;
+      }
+      WIN32_FILE_ATTRIBUTE_DATA data{};
+      return saveNamed && GetFileAttributesExW(saved.c_str(), GetFileExInfoStandard, &data) &&
+             data.nFileSizeLow == 0 && data.nFileSizeHigh == 0;
+    });
+    Check(saveNamed, "Ctrl+S asks for the document's file");
+    Check(replaceAsked, "Ctrl+S asks before it replaces a file that is there");
+    Check(savedEmpty, "Ctrl+S saves the document as a file of zero bytes");
 
     // Transfer > Get Sample from FZ, the prompt answered, the file named, all by the keyboard.
     Focus(frame);
@@ -316,6 +353,43 @@ int wmain(int argc, wchar_t** argv) {
         Check(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }),
               "the box closes and the window takes input again");
       }
+      // Then a Get with no MIDI device (wine has none): the box gives WinMM's text as tamblo.exe
+      // prints it, and under it what to do, as the command line and the Qt GUI say.
+      Focus(window);
+      Chord(VK_MENU, 'T');
+      Press('G');
+      std::wstring deviceBox;
+      bool getNamed = false;
+      WaitFor([&] {
+        for (HWND dialog : DialogsOf(opened.dwProcessId)) {
+          Focus(dialog);
+          const std::wstring text = MessageTextOf(dialog);
+          if (TextOf(dialog) == L"tamblo") {
+            if (deviceBox.empty() && text.find(L"MIDI") != std::wstring::npos)
+              deviceBox = text;
+            Press(VK_RETURN);
+          } else if (!getNamed) {
+            Type(folder + L"\\no-device.fzv");
+            Press(VK_RETURN);
+            getNamed = true;
+          }
+          Sleep(300);
+          return false;
+        }
+        return !deviceBox.empty() && IsWindowEnabled(window);
+      });
+      const std::wstring cliText = FirstLineOf(RunToEndWithOutput(
+          CommandLineProgramBeside(program), L"--yes get no-device.fzv", folder));
+      std::printf("    box: %ls\n    tamblo.exe: %ls\n", deviceBox.c_str(), cliText.c_str());
+      const std::wstring none =
+          L"no MIDI input or output device was found; connect one and choose it in Transfer, "
+          L"MIDI Settings..., or start the program with --simulator to use the built-in "
+          L"simulated sampler.";
+      Check(!cliText.empty() && deviceBox.rfind(cliText + L"\n\n", 0) == 0,
+            "the box for a missing MIDI device words WinMM's error as tamblo.exe does");
+      Check(deviceBox.size() > none.size() &&
+                deviceBox.compare(deviceBox.size() - none.size(), none.size(), none) == 0,
+            "the box for a missing MIDI device says under it what to do");
       PostMessageW(window, WM_CLOSE, 0, 0);
     }
     if (WaitForSingleObject(opened.hProcess, kPatienceMs) != WAIT_OBJECT_0)
