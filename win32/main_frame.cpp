@@ -70,35 +70,10 @@ bool CMainFrame::LoadFrame(int showCommand) {
 
 bool CMainFrame::OnCreate() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  m_toolBar = CreateWindowExW(
-      0, TOOLBARCLASSNAMEW, nullptr,
-      WS_CHILD | WS_VISIBLE | CCS_TOP | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT, 0, 0, 0, 0, m_window,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_TOOLBAR)), instance, nullptr);
-  if (!m_toolBar)
+  m_toolBar.emplace(m_window, [this] { RecalcLayout(); });
+  if (!m_toolBar->Create(IDB_TOOLBAR, kButtonWidth, kButtonHeight, kToolbarCommands,
+                         static_cast<int>(std::size(kToolbarCommands))))
     return false;
-  SendMessageW(m_toolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-  SendMessageW(m_toolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kButtonWidth, kButtonHeight));
-  // The bitmap's light grey becomes the buttons' face colour.
-  const HANDLE bitmap =
-      LoadImageW(instance, MAKEINTRESOURCEW(IDB_TOOLBAR), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
-  if (!bitmap)
-    return false;
-  TBADDBITMAP images{nullptr, reinterpret_cast<UINT_PTR>(bitmap)};
-  if (SendMessageW(m_toolBar, TB_ADDBITMAP, std::size(kToolbarCommands),
-                   reinterpret_cast<LPARAM>(&images)) < 0)
-    return false;
-  TBBUTTON buttons[std::size(kToolbarCommands)]{};
-  for (size_t i = 0; i < std::size(kToolbarCommands); ++i) {
-    buttons[i].iBitmap = static_cast<int>(i);
-    buttons[i].idCommand = static_cast<int>(kToolbarCommands[i]);
-    buttons[i].fsState = TBSTATE_ENABLED;
-    buttons[i].fsStyle = BTNS_BUTTON;
-    buttons[i].iString = -1;
-  }
-  if (!SendMessageW(m_toolBar, TB_ADDBUTTONSW, std::size(buttons),
-                    reinterpret_cast<LPARAM>(buttons)))
-    return false;
-  SendMessageW(m_toolBar, TB_AUTOSIZE, 0, 0);
 
   m_statusBar = CreateWindowExW(
       0, STATUSCLASSNAMEW, m_idleText.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window,
@@ -115,23 +90,21 @@ bool CMainFrame::OnCreate() {
 void CMainFrame::RecalcLayout() {
   RECT client;
   GetClientRect(m_window, &client);
-  int top = client.top;
-  int bottom = client.bottom;
-  if (IsVisible(m_toolBar)) {
-    SendMessageW(m_toolBar, TB_AUTOSIZE, 0, 0);
-    RECT bar;
-    GetWindowRect(m_toolBar, &bar);
-    top += bar.bottom - bar.top;
-  }
+  // The status bar along the whole bottom, the toolbar docked inside what is left (a bar on the
+  // left or right side runs down to the status bar), the view in the rest.
+  RECT area = client;
   if (IsVisible(m_statusBar)) {
     SendMessageW(m_statusBar, WM_SIZE, 0, 0);
     RECT bar;
     GetWindowRect(m_statusBar, &bar);
-    bottom -= bar.bottom - bar.top;
+    area.bottom -= bar.bottom - bar.top;
   }
+  if (m_toolBar)
+    m_toolBar->Layout(area);
   if (m_view.Window())
-    MoveWindow(m_view.Window(), client.left, top, client.right - client.left,
-               bottom > top ? bottom - top : 0, TRUE);
+    MoveWindow(m_view.Window(), area.left, area.top,
+               area.right > area.left ? area.right - area.left : 0,
+               area.bottom > area.top ? area.bottom - area.top : 0, TRUE);
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {
@@ -148,13 +121,36 @@ void CMainFrame::ShowIdleText() {
   SendMessageW(m_statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(m_idleText.c_str()));
 }
 
-void CMainFrame::ToggleBar(HWND bar) {
-  ShowWindow(bar, IsVisible(bar) ? SW_HIDE : SW_SHOW);
+void CMainFrame::ToggleStatusBar() {
+  ShowWindow(m_statusBar, IsVisible(m_statusBar) ? SW_HIDE : SW_SHOW);
   RecalcLayout();
+}
+
+void CMainFrame::ToggleToolBar() {
+  m_toolBar->SetShown(!m_toolBar->Shown());
+  RecalcLayout();
+}
+
+LRESULT CMainFrame::PlaceToolBar(WPARAM place, LPARAM at) {
+  const POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  switch (static_cast<ToolBarPlace>(place)) {
+    case ToolBarPlace::kTop:
+    case ToolBarPlace::kBottom:
+    case ToolBarPlace::kLeft:
+    case ToolBarPlace::kRight:
+      m_toolBar->Dock(static_cast<ToolBarPlace>(place));
+      return 1;
+    case ToolBarPlace::kFloating:
+      m_toolBar->Float(point);
+      return 1;
+  }
+  return 0;
 }
 
 void CMainFrame::EnableInput(bool enabled) {
   EnableWindow(m_window, enabled ? TRUE : FALSE);
+  if (m_toolBar)
+    m_toolBar->EnableInput(enabled);
 }
 
 LRESULT CMainFrame::OnNotify(NMHDR* header) {
@@ -210,9 +206,9 @@ LRESULT CMainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
       const UINT id = LOWORD(wParam);
       if (id == ID_VIEW_TOOLBAR)
-        ToggleBar(m_toolBar);
+        ToggleToolBar();
       else if (id == ID_VIEW_STATUS_BAR)
-        ToggleBar(m_statusBar);
+        ToggleStatusBar();
       else if (id == ID_APP_EXIT)
         OnClose();
       else
@@ -221,7 +217,7 @@ LRESULT CMainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_INITMENUPOPUP: {
       const HMENU menu = reinterpret_cast<HMENU>(wParam);
-      CheckMenuItem(menu, ID_VIEW_TOOLBAR, IsVisible(m_toolBar) ? MF_CHECKED : MF_UNCHECKED);
+      CheckMenuItem(menu, ID_VIEW_TOOLBAR, m_toolBar->Shown() ? MF_CHECKED : MF_UNCHECKED);
       CheckMenuItem(menu, ID_VIEW_STATUS_BAR, IsVisible(m_statusBar) ? MF_CHECKED : MF_UNCHECKED);
       EnableMenuItem(menu, ID_VIEW_STOP, m_owner.IsPlaying() ? MF_ENABLED : MF_GRAYED);
       return 0;
@@ -249,6 +245,14 @@ LRESULT CMainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnClose();
       return 0;
+    case kPlaceToolBarMessage:
+      return PlaceToolBar(wParam, lParam);
+    case kDropToolBarMessage:
+      m_toolBar->DropAt(
+          POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return 1;
+    case kToolBarPlaceMessage:
+      return static_cast<LRESULT>(m_toolBar->Place());
     case WM_DESTROY:
       m_window = nullptr;
       PostQuitMessage(0);

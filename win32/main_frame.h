@@ -1,15 +1,18 @@
 // The main window: a third of the screen each way in its middle, not resizable, with the menu
-// and keys of IDR_MAINFRAME, a toolbar of three buttons with tooltips, a one-pane status bar that
-// shows the command prompts, and the view between them. It takes a dropped file for a Send.
+// and keys of IDR_MAINFRAME, a toolbar of three buttons with tooltips that docks on any side or
+// floats, a one-pane status bar that shows the command prompts, and the view between them. It
+// takes a dropped file for a Send.
 #pragma once
 
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 
 #include "session/quit_question.h"
+#include "win32/dock_toolbar.h"
 #include "win32/tamblo_view.h"
 
 // What the frame asks of the application it belongs to: beside what closing it needs, its
@@ -35,6 +38,8 @@ class CMainFrame {
   HWND Window() const { return m_window; }
   HACCEL Accelerators() const { return m_accelerators; }
   CTambloView& View() { return m_view; }
+  // Null before the window is made.
+  DockToolBar* ToolBar() { return m_toolBar ? &*m_toolBar : nullptr; }
   // The status bar's text when no prompt covers it (what the last transfer did).
   void SetStatusText(const std::string& text);
   // The window takes no input while a transfer runs; closing it then asks first.
@@ -47,14 +52,16 @@ class CMainFrame {
   void RecalcLayout();
   void ShowPrompt(UINT id);
   void ShowIdleText();
-  void ToggleBar(HWND bar);
+  void ToggleStatusBar();
+  void ToggleToolBar();
+  LRESULT PlaceToolBar(WPARAM place, LPARAM at);
   LRESULT OnNotify(NMHDR* header);
   void OnDropFiles(HDROP drop);
   void OnClose();
 
   FrameOwner& m_owner;
   HWND m_window = nullptr;
-  HWND m_toolBar = nullptr;
+  std::optional<DockToolBar> m_toolBar;
   HWND m_statusBar = nullptr;
   HACCEL m_accelerators = nullptr;
   CTambloView m_view;

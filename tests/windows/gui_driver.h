@@ -172,6 +172,70 @@ inline std::wstring FirstLineOf(const std::string& output) {
   return wide;
 }
 
+// The visible toolbar control among a process's windows and their children (docked in the main
+// window, or in a floating window of its own); null when there is none.
+inline HWND ToolBarOf(DWORD process) {
+  struct Search {
+    DWORD process;
+    HWND found;
+  } search{process, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != s->process || !IsWindowVisible(window))
+          return TRUE;
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM param) -> BOOL {
+              auto* s = reinterpret_cast<Search*>(param);
+              if (ClassOf(child) == TOOLBARCLASSNAMEW && IsWindowVisible(child)) {
+                s->found = child;
+                return FALSE;
+              }
+              return TRUE;
+            },
+            param);
+        return s->found ? FALSE : TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The rectangles of a toolbar's buttons, in its client coordinates, read as StatusTextOf reads
+// the status bar: through a buffer in the program's own memory.
+inline std::vector<RECT> ButtonRectsOf(HWND toolBar, HANDLE process) {
+  std::vector<RECT> rects;
+  const int count = static_cast<int>(SendMessageW(toolBar, TB_BUTTONCOUNT, 0, 0));
+  void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+  if (!remote)
+    return rects;
+  for (int i = 0; i < count; ++i) {
+    RECT rect{};
+    if (SendMessageW(toolBar, TB_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(remote)) &&
+        ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr))
+      rects.push_back(rect);
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  return rects;
+}
+
+// A window's client area in screen coordinates.
+inline RECT ClientRectOnScreen(HWND window) {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+inline RECT WindowRectOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
 // tamblo.exe, beside tamblo-gui.exe.
 inline std::wstring CommandLineProgramBeside(const std::wstring& gui) {
   const size_t slash = gui.find_last_of(L"\\/");

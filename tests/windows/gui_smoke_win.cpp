@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gui_driver.h"
+#include "win32/frame_messages.h"
 
 namespace {
 
@@ -38,6 +39,246 @@ void Check(bool ok, const char* what) {
     ++g_failures;
 }
 
+// The left button pressed at `from`, the mouse moved to `to` in steps, and let go there.
+void Drag(POINT from, POINT to) {
+  const auto mouse = [](DWORD flags, POINT at) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    Sleep(60);
+  };
+  mouse(0, from);
+  mouse(MOUSEEVENTF_LEFTDOWN, from);
+  constexpr int kSteps = 10;
+  for (int step = 1; step <= kSteps; ++step)
+    mouse(0, POINT{from.x + (to.x - from.x) * step / kSteps,
+                   from.y + (to.y - from.y) * step / kSteps});
+  mouse(MOUSEEVENTF_LEFTUP, to);
+  Sleep(300);
+}
+
+// The toolbar's three buttons side by side with no gap: in a row, or in a column.
+bool ButtonsTouch(const std::vector<RECT>& rects, bool column) {
+  if (rects.size() != 3)
+    return false;
+  for (size_t i = 1; i < rects.size(); ++i) {
+    const bool touching =
+        column ? rects[i].top == rects[i - 1].bottom && rects[i].left == rects[i - 1].left
+               : rects[i].left == rects[i - 1].right && rects[i].top == rects[i - 1].top;
+    if (!touching)
+      return false;
+  }
+  return true;
+}
+
+LPARAM ScreenPoint(LONG x, LONG y) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)),
+                    static_cast<WORD>(static_cast<short>(y)));
+}
+
+// The toolbar dropped near each edge of the main window and away from it, as a drag ends: on
+// each side it docks there, in a row or a column, and the view and the status bar share the
+// rest of the window, whose size never changes; away from it, it floats in a window of its own
+// whose buttons still work; View > Toolbar hides and shows it wherever it is.
+void CheckToolBarPlaces(HWND frame, const PROCESS_INFORMATION& process) {
+  const RECT window = WindowRectOf(frame);
+  const RECT client = ClientRectOnScreen(frame);
+  const HWND status = FindWindowExW(frame, nullptr, STATUSCLASSNAMEW, nullptr);
+  const HWND view = GetDlgItem(frame, 0xE900);  // AFX_IDW_PANE_FIRST
+  const RECT statusRect = WindowRectOf(status);
+  const LONG midX = (client.left + client.right) / 2;
+  const LONG midY = (client.top + statusRect.top) / 2;
+  const HWND first = ToolBarOf(process.dwProcessId);
+  Check(first && GetAncestor(first, GA_ROOT) == frame &&
+            static_cast<ToolBarPlace>(SendMessageW(frame, kToolBarPlaceMessage, 0, 0)) ==
+                ToolBarPlace::kTop,
+        "the toolbar starts docked along the top");
+  const struct {
+    const char* name;
+    ToolBarPlace place;
+    POINT drop;
+  } drops[] = {
+      {"left", ToolBarPlace::kLeft, {client.left + 6, midY}},
+      {"bottom", ToolBarPlace::kBottom, {midX, statusRect.top - 6}},
+      {"right", ToolBarPlace::kRight, {client.right - 6, midY}},
+      {"top", ToolBarPlace::kTop, {midX, client.top + 6}},
+  };
+  for (const auto& d : drops) {
+    SendMessageW(frame, kDropToolBarMessage, 0, ScreenPoint(d.drop.x, d.drop.y));
+    Sleep(200);
+    const HWND bar = ToolBarOf(process.dwProcessId);
+    const RECT b = bar ? WindowRectOf(bar) : RECT{};
+    const RECT v = WindowRectOf(view);
+    const RECT st = WindowRectOf(status);
+    const bool column = d.place == ToolBarPlace::kLeft || d.place == ToolBarPlace::kRight;
+    std::printf(
+        "    %s: toolbar (%ld, %ld)-(%ld, %ld), view (%ld, %ld)-(%ld, %ld), status bar "
+        "(%ld, %ld)-(%ld, %ld)\n",
+        d.name, b.left, b.top, b.right, b.bottom, v.left, v.top, v.right, v.bottom, st.left, st.top,
+        st.right, st.bottom);
+    bool placed =
+        bar && GetAncestor(bar, GA_ROOT) == frame &&
+        static_cast<ToolBarPlace>(SendMessageW(frame, kToolBarPlaceMessage, 0, 0)) == d.place;
+    // Along its side, the view beside it and the status bar under both, across the window.
+    switch (d.place) {
+      case ToolBarPlace::kTop:
+        placed = placed && b.top - client.top <= 4 && v.top >= b.bottom && v.left == client.left &&
+                 v.right == client.right && v.bottom == st.top;
+        break;
+      case ToolBarPlace::kBottom:
+        placed = placed && st.top - b.bottom <= 4 && b.bottom <= st.top && v.bottom <= b.top &&
+                 v.top == client.top && v.left == client.left && v.right == client.right;
+        break;
+      case ToolBarPlace::kLeft:
+        placed = placed && b.left - client.left <= 4 && v.left >= b.right &&
+                 v.right == client.right && v.top == client.top && v.bottom == st.top &&
+                 b.bottom <= st.top;
+        break;
+      case ToolBarPlace::kRight:
+        placed = placed && client.right - b.right <= 4 && v.right <= b.left &&
+                 v.left == client.left && v.top == client.top && v.bottom == st.top &&
+                 b.bottom <= st.top;
+        break;
+      case ToolBarPlace::kFloating:
+        break;
+    }
+    const std::string what = std::string("dropped near the ") + d.name +
+                             " edge, the toolbar docks there, the view and status bar beside it";
+    Check(
+        placed && st.left == client.left && st.right == client.right && st.bottom == client.bottom,
+        what.c_str());
+    const std::string buttons = std::string("docked on the ") + d.name +
+                                ": Send, Get and About with no gap, in a " +
+                                (column ? "column" : "row");
+    Check(bar && ButtonsTouch(ButtonRectsOf(bar, process.hProcess), column), buttons.c_str());
+    const RECT now = WindowRectOf(frame);
+    Check(EqualRect(&window, &now) != FALSE, "the main window keeps its place and size");
+  }
+
+  // On the left, View > Toolbar hides it (the view takes the width) and shows it again there.
+  SendMessageW(frame, kDropToolBarMessage, 0, ScreenPoint(client.left + 6, midY));
+  Focus(frame);
+  Chord(VK_MENU, 'V');
+  Press('T');
+  Check(WaitFor([&] { return !ToolBarOf(process.dwProcessId); }, 5000) &&
+            WindowRectOf(view).left == client.left,
+        "View > Toolbar hides the docked toolbar and the view takes its room");
+  Chord(VK_MENU, 'V');
+  Press('T');
+  Check(WaitFor([&] { return ToolBarOf(process.dwProcessId) != nullptr; }, 5000) &&
+            static_cast<ToolBarPlace>(SendMessageW(frame, kToolBarPlaceMessage, 0, 0)) ==
+                ToolBarPlace::kLeft &&
+            WindowRectOf(view).left > client.left,
+        "View > Toolbar shows it again on the side it was on");
+
+  // Away from the window, and in the middle of the view: it floats, in a window of its own that
+  // belongs to the main window, and the view takes the room it had.
+  const POINT away{window.right + 80, window.top + 40};
+  const POINT middle{midX, midY};
+  for (const POINT at : {away, middle}) {
+    SendMessageW(frame, kDropToolBarMessage, 0, ScreenPoint(at.x, at.y));
+    Sleep(200);
+    const HWND bar = ToolBarOf(process.dwProcessId);
+    const HWND floating = bar ? GetAncestor(bar, GA_ROOT) : nullptr;
+    const RECT f = floating ? WindowRectOf(floating) : RECT{};
+    const RECT v = WindowRectOf(view);
+    std::printf(
+        "    floating at (%ld, %ld): its window (%ld, %ld)-(%ld, %ld), view (%ld, %ld)-(%ld, "
+        "%ld)\n",
+        at.x, at.y, f.left, f.top, f.right, f.bottom, v.left, v.top, v.right, v.bottom);
+    Check(floating && floating != frame && GetWindow(floating, GW_OWNER) == frame &&
+              PtInRect(&f, at) &&
+              static_cast<ToolBarPlace>(SendMessageW(frame, kToolBarPlaceMessage, 0, 0)) ==
+                  ToolBarPlace::kFloating,
+          at.x == away.x ? "dropped away from the window, the toolbar floats there"
+                         : "dropped in the middle of the view, the toolbar floats there");
+    const RECT rest{client.left, client.top, client.right, WindowRectOf(status).top};
+    Check(EqualRect(&v, &rest) != FALSE, "the view takes the room the docked toolbar had");
+    Check(bar && ButtonsTouch(ButtonRectsOf(bar, process.hProcess), false),
+          "floating: Send, Get and About in a row with no gap");
+  }
+  // Its About button still reaches the program.
+  if (const HWND bar = ToolBarOf(process.dwProcessId)) {
+    const std::vector<RECT> rects = ButtonRectsOf(bar, process.hProcess);
+    if (rects.size() == 3) {
+      const LPARAM at =
+          MAKELPARAM((rects[2].left + rects[2].right) / 2, (rects[2].top + rects[2].bottom) / 2);
+      PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      PostMessageW(bar, WM_LBUTTONUP, 0, at);
+    }
+    HWND about = nullptr;
+    Check(WaitFor([&] { return (about = FindWindowW(L"#32770", L"About tamblo")) != nullptr; },
+                  10000),
+          "the floating toolbar's About button opens About");
+    if (about) {
+      Focus(about);
+      Press(VK_RETURN);
+      WaitFor([&] { return !IsWindow(about) || !IsWindowVisible(about); });
+    }
+    // View > Toolbar hides the floating window and brings it back.
+    const HWND floating = GetAncestor(bar, GA_ROOT);
+    Focus(frame);
+    Chord(VK_MENU, 'V');
+    Press('T');
+    Check(WaitFor([&] { return !IsWindowVisible(floating); }, 5000),
+          "View > Toolbar hides the floating toolbar");
+    Chord(VK_MENU, 'V');
+    Press('T');
+    Check(WaitFor([&] { return IsWindowVisible(floating) != FALSE; }, 5000),
+          "View > Toolbar shows the floating toolbar again");
+    // A double click on its caption docks it where it was docked last.
+    PostMessageW(floating, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    Check(WaitFor(
+              [&] {
+                return static_cast<ToolBarPlace>(SendMessageW(frame, kToolBarPlaceMessage, 0, 0)) ==
+                       ToolBarPlace::kLeft;
+              },
+              5000) &&
+              !IsWindowVisible(floating),
+          "a double click on the floating toolbar's caption docks it where it was");
+  }
+  SendMessageW(frame, kPlaceToolBarMessage, static_cast<WPARAM>(ToolBarPlace::kTop), 0);
+  // And by the mouse, as a user drags it: by its grip from the top to the right edge, from there
+  // away from the window, and by the floating window's caption to the left edge.
+  const auto place = [&] {
+    return static_cast<ToolBarPlace>(SendMessageW(frame, kToolBarPlaceMessage, 0, 0));
+  };
+  const auto grip = [&] {
+    const HWND bar = ToolBarOf(process.dwProcessId);
+    const RECT band = bar ? WindowRectOf(GetParent(bar)) : RECT{};
+    const bool column = place() == ToolBarPlace::kLeft || place() == ToolBarPlace::kRight;
+    return column ? POINT{(band.left + band.right) / 2, band.top + 4}
+                  : POINT{band.left + 4, (band.top + band.bottom) / 2};
+  };
+  const auto caption = [&] {
+    const HWND bar = ToolBarOf(process.dwProcessId);
+    const RECT f = bar ? WindowRectOf(GetAncestor(bar, GA_ROOT)) : RECT{};
+    return POINT{f.left + 12, f.top + GetSystemMetrics(SM_CYSMCAPTION) / 2 + 1};
+  };
+  const POINT farAway{window.right + 120, window.top + 60};
+  const POINT rightEdge{client.right - 6, midY};
+  const POINT leftEdge{client.left + 6, midY};
+  SendMessageW(frame, kPlaceToolBarMessage, static_cast<WPARAM>(ToolBarPlace::kTop), 0);
+  Sleep(300);
+  Focus(frame);
+  Drag(grip(), rightEdge);
+  Check(WaitFor([&] { return place() == ToolBarPlace::kRight; }, 5000),
+        "dragged by its grip to the right edge, the toolbar docks there");
+  Drag(grip(), farAway);
+  bool floatsThere = WaitFor([&] { return place() == ToolBarPlace::kFloating; }, 5000);
+  if (const HWND bar = ToolBarOf(process.dwProcessId)) {
+    const RECT f = WindowRectOf(GetAncestor(bar, GA_ROOT));
+    floatsThere = floatsThere && PtInRect(&f, farAway);
+  }
+  Check(floatsThere, "dragged by its grip away from the window, it floats where it was let go");
+  Drag(caption(), leftEdge);
+  Check(WaitFor([&] { return place() == ToolBarPlace::kLeft; }, 5000),
+        "the floating toolbar dragged by its caption to the left edge docks there");
+  SendMessageW(frame, kPlaceToolBarMessage, static_cast<WPARAM>(ToolBarPlace::kTop), 0);
+}
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -127,6 +368,8 @@ int wmain(int argc, wchar_t** argv) {
     Check(saveNamed, "Ctrl+S asks for the document's file");
     Check(replaceAsked, "Ctrl+S asks before it replaces a file that is there");
     Check(savedEmpty, "Ctrl+S saves the document as a file of zero bytes");
+
+    CheckToolBarPlaces(frame, process);
 
     // Transfer > Get Sample from FZ, the prompt answered, the file named, all by the keyboard.
     Focus(frame);
