@@ -3,8 +3,9 @@
 # desktop of 1024 x 768 pixels on a private X server) into out/screenshots-windows/ (or the
 # folder given): the main window, the Transfer menu, About, MIDI Drivers, a Get's prompt, file
 # dialog and progress window, and the view after it; Receive Into Library... (its folder dialog,
-# the progress window during a dump and while it waits, the summary, the view after it); the view while it plays. For
-# looking at, not for the repository.
+# the progress window during a dump and while it waits, the summary, the view after it); the view
+# while it plays; the toolbar docked on each side and floating; the box a Get shows without a MIDI
+# device. For looking at, not for the repository.
 # Needs scripts/build-windows.sh to have run.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -48,6 +48,25 @@ int HoldY() {
   return GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2;
 }
 
+// Wide enough for the caption's text and its close button.
+int CaptionWidth(HWND floating) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  wchar_t title[64] = {};
+  const int length = GetWindowTextW(floating, title, 64);
+  SIZE text{};
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    const HFONT font = CreateFontIndirectW(&metrics.lfSmCaptionFont);
+    const HDC dc = GetDC(floating);
+    const HGDIOBJ before = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, title, length, &text);
+    SelectObject(dc, before);
+    ReleaseDC(floating, dc);
+    DeleteObject(font);
+  }
+  return text.cx + 2 * GetSystemMetrics(SM_CXSMSIZE) + 4 * GetSystemMetrics(SM_CXFIXEDFRAME);
+}
+
 }  // namespace
 
 DockToolBar::DockToolBar(HWND frame, std::function<void()> changed)
@@ -66,8 +85,9 @@ bool DockToolBar::Create(UINT bitmap, int imageWidth, int imageHeight, const UIN
     return false;
   // The floating window is made once and kept hidden while the bar is docked; it belongs to the
   // frame, so it stays above it and goes with it.
-  m_floating = CreateWindowExW(kFloatExStyle, kFloatClass, L"", kFloatStyle, 0, 0, 0, 0, m_frame,
-                               nullptr, instance, this);
+  // Captioned as the Qt GUI's floating toolbar is.
+  m_floating = CreateWindowExW(kFloatExStyle, kFloatClass, L"Toolbar", kFloatStyle, 0, 0, 0, 0,
+                               m_frame, nullptr, instance, this);
   if (!m_floating)
     return false;
   // Placed and sized here, not by the control: it stands in the band, a row or a column.
@@ -208,8 +228,7 @@ void DockToolBar::Float(POINT at) {
   Arrange();
   RECT window{0, 0, m_size.cx + 2 * kMargin, m_size.cy + 2 * kMargin};
   AdjustWindowRectEx(&window, kFloatStyle, FALSE, kFloatExStyle);
-  // Wide enough for the caption's close button beside some of the caption.
-  const int width = std::max<int>(window.right - window.left, 3 * GetSystemMetrics(SM_CXSMSIZE));
+  const int width = std::max<int>(window.right - window.left, CaptionWidth(m_floating));
   if (wasDocked) {
     SetParent(m_band, m_floating);
     ShowWindow(m_band, SW_SHOWNA);

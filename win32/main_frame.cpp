@@ -70,7 +70,12 @@ bool CMainFrame::LoadFrame(int showCommand) {
 
 bool CMainFrame::OnCreate() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  m_toolBar.emplace(m_window, [this] { RecalcLayout(); });
+  // The bar and the view trade places when it moves: all of the window is drawn again, or a
+  // strip of each is left as it was.
+  m_toolBar.emplace(m_window, [this] {
+    RecalcLayout();
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  });
   if (!m_toolBar->Create(IDB_TOOLBAR, kButtonWidth, kButtonHeight, kToolbarCommands,
                          static_cast<int>(std::size(kToolbarCommands))))
     return false;

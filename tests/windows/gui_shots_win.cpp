@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui_driver.h"
+#include "win32/frame_messages.h"
 
 namespace {
 
@@ -54,6 +55,26 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   Focus(frame);
   Shot(L"main-window");
+
+  // The toolbar docked along each side, and floating beside the window; then back at the top.
+  const struct {
+    const wchar_t* name;
+    ToolBarPlace place;
+  } places[] = {
+      {L"toolbar-left", ToolBarPlace::kLeft},
+      {L"toolbar-right", ToolBarPlace::kRight},
+      {L"toolbar-bottom", ToolBarPlace::kBottom},
+      {L"toolbar-floating", ToolBarPlace::kFloating},
+      {nullptr, ToolBarPlace::kTop},
+  };
+  RECT frameRect{};
+  GetWindowRect(frame, &frameRect);
+  for (const auto& p : places) {
+    SendMessageW(frame, kPlaceToolBarMessage, static_cast<WPARAM>(p.place),
+                 MAKELPARAM(frameRect.right + 40, frameRect.top + 30));
+    if (p.name)
+      Shot(p.name);
+  }
 
   Chord(VK_MENU, 'T');
   Sleep(300);
@@ -338,6 +359,51 @@ int wmain(int argc, wchar_t** argv) {
   WaitForSingleObject(process.hProcess, kPatienceMs);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+
+  // On the system's MIDI services, of which wine has none: the box a Get then shows.
+  const std::wstring appData = g_folder + L"\\appdata";
+  CreateDirectoryW(appData.c_str(), nullptr);
+  SetEnvironmentVariableW(L"APPDATA", appData.c_str());
+  PROCESS_INFORMATION system{};
+  if (StartProgram(argv[1], L"", g_folder, system)) {
+    HWND window = nullptr;
+    WaitFor([&] { return (window = FindWindowW(L"CMainFrame", L"tamblo")) != nullptr; });
+    if (window) {
+      Focus(window);
+      Chord(VK_MENU, 'T');
+      Press('G');
+      bool named = false;
+      WaitFor([&] {
+        for (HWND dialog : DialogsOf(system.dwProcessId)) {
+          Focus(dialog);
+          if (TextOf(dialog) == L"tamblo") {
+            if (MessageTextOf(dialog).find(L"MIDI") != std::wstring::npos) {
+              Shot(L"missing-device-box");
+              Press(VK_RETURN);
+              return true;
+            }
+            Press(VK_RETURN);
+          } else if (!named) {
+            Type(g_folder + L"\\no-device.fzv");
+            Press(VK_RETURN);
+            named = true;
+          }
+          Sleep(300);
+          return false;
+        }
+        return false;
+      });
+      for (HWND dialog : DialogsOf(system.dwProcessId)) {
+        Focus(dialog);
+        Press(VK_RETURN);
+      }
+      PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(system.hProcess, kPatienceMs) != WAIT_OBJECT_0)
+      TerminateProcess(system.hProcess, 1);
+    CloseHandle(system.hThread);
+    CloseHandle(system.hProcess);
+  }
   Shot(L"finished");
   return 0;
 }
