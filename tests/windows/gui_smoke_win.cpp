@@ -39,8 +39,9 @@ void Check(bool ok, const char* what) {
     ++g_failures;
 }
 
-// The left button pressed at `from`, the mouse moved to `to` in steps, and let go there.
-void Drag(POINT from, POINT to) {
+// The left button pressed at `from`, the mouse moved to `to` in steps, and let go there; then
+// until the program's thread (`thread`) has left the system's move loop that a drag runs in.
+void Drag(POINT from, POINT to, DWORD thread) {
   const auto mouse = [](DWORD flags, POINT at) {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -51,12 +52,20 @@ void Drag(POINT from, POINT to) {
     Sleep(60);
   };
   mouse(0, from);
+  Sleep(200);
   mouse(MOUSEEVENTF_LEFTDOWN, from);
   constexpr int kSteps = 10;
   for (int step = 1; step <= kSteps; ++step)
     mouse(0, POINT{from.x + (to.x - from.x) * step / kSteps,
                    from.y + (to.y - from.y) * step / kSteps});
   mouse(MOUSEEVENTF_LEFTUP, to);
+  WaitFor(
+      [thread] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE) == 0;
+      },
+      5000);
   Sleep(300);
 }
 
@@ -264,17 +273,17 @@ void CheckToolBarPlaces(HWND frame, const PROCESS_INFORMATION& process) {
   SendMessageW(frame, kPlaceToolBarMessage, static_cast<WPARAM>(ToolBarPlace::kTop), 0);
   Sleep(300);
   Focus(frame);
-  Drag(grip(), rightEdge);
+  Drag(grip(), rightEdge, process.dwThreadId);
   Check(WaitFor([&] { return place() == ToolBarPlace::kRight; }, 5000),
         "dragged by its grip to the right edge, the toolbar docks there");
-  Drag(grip(), farAway);
+  Drag(grip(), farAway, process.dwThreadId);
   bool floatsThere = WaitFor([&] { return place() == ToolBarPlace::kFloating; }, 5000);
   if (const HWND bar = ToolBarOf(process.dwProcessId)) {
     const RECT f = WindowRectOf(GetAncestor(bar, GA_ROOT));
     floatsThere = floatsThere && PtInRect(&f, farAway);
   }
   Check(floatsThere, "dragged by its grip away from the window, it floats where it was let go");
-  Drag(caption(), leftEdge);
+  Drag(caption(), leftEdge, process.dwThreadId);
   Check(WaitFor([&] { return place() == ToolBarPlace::kLeft; }, 5000),
         "the floating toolbar dragged by its caption to the left edge docks there");
   SendMessageW(frame, kPlaceToolBarMessage, static_cast<WPARAM>(ToolBarPlace::kTop), 0);
