@@ -9,7 +9,10 @@ constexpr uint64_t kSettleMs = 2000;
 }  // namespace
 
 GuiSimulator::GuiSimulator(SimulatorOptions options, MidiLogFile* log)
-    : m_options(options), m_log(log), m_held(MakeVoiceDump()) {
+    : m_options(options), m_log(log), m_held(std::make_shared<const SimDump>(MakeVoiceDump())) {
+  // Only the last Send's blocks, the ones the next Get sends, and in a temporary file: held in
+  // memory, a long voice sent again and again grew the GUI by its size at every Send.
+  m_options.keepsLastReceivedInFile = true;
   StartSession();
 }
 
@@ -29,12 +32,12 @@ void GuiSimulator::StartSession() {
 }
 
 void GuiSimulator::SetDumpToSend(SimDump dump) {
-  m_held = std::move(dump);
+  m_held = std::make_shared<const SimDump>(std::move(dump));
   Session().Sampler().SetDumpToSend(m_held);
 }
 
 std::vector<SimDump> GuiSimulator::ArchiveDumps() const {
-  std::vector<SimDump> dumps = {m_held};
+  std::vector<SimDump> dumps = {*m_held};
   dumps.insert(dumps.end(), m_followers.begin(), m_followers.end());
   return dumps;
 }
@@ -50,9 +53,13 @@ void GuiSimulator::BeforeTransfer() {
 void GuiSimulator::AfterTransfer(TransferDirection direction, DumpStatus result) {
   if (direction != kDirectionSend || result != DUMP_OK)
     return;
-  Session().Sampler().WaitUntilIdle(kSettleMs);
-  const std::vector<SimDump> received = Session().Sampler().ReceivedDumps();
-  // Like the sampler's memory: what it was sent last is what it sends next.
-  if (received.size() > m_receivedBefore)
-    SetDumpToSend(received.back());
+  SimulatedSampler& sampler = Session().Sampler();
+  sampler.WaitUntilIdle(kSettleMs);
+  // Like the sampler's memory: what it was sent last is what it sends next. Handed over, not
+  // copied: the dump held before goes now.
+  if (sampler.ReceivedHeaders().size() > m_receivedBefore)
+    if (std::shared_ptr<const SimDump> last = sampler.LastReceived()) {
+      m_held = std::move(last);
+      sampler.SetDumpToSend(m_held);
+    }
 }

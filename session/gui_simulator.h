@@ -1,5 +1,6 @@
 // The simulated sampler behind the GUI's --simulator: it holds a made-up voice for a Get and keeps
-// what a Send gave it for the next Get. Its MIDI stack is built like every front end's
+// what a Send gave it for the next Get, as the sampler's memory does: the last dump sent, one
+// dump held however many are sent. Its MIDI stack is built like every front end's
 // (session/midi_stack.h).
 #pragma once
 
@@ -46,7 +47,8 @@ class GuiSimulator {
   MidiLogFile* m_log = nullptr;
   // The MIDI stack that ends at the simulated sampler.
   std::unique_ptr<MidiStack> m_stack;
-  SimDump m_held;
+  // Shared with the sampler, which sends it at the next Get; never copied.
+  std::shared_ptr<const SimDump> m_held;
   std::vector<SimDump> m_followers = {MakeBankDump(), MakeFullDump(), MakeEffectDump()};
   size_t m_receivedBefore = 0;
 };

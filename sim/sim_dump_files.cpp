@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/files/utf8_path.h"
+#include "sim/sim_block_file.h"
 #include "sim/simulated_sampler.h"
 #include "transfer/le_bytes.h"
 
@@ -63,30 +64,6 @@ std::string NotARegularFile(const std::string& path) {
 }
 
 }  // namespace
-
-// The open file of a dump and where its blocks start; blocks are read by number, from any copy of
-// the dump, one at a time.
-class SimBlockFile {
- public:
-  SimBlockFile(std::ifstream in, size_t blocksAt, size_t count)
-      : m_in(std::move(in)), m_blocksAt(blocksAt), m_count(count) {}
-  size_t Count() const { return m_count; }
-  bool Read(size_t index, DumpBlock& block) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (index >= m_count)
-      return false;
-    m_in.clear();
-    m_in.seekg(static_cast<std::streamoff>(m_blocksAt + index * kDumpBlockSize));
-    m_in.read(reinterpret_cast<char*>(block.bytes.data()), kDumpBlockSize);
-    return m_in.gcount() == static_cast<std::streamsize>(kDumpBlockSize);
-  }
-
- private:
-  std::mutex m_mutex;
-  std::ifstream m_in;
-  size_t m_blocksAt;
-  size_t m_count;
-};
 
 size_t SimDump::BlockCount() const {
   return file ? file->Count() : blocks.size();

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+#include "sim/sim_block_file.h"
+
 namespace {
 
 constexpr uint8_t kStart = 0xF0;
@@ -51,10 +53,18 @@ void SimulatedSampler::SetKeepsReceivedBlocks(bool keeps) {
   m_keepsReceivedBlocks = keeps;
 }
 
+void SimulatedSampler::SetKeepsLastReceivedInFile(bool inFile) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_keepsLastReceivedInFile = inFile;
+}
+
 void SimulatedSampler::SetDumpToSend(SimDump dump) {
+  SetDumpToSend(std::make_shared<const SimDump>(std::move(dump)));
+}
+
+void SimulatedSampler::SetDumpToSend(std::shared_ptr<const SimDump> dump) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_dumpToSend = std::move(dump);
-  m_haveDumpToSend = true;
 }
 
 void SimulatedSampler::SetFault(SimFaultSpec fault) {
@@ -86,15 +96,32 @@ bool SimulatedSampler::WaitUntilIdle(uint64_t timeoutMs) const {
 
 std::vector<SimDump> SimulatedSampler::ReceivedDumps() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_received;
+  std::vector<SimDump> dumps;
+  for (const auto& dump : m_received) {
+    dumps.push_back(*dump);
+    // Blocks kept in a file are read back: a copy holds them as they travelled.
+    if (dump->file) {
+      SimDump& copy = dumps.back();
+      copy.file = nullptr;
+      copy.blocks.resize(dump->BlockCount());
+      for (size_t i = 0; i < copy.blocks.size(); ++i)
+        dump->BlockAt(i, copy.blocks[i]);
+    }
+  }
+  return dumps;
 }
 
 std::vector<DumpHeader> SimulatedSampler::ReceivedHeaders() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<DumpHeader> headers;
-  for (const SimDump& dump : m_received)
-    headers.push_back(dump.header);
+  for (const auto& dump : m_received)
+    headers.push_back(dump->header);
   return headers;
+}
+
+std::shared_ptr<const SimDump> SimulatedSampler::LastReceived() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_received.empty() ? nullptr : m_received.back();
 }
 
 void SimulatedSampler::ClearReceived() {
@@ -114,7 +141,7 @@ void SimulatedSampler::Fail(std::string reason) {
 
 bool SimulatedSampler::StartGet() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (!m_haveDumpToSend || m_state == SimState::kGetRunning || m_state == SimState::kSendRunning)
+  if (!m_dumpToSend || m_state == SimState::kGetRunning || m_state == SimState::kSendRunning)
     return false;
   m_sentIndex = 0;
   m_silenced = false;
@@ -123,7 +150,7 @@ bool SimulatedSampler::StartGet() {
   m_failure.clear();
   SetState(SimState::kGetRunning);
 
-  const DumpHeader& h = m_dumpToSend.header;
+  const DumpHeader& h = m_dumpToSend->header;
   std::vector<uint8_t> m = Frame(kCmdHeader);
   m.insert(m.end(),
            {h.dataType, h.bankCount, h.voiceCount, static_cast<uint8_t>(h.waveBlocks & 0x0F),
@@ -135,7 +162,7 @@ bool SimulatedSampler::StartGet() {
 }
 
 void SimulatedSampler::SendNextGetMessage() {
-  const size_t dataMessages = m_dumpToSend.BlockCount() * kMessagesPerBlock;
+  const size_t dataMessages = m_dumpToSend->BlockCount() * kMessagesPerBlock;
   if (m_getMessage >= dataMessages) {
     SendMessage(ShortMessage(kCmdEnd), false);
     if (m_state == SimState::kGetRunning)
@@ -144,7 +171,7 @@ void SimulatedSampler::SendNextGetMessage() {
   }
   const size_t blockIndex = m_getMessage / kMessagesPerBlock;
   if (blockIndex != m_getBlockIndex) {
-    if (!m_dumpToSend.BlockAt(blockIndex, m_getBlock)) {
+    if (!m_dumpToSend->BlockAt(blockIndex, m_getBlock)) {
       Fail("the dump file could not be read at block " + std::to_string(blockIndex));
       return;
     }
@@ -272,6 +299,7 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
   if (command == kCmdAnnounce) {
     // An announcement starts a new dump whatever came before.
     m_receiving = SimDump{};
+    m_receivingFile.reset();
     m_blocksReceived = 0;
     m_receiving.header.dataType = message.size() > 8 ? message[8] : 0;
     m_haveHeader = false;
@@ -308,7 +336,9 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       h.SetCount(DumpHeaderCount::kTotalBlocks, TotalBlocksOf(h));
       // Room for the whole dump at once: growing a long voice block by block would hold it
       // twice over for a moment.
-      if (m_keepsReceivedBlocks)
+      if (m_keepsReceivedBlocks && m_keepsLastReceivedInFile)
+        m_receivingFile = SimBlockFile::Temporary();
+      if (m_keepsReceivedBlocks && !m_receivingFile)
         m_receiving.blocks.reserve(h.totalBlocks);
       m_haveHeader = true;
       SendMessage(ShortMessage(kCmdAck), false);
@@ -338,8 +368,14 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
       if (m_blockBytes.size() == kDumpBlockSize) {
         DumpBlock block;
         std::copy(m_blockBytes.begin(), m_blockBytes.end(), block.bytes.begin());
-        if (m_keepsReceivedBlocks)
+        if (m_receivingFile) {
+          if (!m_receivingFile->Append(block)) {
+            Fail("block " + std::to_string(m_blocksReceived) + " could not be kept");
+            return;
+          }
+        } else if (m_keepsReceivedBlocks) {
           m_receiving.blocks.push_back(block);
+        }
         ++m_blocksReceived;
         m_blockBytes.clear();
       }
@@ -356,7 +392,14 @@ void SimulatedSampler::HandleSendMessage(const std::vector<uint8_t>& message) {
              std::to_string(m_receiving.header.totalBlocks) + " blocks");
         return;
       }
-      m_received.push_back(std::move(m_receiving));
+      m_receiving.file = std::move(m_receivingFile);
+      if (m_keepsLastReceivedInFile && !m_received.empty()) {
+        // The dump before keeps its header here; its blocks go once nobody else holds them.
+        auto headerOnly = std::make_shared<SimDump>();
+        headerOnly->header = m_received.back()->header;
+        m_received.back() = std::move(headerOnly);
+      }
+      m_received.push_back(std::make_shared<const SimDump>(std::move(m_receiving)));
       m_receiving = SimDump{};
       m_haveHeader = false;
       SetState(SimState::kDone);

@@ -104,10 +104,17 @@ class SimulatedSampler {
   // Whether a Send's blocks are kept in ReceivedDumps (true, the default) or only counted, for a
   // run that needs no more than the headers (the command line says what arrived).
   void SetKeepsReceivedBlocks(bool keeps);
+  // Whether the blocks of every dump received are kept in memory (false, the default) or those
+  // of the last one only, written into a temporary file as they arrive, the dumps before it
+  // keeping their headers: a program that sends its sampler long voice after long voice then
+  // holds none of them in memory, however many it sends.
+  void SetKeepsLastReceivedInFile(bool inFile);
 
   // The dump a Get sends. Its blocks go out as held (blocks.size() of them), whatever the
   // header's counts say, so that a test can make them disagree.
   void SetDumpToSend(SimDump dump);
+  // The same, shared with whoever holds it too: the blocks are not copied.
+  void SetDumpToSend(std::shared_ptr<const SimDump> dump);
   // The user pressed SAVE EXEC: sends the header, then each data message and the end message,
   // each after the host's acknowledgement of the one before. False when no dump is held or an
   // exchange is running.
@@ -133,6 +140,8 @@ class SimulatedSampler {
   std::vector<SimDump> ReceivedDumps() const;
   // Just their headers: no copy of the blocks.
   std::vector<DumpHeader> ReceivedHeaders() const;
+  // The dump the last completed Send gave, shared, not copied; null when none came.
+  std::shared_ptr<const SimDump> LastReceived() const;
   void ClearReceived();
 
  private:
@@ -157,18 +166,19 @@ class SimulatedSampler {
   bool m_inMessage = false;
   std::vector<uint8_t> m_message;
   bool m_keepsReceivedBlocks = true;
+  bool m_keepsLastReceivedInFile = false;
   size_t m_blocksReceived = 0;  // of the dump being received
 
   // Get.
-  SimDump m_dumpToSend;
-  bool m_haveDumpToSend = false;
+  std::shared_ptr<const SimDump> m_dumpToSend;
   size_t m_getMessage = 0;  // data messages sent so far
   DumpBlock m_getBlock{};   // the block being sent, read from the dump once
   size_t m_getBlockIndex = SIZE_MAX;
 
   // Send.
   SimDump m_receiving;
+  std::shared_ptr<SimBlockFile> m_receivingFile;  // its blocks, when they go into a file
   bool m_haveHeader = false;
   std::vector<uint8_t> m_blockBytes;
-  std::vector<SimDump> m_received;
+  std::vector<std::shared_ptr<const SimDump>> m_received;
 };

@@ -8,6 +8,7 @@ class SimulatorSession::Wiring : public LoopbackPeer, public SamplerLink {
       : sampler(this), loopback(LoopbackOptions{options.paced}) {
     loopback.SetPeer(this);
     sampler.SetKeepsReceivedBlocks(options.keepsReceivedBlocks);
+    sampler.SetKeepsLastReceivedInFile(options.keepsLastReceivedInFile);
   }
 
   void OnBytesFromHost(const uint8_t* data, size_t size) override {

@@ -13,6 +13,8 @@ struct SimulatorOptions {
   bool paced = false;  // at the MIDI wire rate, on a delivery thread and the real clock
   // The sampler keeps the blocks a Send gives it (false: only their headers and count).
   bool keepsReceivedBlocks = true;
+  // Of those, only the last dump's, in a temporary file (the ones before keep their headers).
+  bool keepsLastReceivedInFile = false;
 };
 
 // While a session lives, g_nMidiInDev and g_nMidiOutDev point at its devices (0 and 0); the
