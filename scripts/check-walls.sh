@@ -2,8 +2,9 @@
 # Shows that the build keeps the rooms apart: in a scratch copy of the source tree, configured as
 # the program is, a source of a room that includes a header of a room it does not stand on (a front
 # end's, the application layer's, a sibling's) fails to build, and the same source unchanged, or
-# with an include of a room below it, builds. Also finds includes that climb out of a room's folder
-# by a relative path, which no include root can stop. Prints each try and what came of it.
+# with an include of a room below it, builds; a room's CMakeLists.txt that names a room above it
+# fails to configure. Also finds includes that climb out of a room's folder by a relative path,
+# which no include root can stop. Prints each try and what came of it.
 # Usage: scripts/check-walls.sh [CMAKE ARGS...]; SCRATCH=DIR keeps the copy there (default: a
 # temporary folder, removed afterwards).
 set -euo pipefail
@@ -34,6 +35,7 @@ git ls-files -z --cached --others --exclude-standard --deduplicate |
     if [ -f "$path" ]; then printf '%s\0' "$path"; fi
   done | xargs -0 cp --parents -t "$scratch/src"
 echo "check-walls: configuring a scratch copy in $scratch"
+options=("$@")
 cmake -S "$scratch/src" -B "$scratch/build" -G Ninja -DTAMBLO_WERROR=ON -DTAMBLO_TESTS=OFF "$@" \
   >"$scratch/configure.log" 2>&1 || {
   cat "$scratch/configure.log"
@@ -62,7 +64,7 @@ try() {
   if [ "$got" = "$expect" ]; then
     echo "check-walls: ok: $source with $what $got"
     if [ "$got" = fails ]; then
-      grep -m1 -E 'fatal error|error:' "$scratch/try.log" | sed 's/^/    /' || true
+      grep -m1 -E 'fatal error|error:' "$scratch/try.log" | sed 's/^/    as it should: /' || true
     fi
   else
     echo "check-walls: WRONG: $source with $what $got (expected: $expect)"
@@ -89,6 +91,33 @@ try platform/clock/clock.cpp tamblo_platform '#include "transfer/dump_header.h"'
 # The application layer sees the rooms below it, not the front ends.
 try session/transfer_commands.cpp tamblo_session '#include "files/file_endpoint.h"' builds
 try session/transfer_commands.cpp tamblo_session '#include "cli/global_options.h"' fails
+
+# A dependency widened to let such an include through is refused when the build is configured:
+# files/ naming the application layer, and the application layer naming a front end.
+# widen ROOM_CMAKELISTS LINE: configures the copy with LINE added to ROOM_CMAKELISTS.
+widen() {
+  local lists=$1 line=$2
+  local file="$scratch/src/$lists"
+  cp "$file" "$file.orig"
+  echo "$line" >>"$file"
+  if cmake -S "$scratch/src" -B "$scratch/widened" -G Ninja -DTAMBLO_TESTS=OFF "${options[@]}" \
+    >"$scratch/widen.log" 2>&1; then
+    echo "check-walls: WRONG: $lists with $line configures (expected: refused)"
+    failed=1
+  elif grep -q "may not stand on" "$scratch/widen.log"; then
+    echo "check-walls: ok: $lists with $line is refused"
+    grep -m1 -A2 "may not stand on" "$scratch/widen.log" | sed "s/^ */    as it should: /"
+  else
+    echo "check-walls: WRONG: $lists with $line fails to configure for another reason"
+    tail -20 "$scratch/widen.log"
+    failed=1
+  fi
+  mv "$file.orig" "$file"
+  rm -rf "$scratch/widened"
+}
+widen files/CMakeLists.txt 'target_link_libraries(tamblo_files PRIVATE tamblo_session)'
+widen session/CMakeLists.txt 'target_link_libraries(tamblo_session PRIVATE tamblo_cli)'
+widen transfer/CMakeLists.txt 'target_link_libraries(tamblo_transfer PRIVATE tamblo_files)'
 
 if [ "$failed" != 0 ]; then
   echo "check-walls: the walls do not hold"
