@@ -13,7 +13,9 @@
 #include <mutex>
 #include <vector>
 
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
 #include "platform/midi/midi_presence.h"
+#endif
 #include "platform/system/program_folder.h"
 #include "platform/system/system_services.h"
 
@@ -72,7 +74,12 @@ class Module {
 };
 
 bool AMidiSystemMayBeThere() {
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
   return AlsaSequencerDeviceThere() || JackServerMayRun();
+#else
+  // A build without the system's MIDI has no backend to load, whatever the machine has.
+  return false;
+#endif
 }
 
 // Lists no device while no system can be there, and the system's backend from the moment one
@@ -120,15 +127,21 @@ class SplitServices final : public SystemServices {
     return m_midi.Loaded() && m_midi.Get()->IsShortEventBridge(deviceName);
   }
   std::string DescribeMissingMidiSystem() override {
+#ifdef TAMBLO_HAVE_SYSTEM_MIDI
     if (m_midi.Loaded())
       return m_midi.Get()->DescribeMissingMidiSystem();
     return MissingMidiSystemText(AlsaSequencerDeviceThere(), false);
+#else
+    return kNoSystemMidiText;
+#endif
   }
   std::unique_ptr<Profile> CreateUserProfile() override {
     SystemServices* profile = m_profile.Get();
     return profile ? profile->CreateUserProfile() : nullptr;
   }
-  Module& ProfileModule() { return m_profile; }
+  Module& ProfileModule() {
+    return m_profile;
+  }
 
  private:
   Module m_profile{kProfileModule};

@@ -10,6 +10,11 @@
 #include "platform/midi/midi_backend.h"
 #include "platform/profile/profile.h"
 
+// What a build without the system's MIDI backends says where a device listing finds none.
+inline constexpr const char* kNoSystemMidiText =
+    "this build has no MIDI system of its own (it was built without ALSA and JACK); use "
+    "--simulator";
+
 class SystemServices {
  public:
   // Null in a build without the system's MIDI backends.

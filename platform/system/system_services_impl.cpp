@@ -32,7 +32,7 @@ class ThisSystemsServices final : public SystemServices {
 #ifdef TAMBLO_HAVE_SYSTEM_MIDI
     return ::DescribeMissingMidiSystem();
 #else
-    return "";
+    return kNoSystemMidiText;
 #endif
   }
   std::unique_ptr<Profile> CreateUserProfile() override {

@@ -29,6 +29,20 @@ std::string Joined(const Args& args) {
   return s;
 }
 
+// What a device listing that finds no device says of where it looked, on this machine and in
+// this build (TAMBLO_SYSTEM_MIDI_BUILT: with the system's MIDI backends).
+std::string NothingFoundLine() {
+#ifdef TAMBLO_SYSTEM_MIDI_BUILT
+  return std::string("tamblo: ") +
+         (access("/dev/snd/seq", F_OK) == 0 ? "the ALSA sequencer has no MIDI ports"
+                                            : "no ALSA sequencer (/dev/snd/seq)") +
+         " and no JACK server\n";
+#else
+  return "tamblo: this build has no MIDI system of its own (it was built without ALSA and JACK); "
+         "use --simulator\n";
+#endif
+}
+
 class TambloCli : public ::testing::Test {
  protected:
   TambloRun Run(const Args& args, const std::vector<std::string>& env = {}) {
@@ -215,6 +229,8 @@ TEST_F(TambloCli, TheSimulatorProgramHasAVersionToo) {
 }
 
 TEST_F(TambloCli, TheGuiWithoutADisplaySaysSoInOneLineAndEndsWithStatus1) {
+  if (!kGuiBuilt)
+    GTEST_SKIP() << "this build has no GUI";
   WriteWholeFile(File("doc.fzv"), {1, 2, 3});
   const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
   std::vector<std::string> badDisplay = noDisplay;
@@ -236,7 +252,25 @@ TEST_F(TambloCli, TheGuiWithoutADisplaySaysSoInOneLineAndEndsWithStatus1) {
   }
 }
 
+// A build without the GUI says so where the GUI would start, whatever else is given, and loads
+// nothing for it.
+TEST_F(TambloCli, ABuildWithoutTheGuiSaysSoWhereTheGuiWouldStart) {
+  if (kGuiBuilt)
+    GTEST_SKIP() << "this build has the GUI";
+  WriteWholeFile(File("doc.fzv"), {1, 2, 3});
+  for (const Args& args : {Args{}, Args{"doc.fzv"}, Args{"--simulator", "--log", "run.log"}}) {
+    SCOPED_TRACE(Joined(args));
+    const TambloRun run = Run(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "tamblo: this build has no GUI; see tamblo --help\n");
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("run.log")));
+}
+
 TEST_F(TambloCli, TheGuiTakesInOutAndLogForItsRunAsTheCommandsDo) {
+  if (!kGuiBuilt)
+    GTEST_SKIP() << "this build has no GUI";
   struct Case {
     const char* name;
     Args args;
@@ -315,8 +349,8 @@ TEST_F(TambloCli, ACommandLoadsOnlyTheLibrariesItNeedsAndTheGuiItsOwn) {
       {{"devices"}, {noServer}, true, true, false},
       {{"devices", "--choose-in", "0"}, {noServer}, false, true, false},
       // The GUI is its own program, linked with all of them; it fails here for want of a
-      // display, once they are loaded.
-      {{}, noDisplay, false, true, true},
+      // display, once they are loaded. A build without it loads nothing to say so.
+      {{}, noDisplay, false, kGuiBuilt, kGuiBuilt},
   };
   const std::filesystem::path profile = m_config.Path() / "tamblo" / "tamblo.ini";
   for (const Case& c : cases) {
@@ -587,7 +621,7 @@ TEST_F(TambloCli, AListingWithNoMidiSystemSaysTheSameWhateverTheProfileHolds) {
   const std::filesystem::path folder = m_config.Path() / "tamblo";
   const std::string ini = (folder / "tamblo.ini").string();
   const std::string choice = "[MIDI]\nMIDIINDEV=3\nMIDIOUTDEV=abc\nMIDIINNAME=gone\n";
-  const std::string none = "tamblo: no ALSA sequencer (/dev/snd/seq) and no JACK server\n";
+  const std::string none = NothingFoundLine();
   const struct {
     const char* what;
     std::function<void()> make;
@@ -626,11 +660,7 @@ TEST_F(TambloCli, SystemDevicesAreListedWithoutNoiseFromTheLibraries) {
   EXPECT_EQ(run.status, 0);
   // Only where nothing was found does it say what was looked for, in one line.
   if (run.out.find("none\nMIDI output devices: none\n") != std::string::npos)
-    EXPECT_EQ(run.err,
-              std::string("tamblo: ") +
-                  (access("/dev/snd/seq", F_OK) == 0 ? "the ALSA sequencer has no MIDI ports"
-                                                     : "no ALSA sequencer (/dev/snd/seq)") +
-                  " and no JACK server\n");
+    EXPECT_EQ(run.err, NothingFoundLine());
   else
     EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("MIDI input devices:"), std::string::npos) << run.out;

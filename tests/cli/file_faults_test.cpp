@@ -491,6 +491,8 @@ TEST_F(FileFaults, ALogWithForceReplacesALinkNotItsTarget) {
 // is there is never emptied, unless --force says so; without it, the run stops with the command
 // line's words and leaves everything as it was.
 TEST_F(FileFaults, TheGuiRefusesALogThatIsThereInTheCommandsWords) {
+  if (!kGuiBuilt)
+    GTEST_SKIP() << "this build has no GUI";
   const std::string exists =
       "\"midi.log\" already exists. Replace it? No: give --force to allow it.";
   struct Case {

@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+// Whether the build has the GUI's program, which tamblo runs when it is given no command (the
+// programs that test it say so with TAMBLO_GUI_BUILT).
+#ifdef TAMBLO_GUI_BUILT
+inline constexpr bool kGuiBuilt = true;
+#else
+inline constexpr bool kGuiBuilt = false;
+#endif
+
 struct TambloRun {
   int status = -1;  // the exit status, or -1 when it did not exit normally
   std::string out;  // standard output
