@@ -8,27 +8,30 @@
 #include "app/app_title.h"
 #include "app/dialog_units.h"
 #include "app/modal_dialog.h"
-#include "settings/device_selection.h"
+#include "session/midi_drivers_presenter.h"
 
 namespace {
 
 constexpr int kIdcMidiIn = 1001;
 constexpr int kIdcMidiOut = 1002;
-constexpr const char* kNoMidiDriver = "No MIDI Driver";
 
-void FillList(QComboBox& combo, const std::vector<std::string>& names, int16_t index) {
+// Adds `text` where a list sorted without regard to case puts it (after any equal entries).
+void AddStringSorted(QComboBox& combo, const QString& text) {
+  int position = 0;
+  while (position < combo.count() &&
+         QString::compare(combo.itemText(position), text, Qt::CaseInsensitive) <= 0)
+    ++position;
+  combo.insertItem(position, text);
+}
+
+void FillList(QComboBox& combo, const MidiDriverList& list) {
   combo.clear();
-  if (names.empty()) {
-    AddStringSorted(combo, QString::fromUtf8(kNoMidiDriver));
-    combo.setCurrentIndex(0);
-    return;
-  }
-  for (const std::string& name : names)
+  for (const std::string& name : list.entries)
     AddStringSorted(combo, QString::fromStdString(name));
-  // An index outside the list preselects nothing.
-  combo.setCurrentIndex(-1);
-  if (const std::string* chosen = DeviceNameAt(names, index))
-    SelectString(combo, QString::fromStdString(*chosen));
+  std::vector<std::string> displayed;
+  for (int i = 0; i < combo.count(); ++i)
+    displayed.push_back(combo.itemText(i).toStdString());
+  combo.setCurrentIndex(SelectedPosition(displayed, list.selected));
 }
 
 // The text of the chosen entry; the empty text when none is chosen.
@@ -36,47 +39,18 @@ std::string ChosenText(const QComboBox& combo) {
   return combo.currentIndex() < 0 ? std::string() : combo.currentText().toStdString();
 }
 
-// Refuses a text longer than `maxChars` characters with the usual warning naming the limit.
-bool ValidateMaxChars(QDialog& dialog, QComboBox& combo, const std::string& text, int maxChars) {
-  if (QString::fromStdString(text).toUcs4().size() <= maxChars)
-    return true;
+// The usual warning for a name that is too long; the list it came from takes the focus.
+void WarnRefused(QDialog& dialog, QComboBox& combo) {
   QMessageBox box(&dialog);
   box.setWindowTitle(QString::fromUtf8(kAppTitle));
   box.setIcon(QMessageBox::Warning);
-  box.setText(QStringLiteral("Please enter no more than %1 characters.").arg(maxChars));
+  box.setText(QString::fromStdString(MidiDriversPresenter::RefusalText()));
   box.setStandardButtons(QMessageBox::Ok);
   RunModal(box);
   combo.setFocus();
-  return false;
 }
 
 }  // namespace
-
-int AddStringSorted(QComboBox& combo, const QString& text) {
-  int position = 0;
-  while (position < combo.count() &&
-         QString::compare(combo.itemText(position), text, Qt::CaseInsensitive) <= 0)
-    ++position;
-  combo.insertItem(position, text);
-  return position;
-}
-
-int SelectString(QComboBox& combo, const QString& text) {
-  // An exact match first, so that names told apart only by case keep their own entry and an OK
-  // without changes keeps the chosen device.
-  int found = combo.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (found < 0) {
-    for (int i = 0; i < combo.count(); ++i) {
-      if (combo.itemText(i).startsWith(text, Qt::CaseInsensitive)) {
-        found = i;
-        break;
-      }
-    }
-  }
-  if (found >= 0)
-    combo.setCurrentIndex(found);
-  return found;
-}
 
 CMidiSettingsDlg::CMidiSettingsDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -127,8 +101,9 @@ CMidiSettingsDlg::CMidiSettingsDlg(QWidget* parent)
 
 bool CMidiSettingsDlg::OnInitDialog() {
   DoDataExchange(false);
-  FillList(*m_comboMidiIn, g_midiInNames, g_nMidiInDev);
-  FillList(*m_comboMidiOut, g_midiOutNames, g_nMidiOutDev);
+  const MidiDriversPresenter presenter;
+  FillList(*m_comboMidiIn, presenter.InputList());
+  FillList(*m_comboMidiOut, presenter.OutputList());
   // The first tab stop, OK, has the focus, so Enter means OK.
   m_ok->setFocus();
   return true;
@@ -137,11 +112,18 @@ bool CMidiSettingsDlg::OnInitDialog() {
 bool CMidiSettingsDlg::DoDataExchange(bool saveAndValidate) {
   if (!saveAndValidate)
     return true;
-  m_strMidiIn = ChosenText(*m_comboMidiIn);
-  if (!ValidateMaxChars(*this, *m_comboMidiIn, m_strMidiIn, kMaxNameChars))
-    return false;
-  m_strMidiOut = ChosenText(*m_comboMidiOut);
-  return ValidateMaxChars(*this, *m_comboMidiOut, m_strMidiOut, kMaxNameChars);
+  switch (MidiDriversPresenter::Exchange(ChosenText(*m_comboMidiIn), ChosenText(*m_comboMidiOut),
+                                         m_strMidiIn, m_strMidiOut)) {
+    case MidiDriversPresenter::Refusal::kNone:
+      return true;
+    case MidiDriversPresenter::Refusal::kInput:
+      WarnRefused(*this, *m_comboMidiIn);
+      return false;
+    case MidiDriversPresenter::Refusal::kOutput:
+      WarnRefused(*this, *m_comboMidiOut);
+      return false;
+  }
+  return false;
 }
 
 void CMidiSettingsDlg::accept() {

@@ -7,16 +7,12 @@
 #include "app/recent_file_list.h"
 #include "platform/ui/user_interface.h"
 #include "session/document_save.h"
+#include "session/gui_document.h"
 
 namespace {
 
 QString LocalPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-void ReportFileError(UserInterface& ui, const char* what, const std::string& path,
-                     const QFile& file) {
-  ui.ShowMessage(std::string(what) + "\n" + path + ": " + file.errorString().toStdString());
 }
 
 }  // namespace
@@ -29,12 +25,8 @@ bool CTambloDoc::OnNewDocument() {
 
 bool CTambloDoc::OnOpenDocument(const std::string& path) {
   // The document has no data: the file must open, and nothing of it is read.
-  QFile file(LocalPath(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    ReportFileError(m_ui, "Failed to open document.", path, file);
+  if (!OpenDocumentFile(path, m_ui))
     return false;
-  }
-  file.close();
   SetPathName(path);
   return true;
 }

@@ -16,14 +16,7 @@
 #include "library/library_location.h"
 #include "platform/profile/profile.h"
 #include "session/gui_simulator.h"
-#include "session/gui_transfer.h"
-#include "session/library_play.h"
-#include "session/opened_file.h"
-#include "session/preset_file_choice.h"
 #include "session/program_run.h"
-#include "session/transfer_commands.h"
-#include "session/view_content.h"
-#include "settings/device_selection.h"
 
 CTambloApp theApp;
 
@@ -32,43 +25,36 @@ namespace {
 constexpr int kPlaybackTickMs = 40;
 }  // namespace
 
-CTambloApp::CTambloApp() = default;
-CTambloApp::~CTambloApp() = default;
-
-void CTambloApp::SetPlayback(std::unique_ptr<PlaybackEngine> engine) {
-  if (m_playback)
-    m_playback->Stop();
-  m_playback = std::make_unique<GuiPlayback>(std::move(engine));
+CTambloApp::CTambloApp() {
+  m_core.SetUserInterface(&m_ownUi);
 }
+
+CTambloApp::~CTambloApp() = default;
 
 bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   // The front end gives the profile before start-up; without one there is nothing to keep the
   // device choice and the recent files in.
   m_startupError.clear();
-  Profile* profile = m_profile;
+  Profile* profile = m_core.StoredProfile();
   if (!profile)
     return false;
   m_recentFiles.ReadList(*profile);
   m_docTemplate = std::make_unique<SingleDocTemplate>(*this, m_recentFiles);
-  if (!m_docTemplate->OpenDocumentFile(cmdInfo.fileName))
+  if (!m_core.OpenStartDocument(cmdInfo.fileName))
     return false;
   ConnectCommands(*MainFrame());
-  if (!ChooseStartupDevices(m_simulator ? &m_simulator->Services() : m_midiServices, m_profile,
-                            m_runMidiIn, m_runMidiOut, nullptr, m_startupError))
-    return false;
-  if (cmdInfo.fileName)
-    ShowOpenedFile(*cmdInfo.fileName);
-  return true;
+  return ChooseStartupDevices(m_core.TransferServices(), profile, m_runMidiIn, m_runMidiOut,
+                              nullptr, m_startupError);
 }
 
 int CTambloApp::ExitInstance() {
-  if (m_playback)
-    m_playback->Stop();
+  if (GuiPlayback* playback = m_core.PlaybackIfAny())
+    playback->Stop();
   // The timer went with the main window.
   m_playbackTimer = nullptr;
   m_library.reset();
   if (m_docTemplate) {
-    if (Profile* profile = m_profile)
+    if (Profile* profile = m_core.StoredProfile())
       m_recentFiles.WriteList(*profile);
     m_docTemplate.reset();
   }
@@ -80,111 +66,109 @@ void CTambloApp::ConnectCommands(CMainFrame& frame) {
   const auto on = [&frame](QAction* action, auto handler) {
     QObject::connect(action, &QAction::triggered, &frame, handler);
   };
-  on(actions.appAbout, [this] { OnAppAbout(); });
-  on(actions.transferGet, [this] { OnTransferGet(); });
-  on(actions.transferSend, [this] { OnTransferSend(); });
-  on(actions.transferArchive, [this] { OnTransferArchive(); });
-  on(actions.transferMidi, [this] { OnTransferMidi(); });
-  on(actions.transferAudio, [this] { OnTransferAudio(); });
-  on(actions.viewPlay, [this] { OnViewPlay(); });
-  on(actions.viewStop, [this] { OnViewStop(); });
-  on(actions.viewLibrary, [this] { OnViewLibrary(); });
-  on(actions.fileNew, [this] { OnFileNew(); });
-  on(actions.fileOpen, [this] { OnFileOpen(); });
+  GuiApp& core = m_core;
+  on(actions.appAbout, [&core] { core.OnAppAbout(); });
+  on(actions.transferGet, [&core] { core.OnTransferGet(); });
+  on(actions.transferSend, [&core] { core.OnTransferSend(); });
+  on(actions.transferArchive, [&core] { core.OnTransferArchive(); });
+  on(actions.transferMidi, [&core] { core.OnTransferMidi(); });
+  on(actions.transferAudio, [&core] { core.OnTransferAudio(); });
+  on(actions.viewPlay, [&core] { core.OnViewPlay(); });
+  on(actions.viewStop, [&core] { core.OnViewStop(); });
+  on(actions.viewLibrary, [&core] { core.OnViewLibrary(); });
+  on(actions.fileNew, [&core] { core.OnFileNew(); });
+  on(actions.fileOpen, [&core] { core.OnFileOpen(); });
   // The standard commands behind the program's own.
-  on(actions.fileSave, [this] {
-    if (CTambloDoc* document = m_docTemplate->Document())
-      document->OnFileSave(MainWindow());
-  });
-  on(actions.appExit, [this] { OnAppExit(); });
+  on(actions.fileSave, [&core] { core.OnFileSave(); });
+  on(actions.appExit, [&core] { core.OnAppExit(); });
 }
 
-void CTambloApp::OnAppAbout() {
+void CTambloApp::ShowView(ViewContent content) {
+  if (CMainFrame* frame = MainFrame())
+    frame->View()->Show(std::move(content));
+}
+
+const ViewContent& CTambloApp::ShownView() {
+  static const ViewContent empty = EmptyViewContent();
+  CMainFrame* frame = MainFrame();
+  return frame ? frame->View()->Content() : empty;
+}
+
+void CTambloApp::SetStatusText(const std::string& text) {
+  if (CMainFrame* frame = MainFrame())
+    frame->SetStatusText(text);
+}
+
+bool CTambloApp::OpenDocument(const std::optional<std::string>& path) {
+  return m_docTemplate && m_docTemplate->OpenDocumentFile(path);
+}
+
+bool CTambloApp::ChooseDocument(std::string& path) {
+  return m_docTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path);
+}
+
+void CTambloApp::SaveDocument() {
+  if (CTambloDoc* document = m_docTemplate ? m_docTemplate->Document() : nullptr)
+    document->OnFileSave(MainWindow());
+}
+
+void CTambloApp::ShowAbout() {
   CAboutDlg aboutDlg(MainWindow());
   RunModal(aboutDlg);
 }
 
-void CTambloApp::OnTransferSend() {
-  RunTransfer(kDirectionSend);
+bool CTambloApp::RunMidiDrivers(std::string& strMidiIn, std::string& strMidiOut) {
+  CMidiSettingsDlg dlg(MainWindow());
+  if (RunModal(dlg) != QDialog::Accepted)
+    return false;
+  strMidiIn = dlg.m_strMidiIn;
+  strMidiOut = dlg.m_strMidiOut;
+  return true;
 }
 
-void CTambloApp::OnTransferGet() {
-  RunTransfer(kDirectionGet);
+bool CTambloApp::RunAudioOutput(const AudioOutputChoices& choices, size_t& chosen) {
+  CAudioOutputDlg dlg(choices, MainWindow());
+  if (RunModal(dlg) != QDialog::Accepted)
+    return false;
+  chosen = dlg.Chosen();
+  return true;
 }
 
-void CTambloApp::RunTransfer(TransferDirection direction) {
-  RunTransferThrough(direction, Ui());
+std::optional<TransferView> CTambloApp::RunTransfer(const GuiTransferJob& job) {
+  TransferScope scope(job.running, MainFrame(), job.cancel);
+  QtAudioSendBox audioBox(MainWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(), &job.ui);
+  return job.run(audioBox);
 }
 
-void CTambloApp::RunTransferThrough(TransferDirection direction, UserInterface& ui) {
-  // Nothing plays during a transfer: the sampler's acknowledgements have the machine to
-  // themselves.
-  OnViewStop();
-  // A Cancel belongs to the transfer it was pressed in.
-  m_cancel.Clear();
-  std::optional<TransferView> shown;
-  {
-    TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
-    QtAudioSendBox audioBox(MainWindow(), m_playback.get(), m_profile, &ui);
-    shown = m_transfer.Run(direction, ui, m_cancel, m_midiServices, audioBox, m_simulator);
-  }
-  m_cancel.Clear();
-  ShowTransferOutcome(std::move(shown));
-  if (m_quitAfterTransfer) {
-    m_quitAfterTransfer = false;
-    if (CMainFrame* frame = MainFrame())
-      frame->close();
-  }
-}
-
-void CTambloApp::OnTransferArchive() {
-  // Nothing plays while dumps arrive, as during any transfer.
-  OnViewStop();
-  m_cancel.Clear();
-  std::optional<TransferView> shown;
-  {
-    TransferScope scope(m_transferRunning, MainFrame(), m_cancel);
-    CMainFrame* frame = MainFrame();
-    shown = m_archive.Run(Ui(), m_cancel, m_midiServices, m_simulator,
-                          [frame](const std::string& line) {
-                            if (frame)
-                              frame->SetStatusText(line);
-                          });
-  }
-  m_cancel.Clear();
-  ShowTransferOutcome(std::move(shown));
-  if (m_quitAfterTransfer) {
-    m_quitAfterTransfer = false;
-    if (CMainFrame* frame = MainFrame())
-      frame->close();
-  }
-}
-
-void CTambloApp::ShowTransferOutcome(std::optional<TransferView> shown) {
-  CMainFrame* frame = MainFrame();
-  // Nothing was transferred (a file dialog was cancelled): the view stays as it was.
-  if (!frame || !shown)
-    return;
-  frame->SetStatusText(shown->statusText);
-  frame->View()->Show(std::move(shown->view));
-}
-
-void CTambloApp::ShowOpenedFile(const std::string& path) {
-  m_transfer.OfferToNextSend(path);
+void CTambloApp::StartPlaybackTimer() {
   CMainFrame* frame = MainFrame();
   if (!frame)
     return;
-  TransferView shown = ReadOpenedFile(path);
-  frame->SetStatusText(shown.statusText);
-  frame->View()->Show(std::move(shown.view));
+  if (!m_playbackTimer) {
+    m_playbackTimer = new QTimer(frame);
+    m_playbackTimer->setInterval(kPlaybackTickMs);
+    QObject::connect(m_playbackTimer, &QTimer::timeout, frame, [this] { OnPlaybackTick(); });
+  }
+  m_playbackTimer->start();
 }
 
-void CTambloApp::SendFile(const std::string& path) {
-  PresetFileChoice dropped(Ui(), path);
-  RunTransferThrough(kDirectionSend, dropped);
+void CTambloApp::StopPlaybackTimer() {
+  if (m_playbackTimer)
+    m_playbackTimer->stop();
 }
 
-void CTambloApp::OnViewLibrary() {
+void CTambloApp::ShowPlayback(const GuiPlayback& playback, const PlaybackView& shown,
+                              double viewPlayhead) {
+  CMainFrame* frame = MainFrame();
+  if (!frame)
+    return;
+  frame->View()->SetPlayhead(viewPlayhead);
+  if (m_library)
+    m_library->FollowPlayback(playback, shown);
+  frame->UpdateActions();
+}
+
+void CTambloApp::ShowLibrary() {
   if (!m_library)
     m_library = std::make_unique<LibraryWindow>(
         *this, m_libraryPath.empty() ? DefaultLibraryPath() : m_libraryPath);
@@ -193,104 +177,14 @@ void CTambloApp::OnViewLibrary() {
   m_library->activateWindow();
 }
 
-void CTambloApp::OpenLibraryFile(const std::string& path) {
-  if (m_docTemplate && m_docTemplate->OpenDocumentFile(path))
-    ShowOpenedFile(path);
+void CTambloApp::RaiseMainWindow() {
   if (QWidget* window = MainWindow()) {
     window->raise();
     window->activateWindow();
   }
 }
 
-void CTambloApp::SendLibraryFile(const std::string& path) {
-  if (!IsTransferRunning())
-    SendFile(path);
-}
-
-void CTambloApp::PlayOrStopLibraryFile(const std::string& path) {
-  if (m_transferRunning)
-    return;
-  if (!m_playback)
-    SetPlayback(nullptr);
-  const bool started = LibraryPlayOrStop(*m_playback, path, m_profile, Ui());
-  PlaybackStarted(started);
-  if (!started)
-    OnPlaybackTick();
-}
-
-void CTambloApp::OnTransferMidi() {
-  CMidiSettingsDlg dlg(MainWindow());
-  if (RunModal(dlg) == QDialog::Accepted)
-    ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
-}
-
-void CTambloApp::OnTransferAudio() {
-  if (!m_playback)
-    SetPlayback(nullptr);
-  CAudioOutputDlg dlg(m_playback->Choices(m_profile), MainWindow());
-  if (RunModal(dlg) == QDialog::Accepted &&
-      !m_playback->Choose(m_profile, m_playback->Choices(m_profile), dlg.Chosen()))
-    Ui().ShowMessage("The choice could not be stored in the profile.");
-}
-
-void CTambloApp::OnViewPlay() {
-  CMainFrame* frame = MainFrame();
-  if (!frame || m_transferRunning)
-    return;
-  if (!m_playback)
-    SetPlayback(nullptr);
-  PlaybackStarted(m_playback->Play(frame->View()->Content().playPath, m_profile, Ui()));
-}
-
-void CTambloApp::PlaybackStarted(bool started) {
-  CMainFrame* frame = MainFrame();
-  if (!started || !frame)
-    return;
-  if (!m_playbackTimer) {
-    m_playbackTimer = new QTimer(frame);
-    m_playbackTimer->setInterval(kPlaybackTickMs);
-    QObject::connect(m_playbackTimer, &QTimer::timeout, frame, [this] { OnPlaybackTick(); });
-  }
-  m_playbackTimer->start();
-  OnPlaybackTick();
-}
-
-void CTambloApp::OnViewStop() {
-  if (!m_playback || !m_playback->Playing())
-    return;
-  m_playback->Stop();
-  OnPlaybackTick();
-}
-
-void CTambloApp::OnPlaybackTick() {
-  CMainFrame* frame = MainFrame();
-  if (!m_playback || !frame)
-    return;
-  const PlaybackView shown = m_playback->Tick(Ui());
-  if (!shown.playing && m_playbackTimer)
-    m_playbackTimer->stop();
-  if (!shown.statusText.empty())
-    frame->SetStatusText(shown.statusText);
-  // Each window draws the playhead of what it started.
-  frame->View()->SetPlayhead(m_playback->Origin() == PlaybackOrigin::kView ? shown.playhead : -1.0);
-  if (m_library)
-    m_library->FollowPlayback(*m_playback, shown);
-  frame->UpdateActions();
-}
-
-void CTambloApp::OnFileNew() {
-  if (m_docTemplate && m_docTemplate->OpenDocumentFile(std::nullopt))
-    m_transfer.OfferToNextSend("");
-}
-
-void CTambloApp::OnFileOpen() {
-  std::string path;
-  if (m_docTemplate && PromptDocumentFileName(MainWindow(), FileDialogKind::kOpen, path) &&
-      m_docTemplate->OpenDocumentFile(path))
-    ShowOpenedFile(path);
-}
-
-void CTambloApp::OnAppExit() {
+void CTambloApp::Close() {
   if (CMainFrame* frame = MainFrame())
     frame->close();
 }

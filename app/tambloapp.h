@@ -1,6 +1,6 @@
-// The application object: its start-up (profile, document template, command line, MIDI devices),
-// the handlers of the program's commands, connected to the main window's actions, and the
-// transfer it runs.
+// The application object of the Qt GUI: its start-up (profile, document template, command line,
+// MIDI devices), the main window's actions connected to the application's commands (GuiApp), and
+// the window interface through which GuiApp shows what they do.
 #pragma once
 
 #include <memory>
@@ -12,9 +12,7 @@
 #include "app/qt_user_interface.h"
 #include "app/recent_file_list.h"
 #include "platform/clock/cancel_request.h"
-#include "session/gui_archive.h"
-#include "session/gui_playback.h"
-#include "session/gui_transfer.h"
+#include "session/gui_app.h"
 #include "transfer/dump_transfer.h"
 
 class SingleDocTemplate;
@@ -29,7 +27,7 @@ struct CommandLineInfo {
   std::optional<std::string> fileName;
 };
 
-class CTambloApp : public FrameOwner, public LibraryWindowOwner {
+class CTambloApp : public FrameOwner, public LibraryWindowOwner, private GuiAppWindow {
  public:
   CTambloApp();
   ~CTambloApp();
@@ -37,17 +35,19 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   // What the application works with, given by the front end before start-up and not owned: the
   // user interface (a Qt one of its own until then), the profile and the system's MIDI services
   // (none: every transfer fails to open its devices).
-  void SetUserInterface(UserInterface* ui) { m_ui = ui; }
-  void SetProfile(Profile* profile) { m_profile = profile; }
-  void SetMidiServices(MidiServices* services) { m_midiServices = services; }
+  void SetUserInterface(UserInterface* ui) { m_core.SetUserInterface(ui ? ui : &m_ownUi); }
+  void SetProfile(Profile* profile) { m_core.SetProfile(profile); }
+  void SetMidiServices(MidiServices* services) { m_core.SetMidiServices(services); }
   // The playback engine that Play uses (the system's, or a test's); none: Play says there is
   // no audio output.
-  void SetPlayback(std::unique_ptr<PlaybackEngine> engine);
-  UserInterface& Ui() override { return m_ui ? *m_ui : m_ownUi; }
-  Profile* StoredProfile() const { return m_profile; }
-  MidiServices* GivenMidiServices() const { return m_midiServices; }
+  void SetPlayback(std::unique_ptr<PlaybackEngine> engine) {
+    m_core.SetPlayback(std::move(engine));
+  }
+  UserInterface& Ui() override { return m_core.Ui(); }
+  Profile* StoredProfile() const { return m_core.StoredProfile(); }
+  MidiServices* GivenMidiServices() const { return m_core.GivenMidiServices(); }
   // The running transfer's cancel request: the progress window's Cancel, Esc, closing the window.
-  CancelRequest& Cancel() override { return m_cancel; }
+  CancelRequest& Cancel() override { return m_core.Cancel(); }
 
   // Start-up. False when the application must end at once (no profile was given, or the main
   // window or the document named on the command line could not be made); the MIDI devices are
@@ -65,84 +65,84 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   // Keeps the recent files in the profile and removes the windows. Returns the exit status.
   int ExitInstance();
 
-  void OnAppAbout();
-  void OnTransferSend();
-  void OnTransferGet();
-  void OnTransferMidi();
+  void OnAppAbout() { m_core.OnAppAbout(); }
+  void OnTransferSend() { m_core.OnTransferSend(); }
+  void OnTransferGet() { m_core.OnTransferGet(); }
+  void OnTransferMidi() { m_core.OnTransferMidi(); }
   // "Receive Into Library...": the archive into a folder chosen then, until Cancel.
-  void OnTransferArchive();
-  void OnTransferAudio();
-  void OnViewPlay();
-  void OnViewStop();
-  void OnFileNew();
-  void OnFileOpen();
-  void OnAppExit();
+  void OnTransferArchive() { m_core.OnTransferArchive(); }
+  void OnTransferAudio() { m_core.OnTransferAudio(); }
+  void OnViewPlay() { m_core.OnViewPlay(); }
+  void OnViewStop() { m_core.OnViewStop(); }
+  void OnFileNew() { m_core.OnFileNew(); }
+  void OnFileOpen() { m_core.OnFileOpen(); }
+  void OnAppExit() { m_core.OnAppExit(); }
 
-  void SendFile(const std::string& path) override;
+  void SendFile(const std::string& path) override { m_core.SendFile(path); }
   // View > Library... (Ctrl+L): the Library window, made the first time, over the catalogue given
   // by SetLibraryPath (the user's default one until then).
-  void OnViewLibrary();
+  void OnViewLibrary() { m_core.OnViewLibrary(); }
   void SetLibraryPath(std::string path) {
-    m_archive.SetLibraryPath(path);
+    m_core.SetLibraryPath(path);
     m_libraryPath = std::move(path);
   }
   LibraryWindow* Library() const { return m_library.get(); }
   // The Library window's Open shows the file as File > Open does; its Send sends it as a drop does.
-  void OpenLibraryFile(const std::string& path) override;
-  void SendLibraryFile(const std::string& path) override;
+  void OpenLibraryFile(const std::string& path) override { m_core.OpenLibraryFile(path); }
+  void SendLibraryFile(const std::string& path) override { m_core.SendLibraryFile(path); }
   // Its Play/Stop: through the same playback as View > Play, so one stops the other.
-  void PlayOrStopLibraryFile(const std::string& path) override;
-  void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
-  const CDumpTransfer& Transfer() const { return m_transfer.Transfer(); }
+  void PlayOrStopLibraryFile(const std::string& path) override {
+    m_core.PlayOrStopLibraryFile(path);
+  }
+  void QuitAfterTransfer() override { m_core.QuitAfterTransfer(); }
+  const CDumpTransfer& Transfer() const { return m_core.Transfer(); }
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
-  void SetSimulator(GuiSimulator* simulator) { m_simulator = simulator; }
-  GuiSimulator* Simulator() const { return m_simulator; }
+  void SetSimulator(GuiSimulator* simulator) { m_core.SetSimulator(simulator); }
+  GuiSimulator* Simulator() const { return m_core.Simulator(); }
 
   CMainFrame* MainFrame() const;
   QWidget* MainWindow() const;
   SingleDocTemplate* DocTemplate() const { return m_docTemplate.get(); }
-  bool IsTransferRunning() const override { return m_transferRunning; }
-  bool IsPlaying() const override { return m_playback && m_playback->Playing(); }
-  GuiPlayback* Playback() { return m_playback.get(); }
+  bool IsTransferRunning() const override { return m_core.IsTransferRunning(); }
+  bool IsPlaying() const override { return m_core.IsPlaying(); }
+  GuiPlayback* Playback() { return m_core.PlaybackIfAny(); }
   // What the playback timer does, once each tick while something plays; for the tests too.
-  void OnPlaybackTick();
+  void OnPlaybackTick() { m_core.OnPlaybackTick(); }
   const RecentFileList& RecentFiles() const { return m_recentFiles; }
 
  private:
-  // Connects the main window's actions to the handlers below; the window handles its View menu.
+  // Connects the main window's actions to the application's commands; the window handles its
+  // View menu.
   void ConnectCommands(CMainFrame& frame);
-  void RunTransfer(TransferDirection direction);
-  // The view and the status bar say what the transfer that has just ended did; nothing changes
-  // when nothing was transferred.
-  void ShowTransferOutcome(std::optional<TransferView> shown);
-  // A file opened as the document: the view shows it as after a transfer, the status bar names
-  // it, and the next Send's open dialog starts with it chosen.
-  void ShowOpenedFile(const std::string& path);
 
-  // Starts the playback timer once something plays, and shows that it does.
-  void PlaybackStarted(bool started);
+  // The window interface.
+  bool HasWindow() const override { return MainFrame() != nullptr; }
+  void ShowView(ViewContent content) override;
+  const ViewContent& ShownView() override;
+  void SetStatusText(const std::string& text) override;
+  bool OpenDocument(const std::optional<std::string>& path) override;
+  bool ChooseDocument(std::string& path) override;
+  void SaveDocument() override;
+  void ShowAbout() override;
+  bool RunMidiDrivers(std::string& strMidiIn, std::string& strMidiOut) override;
+  bool RunAudioOutput(const AudioOutputChoices& choices, size_t& chosen) override;
+  std::optional<TransferView> RunTransfer(const GuiTransferJob& job) override;
+  void StartPlaybackTimer() override;
+  void StopPlaybackTimer() override;
+  void ShowPlayback(const GuiPlayback& playback, const PlaybackView& shown,
+                    double viewPlayhead) override;
+  void ShowLibrary() override;
+  void RaiseMainWindow() override;
+  void Close() override;
 
-  // Runs one transfer shown through `ui` (the application's, or one standing in front of it).
-  void RunTransferThrough(TransferDirection direction, UserInterface& ui);
-
-  UserInterface* m_ui = nullptr;
   QtUserInterface m_ownUi;
-  Profile* m_profile = nullptr;
-  MidiServices* m_midiServices = nullptr;
-  CancelRequest m_cancel;
-  // The Send and Get, and the file opened last that the next Send offers.
-  GuiTransfer m_transfer;
-  GuiArchive m_archive;
+  GuiApp m_core{*this};
   std::string m_libraryPath;
   std::unique_ptr<LibraryWindow> m_library;
   std::unique_ptr<SingleDocTemplate> m_docTemplate;
   RecentFileList m_recentFiles{4};
-  GuiSimulator* m_simulator = nullptr;
-  std::unique_ptr<GuiPlayback> m_playback;
   QTimer* m_playbackTimer = nullptr;
-  bool m_transferRunning = false;
-  bool m_quitAfterTransfer = false;
   std::string m_startupError;
   std::string m_runMidiIn;
   std::string m_runMidiOut;

@@ -178,6 +178,7 @@ console_lines() {
   grep -q '^\[       OK \] ConsoleOutputOnWindows\.' "$out/console-lines.log"
 }
 check "tamblo.exe on a console: the same lines, in the same order, as in files" console_lines
+check "the GUI's open file: offered to the next Send, dropped by Ctrl+N, an Open that fails, a start on a missing document" scripts/windows/gui-document.sh
 gui_done=$(date +%s)
 
 # Paths over MAX_PATH: the file layer takes them behind the \\?\ prefix (windows_cli_tests runs

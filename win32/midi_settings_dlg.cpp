@@ -3,53 +3,35 @@
 #include <vector>
 
 #include "platform/files/wide_path.h"
-#include "platform/midi/chosen_devices.h"
-#include "settings/device_selection.h"
+#include "session/midi_drivers_presenter.h"
 #include "win32/resource.h"
 #include "win32/win32_user_interface.h"
 
 namespace {
 
-constexpr const char* kNoMidiDriver = "No MIDI Driver";
-// The longest text the dialog hands on.
-constexpr size_t kMaxNameChars = 25;
+std::wstring EntryText(HWND combo, LRESULT i) {
+  std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), L'\0');
+  SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+  return text;
+}
 
-void FillList(HWND combo, const std::vector<std::string>& names, int16_t index) {
+void FillList(HWND combo, const MidiDriverList& list) {
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-  if (names.empty()) {
-    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidePath(kNoMidiDriver).c_str()));
-    SendMessageW(combo, CB_SETCURSEL, 0, 0);
-    return;
-  }
-  for (const std::string& name : names)
+  for (const std::string& name : list.entries)
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidePath(name).c_str()));
-  // An index outside the list preselects nothing.
-  const std::string* chosen = DeviceNameAt(names, index);
-  if (!chosen)
-    return;
-  // An exact match first, so that names told apart only by case keep their own entry.
-  const std::wstring wide = WidePath(*chosen);
+  // The list has sorted them: the selection is found among them as they are shown.
+  std::vector<std::string> displayed;
   const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-    if (text == wide) {
-      SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-      return;
-    }
-  }
-  SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-               reinterpret_cast<LPARAM>(wide.c_str()));
+  for (LRESULT i = 0; i < count; ++i)
+    displayed.push_back(Utf8Text(EntryText(combo, i)));
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(SelectedPosition(displayed, list.selected)),
+               0);
 }
 
 // The text of the chosen entry; the empty text when none is chosen.
 std::string ChosenText(HWND combo) {
   const LRESULT chosen = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-  if (chosen == CB_ERR)
-    return "";
-  std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, chosen, 0)), L'\0');
-  SendMessageW(combo, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(text.data()));
-  return Utf8Text(text);
+  return chosen == CB_ERR ? std::string() : Utf8Text(EntryText(combo, chosen));
 }
 
 }  // namespace
@@ -60,27 +42,23 @@ INT_PTR CMidiSettingsDlg::DoModal(HWND owner) {
 }
 
 void CMidiSettingsDlg::OnInitDialog(HWND dialog) {
-  FillList(GetDlgItem(dialog, IDC_MIDI_IN), g_midiInNames, g_nMidiInDev);
-  FillList(GetDlgItem(dialog, IDC_MIDI_OUT), g_midiOutNames, g_nMidiOutDev);
+  const MidiDriversPresenter presenter;
+  FillList(GetDlgItem(dialog, IDC_MIDI_IN), presenter.InputList());
+  FillList(GetDlgItem(dialog, IDC_MIDI_OUT), presenter.OutputList());
 }
 
 bool CMidiSettingsDlg::OnOK(HWND dialog) {
-  const std::string in = ChosenText(GetDlgItem(dialog, IDC_MIDI_IN));
-  const std::string out = ChosenText(GetDlgItem(dialog, IDC_MIDI_OUT));
-  // A name longer than the lists keep is refused with the usual warning naming the limit.
-  for (const auto& [text, id] : {std::pair{in, IDC_MIDI_IN}, std::pair{out, IDC_MIDI_OUT}}) {
-    if (WidePath(text).size() > kMaxNameChars) {
-      const std::wstring warning =
-          L"Please enter no more than " + std::to_wstring(kMaxNameChars) + L" characters.";
-      MessageBoxW(dialog, warning.c_str(), WidePath(ResourceString(AFX_IDS_APP_TITLE)).c_str(),
-                  MB_OK | MB_ICONEXCLAMATION);
-      SetFocus(GetDlgItem(dialog, id));
-      return false;
-    }
-  }
-  m_strMidiIn = in;
-  m_strMidiOut = out;
-  return true;
+  const MidiDriversPresenter::Refusal refusal = MidiDriversPresenter::Exchange(
+      ChosenText(GetDlgItem(dialog, IDC_MIDI_IN)), ChosenText(GetDlgItem(dialog, IDC_MIDI_OUT)),
+      m_strMidiIn, m_strMidiOut);
+  if (refusal == MidiDriversPresenter::Refusal::kNone)
+    return true;
+  // The usual warning naming the limit; the list the name came from takes the focus.
+  MessageBoxW(dialog, WidePath(MidiDriversPresenter::RefusalText()).c_str(),
+              WidePath(ResourceString(AFX_IDS_APP_TITLE)).c_str(), MB_OK | MB_ICONEXCLAMATION);
+  SetFocus(GetDlgItem(
+      dialog, refusal == MidiDriversPresenter::Refusal::kInput ? IDC_MIDI_IN : IDC_MIDI_OUT));
+  return false;
 }
 
 INT_PTR CALLBACK CMidiSettingsDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam,

@@ -1,6 +1,6 @@
-// The "MIDI Drivers" dialog (IDD_MIDI_DRIVERS): the device lists of settings/ in two sorted
+// The "MIDI Drivers" dialog (IDD_MIDI_DRIVERS): MidiDriversPresenter's two lists in two sorted
 // drop-down lists, the chosen devices preselected. After OK, m_strMidiIn and m_strMidiOut hold the
-// chosen texts for ApplyMidiSettings.
+// chosen texts, checked as the presenter checks them.
 #pragma once
 
 #include <windows.h>

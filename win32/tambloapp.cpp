@@ -4,14 +4,8 @@
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/user_interface.h"
-#include "session/gui_simulator.h"
-#include "session/library_play.h"
-#include "session/opened_file.h"
-#include "session/preset_file_choice.h"
+#include "session/gui_document.h"
 #include "session/program_run.h"
-#include "session/transfer_commands.h"
-#include "session/view_content.h"
-#include "settings/device_selection.h"
 #include "win32/about_dlg.h"
 #include "win32/audio_output_dlg.h"
 #include "win32/audio_send_box.h"
@@ -47,9 +41,9 @@ class TransferScope {
   }
   ~TransferScope() {
     DefaultSteadyClock().SetIdleHook({}, 0);
+    m_running = false;
     if (m_frame && m_frame->Window())
       m_frame->EnableInput(true);
-    m_running = false;
   }
   TransferScope(const TransferScope&) = delete;
   TransferScope& operator=(const TransferScope&) = delete;
@@ -88,16 +82,12 @@ bool PumpMessage(MSG& msg, bool wait) {
 }
 
 bool CTambloApp::InitInstance(const std::optional<std::string>& fileName, int showCommand) {
-  m_frame.emplace(*this);
-  if (!m_frame->LoadFrame(showCommand)) {
-    m_frame.reset();
+  m_showCommand = showCommand;
+  if (!m_core.OpenStartDocument(fileName))
     return false;
-  }
-  if (fileName)
-    ShowFile(*fileName);
   m_startupError.clear();
-  if (!ChooseStartupDevices(Services(), m_profile, m_runMidiIn, m_runMidiOut, nullptr,
-                            m_startupError)) {
+  if (!ChooseStartupDevices(m_core.TransferServices(), m_core.StoredProfile(), m_runMidiIn,
+                            m_runMidiOut, nullptr, m_startupError)) {
     // A device given for the run names none: the window goes before the reason is shown, and
     // the quit it posts with it must not end that message's box at once.
     DestroyWindow(m_frame->Window());
@@ -121,40 +111,40 @@ int CTambloApp::Run() {
 void CTambloApp::OnCommand(UINT id) {
   switch (id) {
     case ID_APP_ABOUT:
-      OnAppAbout();
+      m_core.OnAppAbout();
       break;
     case ID_TRANSFER_GET:
-      OnTransferGet();
+      m_core.OnTransferGet();
       break;
     case ID_TRANSFER_SEND:
-      OnTransferSend();
+      m_core.OnTransferSend();
       break;
     case ID_TRANSFER_MIDI:
-      OnTransferMidi();
+      m_core.OnTransferMidi();
       break;
     case ID_TRANSFER_ARCHIVE:
-      OnTransferArchive();
+      m_core.OnTransferArchive();
       break;
     case ID_TRANSFER_AUDIO:
-      OnTransferAudio();
+      m_core.OnTransferAudio();
       break;
     case ID_VIEW_PLAY:
-      OnViewPlay();
+      m_core.OnViewPlay();
       break;
     case ID_VIEW_STOP:
-      OnViewStop();
+      m_core.OnViewStop();
       break;
     case ID_FILE_NEW:
-      OnFileNew();
+      m_core.OnFileNew();
       break;
     case ID_FILE_OPEN:
-      OnFileOpen();
+      m_core.OnFileOpen();
       break;
     case ID_FILE_SAVE:
       SaveDocumentAs(m_frame ? m_frame->Window() : nullptr, *m_ui);
       break;
     case ID_VIEW_LIBRARY:
-      OnViewLibrary();
+      m_core.OnViewLibrary();
       break;
     default:
       // The other standard keys (undo, cut, copy, paste, the panes) do nothing here.
@@ -162,177 +152,104 @@ void CTambloApp::OnCommand(UINT id) {
   }
 }
 
-void CTambloApp::OnAppAbout() {
-  CAboutDlg aboutDlg;
-  aboutDlg.DoModal(m_frame ? m_frame->Window() : nullptr);
-}
-
-void CTambloApp::RunTransfer(TransferDirection direction) {
-  RunTransferThrough(direction, *m_ui);
-}
-
-MidiServices* CTambloApp::Services() const {
-  return m_simulator ? &m_simulator->Services() : m_midiServices;
-}
-
-void CTambloApp::RunTransferThrough(TransferDirection direction, UserInterface& ui) {
-  // Nothing plays during a transfer: the sampler's acknowledgements have the machine to
-  // themselves.
-  OnViewStop();
-  // A Cancel belongs to the transfer it was pressed in.
-  m_cancel.Clear();
-  std::optional<TransferView> shown;
-  {
-    TransferScope scope(m_transferRunning, MainFrame());
-    Win32AudioSendBox audioBox(m_frame ? m_frame->Window() : nullptr, m_playback.get(), m_profile,
-                               &ui);
-    shown = m_transfer.Run(direction, ui, m_cancel, m_midiServices, audioBox, m_simulator);
-  }
-  m_cancel.Clear();
-  ShowTransferOutcome(std::move(shown));
-  if (m_quitAfterTransfer) {
-    m_quitAfterTransfer = false;
-    if (m_frame && m_frame->Window())
-      DestroyWindow(m_frame->Window());
-  }
-}
-
-void CTambloApp::OnTransferArchive() {
-  // Nothing plays while dumps arrive, as during any transfer.
-  OnViewStop();
-  m_cancel.Clear();
-  std::optional<TransferView> shown;
-  {
-    TransferScope scope(m_transferRunning, MainFrame());
-    CMainFrame* frame = m_frame ? &*m_frame : nullptr;
-    shown = m_archive.Run(*m_ui, m_cancel, m_midiServices, m_simulator,
-                          [frame](const std::string& line) {
-                            if (frame && frame->Window())
-                              frame->SetStatusText(line);
-                          });
-  }
-  m_cancel.Clear();
-  ShowTransferOutcome(std::move(shown));
-  if (m_quitAfterTransfer) {
-    m_quitAfterTransfer = false;
-    if (m_frame && m_frame->Window())
-      DestroyWindow(m_frame->Window());
-  }
-}
-
-void CTambloApp::ShowTransferOutcome(std::optional<TransferView> shown) {
-  // Nothing was transferred (a file dialog was cancelled): the view stays as it was.
-  if (!m_frame || !m_frame->Window() || !shown)
-    return;
-  m_frame->SetStatusText(shown->statusText);
-  m_frame->View().Show(std::move(shown->view));
-}
-
-void CTambloApp::SendFile(const std::string& path) {
-  PresetFileChoice dropped(*m_ui, path);
-  RunTransferThrough(kDirectionSend, dropped);
-}
-
-void CTambloApp::OnTransferMidi() {
-  CMidiSettingsDlg dlg;
-  if (dlg.DoModal(m_frame ? m_frame->Window() : nullptr) == IDOK)
-    ApplyMidiSettings(m_profile, dlg.m_strMidiIn, dlg.m_strMidiOut);
-}
-
-void CTambloApp::SetPlayback(std::unique_ptr<PlaybackEngine> engine) {
-  if (m_playback)
-    m_playback->Stop();
-  m_playback = std::make_unique<GuiPlayback>(std::move(engine));
-}
-
-void CTambloApp::OnTransferAudio() {
-  if (!m_playback)
-    SetPlayback(nullptr);
-  const AudioOutputChoices choices = m_playback->Choices(m_profile);
-  CAudioOutputDlg dlg(choices);
-  if (dlg.DoModal(m_frame ? m_frame->Window() : nullptr) == IDOK &&
-      !m_playback->Choose(m_profile, choices, dlg.Chosen()))
-    m_ui->ShowMessage("The choice could not be stored in the profile.");
-}
-
-void CTambloApp::OnViewPlay() {
-  if (!m_frame || !m_frame->Window() || m_transferRunning)
-    return;
-  if (!m_playback)
-    SetPlayback(nullptr);
-  if (!m_playback->Play(m_frame->View().Content().playPath, m_profile, *m_ui))
-    return;
-  SetTimer(m_frame->Window(), IDT_PLAYBACK, kPlaybackTickMs, nullptr);
-  OnPlaybackTick();
-}
-
-void CTambloApp::OnViewStop() {
-  if (!m_playback || !m_playback->Playing())
-    return;
-  m_playback->Stop();
-  OnPlaybackTick();
-}
-
-void CTambloApp::OnPlaybackTick() {
-  if (!m_playback || !m_frame || !m_frame->Window())
-    return;
-  const PlaybackView shown = m_playback->Tick(*m_ui);
-  if (!shown.playing)
-    KillTimer(m_frame->Window(), IDT_PLAYBACK);
-  if (!shown.statusText.empty())
-    m_frame->SetStatusText(shown.statusText);
-  m_frame->View().ShowPlaying(shown.playing);
-  // Each window draws the playhead of what it started.
-  m_frame->View().SetPlayhead(m_playback->Origin() == PlaybackOrigin::kView ? shown.playhead
-                                                                            : -1.0);
-  if (m_library)
-    m_library->FollowPlayback(*m_playback, shown);
-}
-
-void CTambloApp::OnFileNew() {
-  m_transfer.OfferToNextSend("");
+void CTambloApp::ShowView(ViewContent content) {
   if (m_frame)
-    m_frame->View().Show(EmptyViewContent());
+    m_frame->View().Show(std::move(content));
 }
 
-void CTambloApp::OnViewLibrary() {
+const ViewContent& CTambloApp::ShownView() {
+  static const ViewContent empty = EmptyViewContent();
+  return m_frame ? m_frame->View().Content() : empty;
+}
+
+void CTambloApp::SetStatusText(const std::string& text) {
+  if (HasWindow())
+    m_frame->SetStatusText(text);
+}
+
+bool CTambloApp::OpenDocument(const std::optional<std::string>& path) {
+  // The document holds nothing: the file must open, and nothing of it is read. At start-up it is
+  // tried before the main window is made, so that a file that cannot be opened ends the start
+  // without a window.
+  if (path && !OpenDocumentFile(*path, m_core.Ui()))
+    return false;
+  if (m_frame)
+    return true;
+  m_frame.emplace(*this);
+  if (!m_frame->LoadFrame(m_showCommand)) {
+    m_frame.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CTambloApp::ChooseDocument(std::string& path) {
+  return m_core.Ui().ChooseFile(FileDialogKind::kOpen, path);
+}
+
+void CTambloApp::SaveDocument() {}
+
+void CTambloApp::ShowAbout() {
+  CAboutDlg aboutDlg;
+  aboutDlg.DoModal(FrameWindow());
+}
+
+bool CTambloApp::RunMidiDrivers(std::string& strMidiIn, std::string& strMidiOut) {
+  CMidiSettingsDlg dlg;
+  if (dlg.DoModal(FrameWindow()) != IDOK)
+    return false;
+  strMidiIn = dlg.m_strMidiIn;
+  strMidiOut = dlg.m_strMidiOut;
+  return true;
+}
+
+bool CTambloApp::RunAudioOutput(const AudioOutputChoices& choices, size_t& chosen) {
+  CAudioOutputDlg dlg(choices);
+  if (dlg.DoModal(FrameWindow()) != IDOK)
+    return false;
+  chosen = dlg.Chosen();
+  return true;
+}
+
+std::optional<TransferView> CTambloApp::RunTransfer(const GuiTransferJob& job) {
+  TransferScope scope(job.running, MainFrame());
+  Win32AudioSendBox audioBox(FrameWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(),
+                             &job.ui);
+  return job.run(audioBox);
+}
+
+void CTambloApp::StartPlaybackTimer() {
+  if (HasWindow())
+    SetTimer(FrameWindow(), IDT_PLAYBACK, kPlaybackTickMs, nullptr);
+}
+
+void CTambloApp::StopPlaybackTimer() {
+  if (HasWindow())
+    KillTimer(FrameWindow(), IDT_PLAYBACK);
+}
+
+void CTambloApp::ShowPlayback(const GuiPlayback& playback, const PlaybackView& shown,
+                              double viewPlayhead) {
+  if (!HasWindow())
+    return;
+  m_frame->View().ShowPlaying(shown.playing);
+  m_frame->View().SetPlayhead(viewPlayhead);
+  if (m_library)
+    m_library->FollowPlayback(playback, shown);
+}
+
+void CTambloApp::ShowLibrary() {
   if (!m_library)
     m_library = std::make_unique<LibraryWindow>(*this, DefaultLibraryPath());
   m_library->Show();
 }
 
-void CTambloApp::OpenLibraryFile(const std::string& path) {
-  ShowFile(path);
-  if (m_frame && m_frame->Window())
-    SetForegroundWindow(m_frame->Window());
+void CTambloApp::RaiseMainWindow() {
+  if (HasWindow())
+    SetForegroundWindow(FrameWindow());
 }
 
-void CTambloApp::SendLibraryFile(const std::string& path) {
-  if (!m_transferRunning)
-    SendFile(path);
-}
-
-void CTambloApp::PlayOrStopLibraryFile(const std::string& path) {
-  if (!m_frame || !m_frame->Window() || m_transferRunning)
-    return;
-  if (!m_playback)
-    SetPlayback(nullptr);
-  if (LibraryPlayOrStop(*m_playback, path, m_profile, *m_ui))
-    SetTimer(m_frame->Window(), IDT_PLAYBACK, kPlaybackTickMs, nullptr);
-  OnPlaybackTick();
-}
-
-void CTambloApp::OnFileOpen() {
-  std::string path;
-  if (m_ui->ChooseFile(FileDialogKind::kOpen, path))
-    ShowFile(path);
-}
-
-void CTambloApp::ShowFile(const std::string& path) {
-  m_transfer.OfferToNextSend(path);
-  if (!m_frame)
-    return;
-  TransferView shown = ReadOpenedFile(path);
-  m_frame->SetStatusText(shown.statusText);
-  m_frame->View().Show(std::move(shown.view));
+void CTambloApp::Close() {
+  if (HasWindow())
+    DestroyWindow(FrameWindow());
 }

@@ -1,7 +1,6 @@
 // The application object of the Windows GUI: start-up (the device choice, the main window, a
-// file named on the command line), the handlers of the program's commands and the transfer they
-// run. What a command does and what the window then shows come from transfer/, session/ and
-// settings/; this object only takes the commands and shows the results.
+// file named on the command line), the frame's commands handed to the application's (GuiApp),
+// and the window interface through which GuiApp shows what they do.
 #pragma once
 
 #include <memory>
@@ -9,9 +8,7 @@
 #include <string>
 
 #include "platform/clock/cancel_request.h"
-#include "session/gui_archive.h"
-#include "session/gui_playback.h"
-#include "session/gui_transfer.h"
+#include "session/gui_app.h"
 #include "transfer/dump_transfer.h"
 #include "win32/library_window.h"
 #include "win32/main_frame.h"
@@ -21,10 +18,11 @@ class MidiServices;
 class Profile;
 class UserInterface;
 
-class CTambloApp : public FrameOwner, public LibraryWindowOwner {
+class CTambloApp : public FrameOwner, public LibraryWindowOwner, private GuiAppWindow {
  public:
-  // False when the application must end at once (the main window could not be made, or a
-  // device given for the run names none).
+  // False when the application must end at once (the main window could not be made, the
+  // document named on the command line could not be opened, or a device given for the run names
+  // none).
   bool InitInstance(const std::optional<std::string>& fileName, int showCommand);
   // The devices for the run (--in, --out), by index or by part of the name, taken at start-up
   // over the stored choice and never stored; empty: the stored choice.
@@ -39,72 +37,66 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner {
   int Run();
 
   void OnCommand(UINT id) override;
-  void SendFile(const std::string& path) override;
-  bool IsTransferRunning() const override { return m_transferRunning; }
-  bool IsPlaying() const override { return m_playback && m_playback->Playing(); }
-  void OnPlaybackTick() override;
-  void QuitAfterTransfer() override { m_quitAfterTransfer = true; }
-  UserInterface& Ui() override { return *m_ui; }
-  CancelRequest& Cancel() override { return m_cancel; }
+  void SendFile(const std::string& path) override { m_core.SendFile(path); }
+  bool IsTransferRunning() const override { return m_core.IsTransferRunning(); }
+  bool IsPlaying() const override { return m_core.IsPlaying(); }
+  void OnPlaybackTick() override { m_core.OnPlaybackTick(); }
+  void QuitAfterTransfer() override { m_core.QuitAfterTransfer(); }
+  UserInterface& Ui() override { return m_core.Ui(); }
+  CancelRequest& Cancel() override { return m_core.Cancel(); }
 
   // What the application works with, given before InitInstance; none is owned. The user
   // interface must be given; a null profile keeps nothing, null services: no MIDI.
-  void SetUserInterface(UserInterface* ui) { m_ui = ui; }
-  void SetProfile(Profile* profile) { m_profile = profile; }
-  void SetMidiServices(MidiServices* services) { m_midiServices = services; }
+  void SetUserInterface(UserInterface* ui) { m_core.SetUserInterface(ui); }
+  void SetProfile(Profile* profile) { m_core.SetProfile(profile); }
+  void SetMidiServices(MidiServices* services) { m_core.SetMidiServices(services); }
   // The playback engine that Play uses (the system's, or a test's); none: Play says there is
   // no audio output.
-  void SetPlayback(std::unique_ptr<PlaybackEngine> engine);
+  void SetPlayback(std::unique_ptr<PlaybackEngine> engine) {
+    m_core.SetPlayback(std::move(engine));
+  }
 
-  void OnAppAbout();
-  void OnTransferSend() { RunTransfer(kDirectionSend); }
-  void OnTransferGet() { RunTransfer(kDirectionGet); }
-  void OnTransferMidi();
-  // "Receive Into Library...": the archive into a folder chosen then, until Cancel.
-  void OnTransferArchive();
-  void OnTransferAudio();
-  void OnViewPlay();
-  void OnViewStop();
-  void OnFileNew();
-  void OnFileOpen();
-  // View > Library... (Ctrl+L): the Library window over the user's catalogue, made the first time.
-  void OnViewLibrary();
-  // Its Open shows the file as File > Open does; its Send sends it as a drop does.
-  void OpenLibraryFile(const std::string& path) override;
-  void SendLibraryFile(const std::string& path) override;
-  // Its Play/Stop: through the same playback as View > Play, so one stops the other.
-  void PlayOrStopLibraryFile(const std::string& path) override;
+  // The Library window's Open shows the file as File > Open does; its Send sends it as a drop
+  // does; its Play/Stop goes through the same playback as View > Play, so one stops the other.
+  void OpenLibraryFile(const std::string& path) override { m_core.OpenLibraryFile(path); }
+  void SendLibraryFile(const std::string& path) override { m_core.SendLibraryFile(path); }
+  void PlayOrStopLibraryFile(const std::string& path) override {
+    m_core.PlayOrStopLibraryFile(path);
+  }
   LibraryWindow* Library() { return m_library.get(); }
 
   // Runs Send and Get on the simulated sampler instead of the system's MIDI devices; not owned.
-  void SetSimulator(GuiSimulator* simulator) { m_simulator = simulator; }
+  void SetSimulator(GuiSimulator* simulator) { m_core.SetSimulator(simulator); }
   CMainFrame* MainFrame() { return m_frame ? &*m_frame : nullptr; }
 
  private:
-  void RunTransfer(TransferDirection direction);
-  // A transfer whose questions and messages go through `ui`.
-  void RunTransferThrough(TransferDirection direction, UserInterface& ui);
-  MidiServices* Services() const;
-  // The view and the status bar say what the transfer that has just ended did; nothing changes
-  // when nothing was transferred.
-  void ShowTransferOutcome(std::optional<TransferView> shown);
-  // The view shows what the file holds (a file opened as the document), the status bar names
-  // it, and the next Send offers it.
-  void ShowFile(const std::string& path);
+  HWND FrameWindow() const { return m_frame ? m_frame->Window() : nullptr; }
 
-  // The Send and Get, and the file opened last that the next Send offers.
-  GuiTransfer m_transfer;
-  GuiArchive m_archive;
+  // The window interface.
+  bool HasWindow() const override { return FrameWindow() != nullptr; }
+  void ShowView(ViewContent content) override;
+  const ViewContent& ShownView() override;
+  void SetStatusText(const std::string& text) override;
+  bool OpenDocument(const std::optional<std::string>& path) override;
+  bool ChooseDocument(std::string& path) override;
+  void SaveDocument() override;
+  void ShowAbout() override;
+  bool RunMidiDrivers(std::string& strMidiIn, std::string& strMidiOut) override;
+  bool RunAudioOutput(const AudioOutputChoices& choices, size_t& chosen) override;
+  std::optional<TransferView> RunTransfer(const GuiTransferJob& job) override;
+  void StartPlaybackTimer() override;
+  void StopPlaybackTimer() override;
+  void ShowPlayback(const GuiPlayback& playback, const PlaybackView& shown,
+                    double viewPlayhead) override;
+  void ShowLibrary() override;
+  void RaiseMainWindow() override;
+  void Close() override;
+
+  GuiApp m_core{*this};
   std::unique_ptr<LibraryWindow> m_library;
   std::optional<CMainFrame> m_frame;
-  GuiSimulator* m_simulator = nullptr;
-  std::unique_ptr<GuiPlayback> m_playback;
-  UserInterface* m_ui = nullptr;
-  Profile* m_profile = nullptr;
-  MidiServices* m_midiServices = nullptr;
-  CancelRequest m_cancel;
-  bool m_transferRunning = false;
-  bool m_quitAfterTransfer = false;
+  // The window's show command, for the main window made with the first document.
+  int m_showCommand = SW_SHOWDEFAULT;
   std::string m_startupError;
   std::string m_runMidiIn;
   std::string m_runMidiOut;

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/files/wide_path.h"
@@ -56,6 +57,13 @@ void Win32UserInterface::Show(const UserMessage& message) {
 
 bool Win32UserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
   std::vector<wchar_t> name(32768, L'\0');
+  // A file offered beforehand (the one opened last) starts in the name box, so that Enter takes
+  // it; one too long for the box is left out rather than cut.
+  if (kind == FileDialogKind::kOpen && !path.empty()) {
+    const std::wstring offered = WidePath(path);
+    if (offered.size() < name.size())
+      std::copy(offered.begin(), offered.end(), name.begin());
+  }
   const std::wstring filter = FilterText(kind);
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 
 #include "app/tamblo_view.h"
 #include "files/file_messages.h"
@@ -138,6 +139,62 @@ TEST_F(OpenFileTest, AnotherAudioFileIsShownAsTheVoiceASendWouldMakeOfIt) {
   EXPECT_EQ(lines[3], "Voice \"Song\" - 36000 Hz - 0.50 s");
   EXPECT_EQ(frame.View()->Content().waveform.SampleCount(), 18000u);
   EXPECT_EQ(dir.List(), std::vector<std::string>{"Song.flac"}) << "a file was left behind";
+}
+
+// After New the status line no longer names the file; after an Open that fails it says the file
+// could not be opened (the view keeps the document it showed). Neither offers a file to the next
+// Send.
+TEST_F(OpenFileTest, NewAndAFailedOpenLeaveATrueStatusLineAndOfferNothing) {
+  const std::string path = dir.File("piano.fzv");
+  ASSERT_TRUE(SaveDumpFile(path, MakeVoiceDump(2)));
+  const std::string missing = dir.File("missing.fzv");
+  CMainFrame& frame = Start(CommandLineInfo{path});
+  const auto nextSendOffers = [&] {
+    QStringList offered{"unset"};
+    script.Then([&offered](QDialog& dialog) -> int {
+      offered = static_cast<QFileDialog&>(dialog).selectedFiles();
+      return QDialog::Rejected;
+    });
+    frame.Actions().transferSend->trigger();
+    return offered;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    std::string status;
+    QString firstLine;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"Ctrl+N",
+       [&frame] { QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier); },
+       "Ready",
+       QString::fromUtf8(kEmptyViewText),
+       {}},
+      {"Ctrl+O of a file that is not there",
+       [&] {
+         script.ThenFile(missing);
+         QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+       },
+       std::string(kCantOpenFileText) + "missing.fzv",
+       "piano.fzv",
+       {"Failed to open document.\n" + missing + ": No such file or directory"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script.ThenFile(path);
+    frame.Actions().fileOpen->trigger();
+    ASSERT_EQ(frame.StatusText(), "Opened piano.fzv");
+    const size_t seen = script.MessageTexts().size();
+    c.command();
+    EXPECT_EQ(frame.StatusText().toStdString(), c.status);
+    EXPECT_EQ(frame.View()->Lines().value(0), c.firstLine);
+    const std::vector<std::string> texts = script.MessageTexts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(seen), texts.end()),
+              c.messages);
+    const QStringList offered = nextSendOffers();
+    EXPECT_FALSE(offered.contains(QString::fromStdString(path))) << offered.join(',').toStdString();
+  }
 }
 
 }  // namespace
