@@ -134,10 +134,15 @@ bool CTambloApp::RunAudioOutput(const AudioOutputChoices& choices, size_t& chose
   return true;
 }
 
-std::optional<TransferView> CTambloApp::RunTransfer(const GuiTransferJob& job) {
-  TransferScope scope(job.running, MainFrame(), job.cancel);
-  QtAudioSendBox audioBox(MainWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(), &job.ui);
-  return job.run(audioBox);
+void CTambloApp::RunTransfer(GuiTransferJob job) {
+  std::optional<TransferView> shown;
+  {
+    TransferScope scope(job.running, MainFrame(), job.cancel);
+    QtAudioSendBox audioBox(MainWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(),
+                            &job.ui);
+    shown = job.run(audioBox);
+  }
+  job.ended(std::move(shown));
 }
 
 void CTambloApp::StartPlaybackTimer() {

@@ -32,14 +32,15 @@ bool GuiApp::OpenStartDocument(const std::optional<std::string>& path) {
   return true;
 }
 
-void GuiApp::RunTransferThrough(TransferDirection direction, UserInterface& ui) {
-  RunJob(ui, [this, direction, &ui](AudioSendBox& box) {
+void GuiApp::RunTransferThrough(TransferDirection direction, UserInterface& ui,
+                                std::shared_ptr<UserInterface> owned) {
+  RunJob(ui, std::move(owned), [this, direction, &ui](AudioSendBox& box) {
     return m_transfer.Run(direction, ui, m_cancel, m_midiServices, box, m_simulator);
   });
 }
 
 void GuiApp::OnTransferArchive() {
-  RunJob(*m_ui, [this](AudioSendBox&) {
+  RunJob(*m_ui, nullptr, [this](AudioSendBox&) {
     return m_archive.Run(*m_ui, m_cancel, m_midiServices, m_simulator,
                          [this](const std::string& line) {
                            if (m_window.HasWindow())
@@ -48,16 +49,20 @@ void GuiApp::OnTransferArchive() {
   });
 }
 
-void GuiApp::RunJob(UserInterface& ui,
-                    const std::function<std::optional<TransferView>(AudioSendBox&)>& run) {
+void GuiApp::RunJob(UserInterface& ui, std::shared_ptr<UserInterface> owned,
+                    std::function<std::optional<TransferView>(AudioSendBox&)> run) {
   // Nothing plays during a transfer: the sampler's acknowledgements have the machine to
   // themselves.
   OnViewStop();
   // A Cancel belongs to the transfer it was pressed in.
   m_cancel.Clear();
   m_transferRunning = true;
-  std::optional<TransferView> shown =
-      m_window.RunTransfer(GuiTransferJob{ui, m_cancel, m_transferRunning, run});
+  m_window.RunTransfer(GuiTransferJob{
+      ui, std::move(owned), m_cancel, m_transferRunning, std::move(run),
+      [this](std::optional<TransferView> shown) { TransferEnded(std::move(shown)); }});
+}
+
+void GuiApp::TransferEnded(std::optional<TransferView> shown) {
   m_transferRunning = false;
   m_cancel.Clear();
   ShowTransferOutcome(std::move(shown));
@@ -77,8 +82,9 @@ void GuiApp::ShowTransferOutcome(std::optional<TransferView> shown) {
 }
 
 void GuiApp::SendFile(const std::string& path) {
-  PresetFileChoice dropped(*m_ui, path);
-  RunTransferThrough(kDirectionSend, dropped);
+  auto dropped = std::make_shared<PresetFileChoice>(*m_ui, path);
+  PresetFileChoice& shown = *dropped;
+  RunTransferThrough(kDirectionSend, shown, std::move(dropped));
 }
 
 void GuiApp::OnTransferMidi() {

@@ -28,14 +28,19 @@ class UserInterface;
 
 // One transfer as the application hands it to the GUI that runs it.
 struct GuiTransferJob {
-  // Its questions and messages, and its cancel request.
+  // Its questions and messages (kept alive by `owned` when it stands in front of the GUI's own,
+  // as for a dropped file), and its cancel request.
   UserInterface& ui;
+  std::shared_ptr<UserInterface> owned;
   CancelRequest& cancel;
   // The application's flag that says a transfer runs: true from before this job is handed over;
   // the GUI's scope may clear it as it ends, before the main window takes commands again.
   bool& running;
   // The transfer itself, given the GUI's audio question drawn over `ui`.
   std::function<std::optional<TransferView>(AudioSendBox& box)> run;
+  // Called on the GUI's thread once the transfer has ended, with what `run` handed back: the
+  // application then shows it.
+  std::function<void(std::optional<TransferView>)> ended;
 };
 
 // What the application asks of a GUI's main window and dialogs.
@@ -60,9 +65,9 @@ class GuiAppWindow {
   virtual bool RunMidiDrivers(std::string& strMidiIn, std::string& strMidiOut) = 0;
   // The "Audio Output" dialog over `choices`. True after its OK, with the entry chosen.
   virtual bool RunAudioOutput(const AudioOutputChoices& choices, size_t& chosen) = 0;
-  // Runs `job` to its end while the main window takes no command: however the GUI runs it, this
-  // returns once the transfer has ended, with what it hands back.
-  virtual std::optional<TransferView> RunTransfer(const GuiTransferJob& job) = 0;
+  // Runs `job` while the main window takes no command, and calls its `ended` once the transfer
+  // has ended (before this returns, or later when the GUI runs it elsewhere).
+  virtual void RunTransfer(GuiTransferJob job) = 0;
   // The timer that calls GuiApp::OnPlaybackTick while something plays.
   virtual void StartPlaybackTimer() = 0;
   virtual void StopPlaybackTimer() = 0;
@@ -147,12 +152,15 @@ class GuiApp : public TransferRunner {
   bool IsPlaying() const { return m_playback && m_playback->Playing(); }
 
  private:
-  // One Send or Get whose questions and messages go through `ui`.
-  void RunTransferThrough(TransferDirection direction, UserInterface& ui);
-  // Runs `run` as a transfer, then shows what it came to and closes the window when a quit was
-  // asked for meanwhile.
-  void RunJob(UserInterface& ui,
-              const std::function<std::optional<TransferView>(AudioSendBox&)>& run);
+  // One Send or Get whose questions and messages go through `ui` (`owned`, when given, keeps it).
+  void RunTransferThrough(TransferDirection direction, UserInterface& ui,
+                          std::shared_ptr<UserInterface> owned = nullptr);
+  // Hands `run` to the GUI as a transfer.
+  void RunJob(UserInterface& ui, std::shared_ptr<UserInterface> owned,
+              std::function<std::optional<TransferView>(AudioSendBox&)> run);
+  // Once it has ended: what it came to is shown, and the window closes when a quit was asked for
+  // meanwhile.
+  void TransferEnded(std::optional<TransferView> shown);
   // Opens `path` as the document and shows it; a file that cannot be opened is said so.
   void OpenFile(const std::string& path);
   // The view shows what the file holds, the status line names it and the next Send offers it.

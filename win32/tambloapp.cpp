@@ -211,11 +211,15 @@ bool CTambloApp::RunAudioOutput(const AudioOutputChoices& choices, size_t& chose
   return true;
 }
 
-std::optional<TransferView> CTambloApp::RunTransfer(const GuiTransferJob& job) {
-  TransferScope scope(job.running, MainFrame());
-  Win32AudioSendBox audioBox(FrameWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(),
-                             &job.ui);
-  return job.run(audioBox);
+void CTambloApp::RunTransfer(GuiTransferJob job) {
+  std::optional<TransferView> shown;
+  {
+    TransferScope scope(job.running, MainFrame());
+    Win32AudioSendBox audioBox(FrameWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(),
+                               &job.ui);
+    shown = job.run(audioBox);
+  }
+  job.ended(std::move(shown));
 }
 
 void CTambloApp::StartPlaybackTimer() {

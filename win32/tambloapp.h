@@ -83,7 +83,7 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner, private GuiAppW
   void ShowAbout() override;
   bool RunMidiDrivers(std::string& strMidiIn, std::string& strMidiOut) override;
   bool RunAudioOutput(const AudioOutputChoices& choices, size_t& chosen) override;
-  std::optional<TransferView> RunTransfer(const GuiTransferJob& job) override;
+  void RunTransfer(GuiTransferJob job) override;
   void StartPlaybackTimer() override;
   void StopPlaybackTimer() override;
   void ShowPlayback(const GuiPlayback& playback, const PlaybackView& shown,

@@ -88,13 +88,13 @@ class FakeWindow : public GuiAppWindow {
     told.push_back("audio-output");
     return false;
   }
-  std::optional<TransferView> RunTransfer(const GuiTransferJob& job) override {
+  void RunTransfer(GuiTransferJob job) override {
     told.push_back("transfer");
     runningSeen = app->IsTransferRunning();
     if (duringTransfer)
       duringTransfer();
     NoAudioBox box;
-    return job.run(box);
+    job.ended(job.run(box));
   }
   void StartPlaybackTimer() override { told.push_back("timer-start"); }
   void StopPlaybackTimer() override { told.push_back("timer-stop"); }
