@@ -138,8 +138,7 @@ void CTambloApp::RunTransfer(GuiTransferJob job) {
   std::optional<TransferView> shown;
   {
     TransferScope scope(job.running, MainFrame(), job.cancel);
-    QtAudioSendBox audioBox(MainWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(),
-                            &job.ui);
+    QtAudioSendBox audioBox(MainWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(), &job.ui);
     shown = job.run(audioBox);
   }
   job.ended(std::move(shown));
