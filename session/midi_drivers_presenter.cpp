@@ -1,5 +1,6 @@
 #include "session/midi_drivers_presenter.h"
 
+#include "files/utf8_text.h"
 #include "settings/device_selection.h"
 
 namespace {
@@ -9,39 +10,6 @@ MidiDriverList ListOf(const std::vector<std::string>& names, int16_t index) {
     return MidiDriverList{{kNoMidiDriverText}, kNoMidiDriverText};
   const std::string* chosen = DeviceNameAt(names, index);
   return MidiDriverList{names, chosen ? *chosen : std::string()};
-}
-
-// The length of the UTF-8 sequence that starts at `at`, or 0 when none valid starts there.
-size_t SequenceLength(const std::string& text, size_t at) {
-  const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80)
-    return 1;
-  size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0)
-      low = 0xA0;  // no overlong forms
-    if (lead == 0xED)
-      high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0)
-      low = 0x90;
-    if (lead == 0xF4)
-      high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
-    return 0;
-  for (size_t i = 2; i < length; ++i)
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
-      return 0;
-  return length;
 }
 
 char Lower(char c) {
@@ -62,7 +30,7 @@ bool BeginsWithIgnoringCase(const std::string& text, const std::string& start) {
 size_t MidiDriverNameChars(const std::string& name) {
   size_t chars = 0;
   for (size_t at = 0; at < name.size(); ++chars) {
-    const size_t length = SequenceLength(name, at);
+    const size_t length = Utf8SequenceAt(name, at);
     at += length ? length : 1;
   }
   return chars;
