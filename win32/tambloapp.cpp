@@ -141,7 +141,7 @@ void CTambloApp::OnCommand(UINT id) {
       m_core.OnFileOpen();
       break;
     case ID_FILE_SAVE:
-      SaveDocumentAs(m_frame ? m_frame->Window() : nullptr, *m_ui);
+      m_core.OnFileSave();
       break;
     case ID_VIEW_LIBRARY:
       m_core.OnViewLibrary();
@@ -187,7 +187,9 @@ bool CTambloApp::ChooseDocument(std::string& path) {
   return m_core.Ui().ChooseFile(FileDialogKind::kOpen, path);
 }
 
-void CTambloApp::SaveDocument() {}
+void CTambloApp::SaveDocument() {
+  SaveDocumentAs(FrameWindow(), m_core.Ui());
+}
 
 void CTambloApp::ShowAbout() {
   CAboutDlg aboutDlg;
