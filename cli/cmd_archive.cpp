@@ -54,18 +54,14 @@ int RunArchiveCommand(const GlobalOptions& options, const ArchiveArguments& argu
   console.waitForEnter = !options.yes;
   console.waitingNotice = false;
 
-  std::vector<SimDump> simDumps;
+  // A wrong --sim-dump is said before the folder is made; the run holds them all then.
   if (options.simulator) {
-    const std::vector<std::string> choices =
-        options.simDumps.empty() ? std::vector<std::string>{""} : options.simDumps;
-    for (const std::string& choice : choices) {
-      SimDump dump;
-      std::string error;
-      if (!ChooseSimDump(choice, dump, error)) {
-        PrintCliError(error);
-        return kExitUsage;
-      }
-      simDumps.push_back(std::move(dump));
+    std::vector<SimDump> dumps;
+    std::string error;
+    bool usage = false;
+    if (!ChooseSimDumps(options.simDumps, dumps, error, usage)) {
+      PrintCliError(error);
+      return usage ? kExitUsage : kExitFailed;
     }
   }
   if (!MakeFolderForOutput(arguments.folder))
@@ -96,7 +92,7 @@ int RunArchiveCommand(const GlobalOptions& options, const ArchiveArguments& argu
   archive.localNow = [] { return LocalTime(std::time(nullptr)); };
   if (SimulatorSession* sim = session.Simulator()) {
     archive.simulated = &sim->Sampler();
-    archive.simDumps = std::move(simDumps);
+    archive.simDumps = session.SimDumps();
   }
   ConsoleArchiveReport report;
   const ArchiveSummary summary = RunArchive(session.Context(), archive, report);

@@ -124,16 +124,16 @@ int RunTransferCommand(const GlobalOptions& options, TransferDirection direction
     return kExitFailed;
   }
 
-  // The run chooses it again; a wrong one is said before anything else is looked at.
+  // Said before anything else is looked at; the run holds them then.
   if (options.simulator && get) {
-    SimDump simDump;
+    std::vector<SimDump> dumps;
     std::string error;
-    const std::string choice = options.simDumps.empty() ? "" : options.simDumps.front();
-    if (!ChooseSimDump(choice, simDump, error)) {
+    bool usage = false;
+    if (!ChooseSimDumps(options.simDumps, dumps, error, usage)) {
       PrintCliError(error);
       // A word that is no kind and names nothing is a mistyped option; a file that is there and
       // was refused is a failure.
-      return NamesSomethingOnDisk(choice) ? kExitFailed : kExitUsage;
+      return usage ? kExitUsage : kExitFailed;
     }
   }
 
