@@ -26,10 +26,14 @@ size_t __wrap_fwrite(const void* data, size_t size, size_t count, FILE* stream);
 
 namespace {
 
-// stdout or stderr on a console or NUL: what the runtime writes without a buffer. Its own note of
-// the descriptor, made when the program started, so asking costs no system call.
+// stdout or stderr on a console or NUL: what the runtime writes without a buffer. Every fwrite
+// of the program comes here (a file's too, piece by piece), so the streams are looked up once:
+// stdout and stderr are each a call into the runtime. Whether one is a character device is the
+// runtime's own note of the descriptor, made when the program started: no system call.
 bool WrittenWhole(FILE* stream) {
-  return (stream == stdout || stream == stderr) && _isatty(_fileno(stream));
+  static FILE* const out = stdout;
+  static FILE* const err = stderr;
+  return (stream == out || stream == err) && _isatty(_fileno(stream));
 }
 
 // Whatever the stream still holds goes first, then the text in one piece (text mode's line ends
