@@ -6,6 +6,7 @@
 
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "platform/discard_status.h"
 #include "platform/midi/midi_error_text.h"
 #include "platform/ui/user_interface.h"
 #include "transfer/transfer_context.h"
@@ -40,7 +41,7 @@ std::unique_ptr<T> AllocateObject() {
 
 // A device's error text, with the code it is the text of.
 UserMessage MidiError(MidiResult code, const char* note = "") {
-  return UserMessage(MessageKind::kMidiError, g_errorText, note, code);
+  return UserMessage(MessageKind::kMidiError, g_errorText, note, static_cast<uint32_t>(code));
 }
 
 std::unique_ptr<uint8_t[]> AllocateBuffer() {
@@ -63,12 +64,14 @@ bool CMidiPort::BuffersAllocated() const {
 }
 
 void CMidiPort::ShowInError(MidiResult code) {
-  m_services->InGetErrorText(code, g_errorText, kErrorTextSize);
+  // The buffer is the program's own and never too small: the text always fits.
+  DiscardStatus(m_services->InGetErrorText(code, g_errorText, kErrorTextSize));
   m_context.Ui().Show(MidiError(code, m_hMidiIn && m_hMidiIn->Lost() ? kLostNote : ""));
 }
 
 void CMidiPort::ShowOutError(MidiResult code) {
-  m_services->OutGetErrorText(code, g_errorText, kErrorTextSize);
+  // As for input.
+  DiscardStatus(m_services->OutGetErrorText(code, g_errorText, kErrorTextSize));
   m_context.Ui().Show(MidiError(code, m_hMidiOut && m_hMidiOut->Lost() ? kLostNote : ""));
 }
 
@@ -256,17 +259,20 @@ CMidiPort::~CMidiPort() {
     result = m_hMidiIn->Reset();
     if (result != MIDI_NOERROR)
       ShowInError(result);
-    m_hMidiIn->UnprepareHeader(m_pInHdrA.get());
-    m_hMidiIn->UnprepareHeader(m_pInHdrB.get());
+    // The buffers are the port's own and go with it: what unpreparing them says changes nothing.
+    DiscardStatus(m_hMidiIn->UnprepareHeader(m_pInHdrA.get()));
+    DiscardStatus(m_hMidiIn->UnprepareHeader(m_pInHdrB.get()));
     result = m_hMidiIn->Close();
     if (result != MIDI_NOERROR)
       ShowInError(result);
     m_hMidiIn.reset();
   }
   if (m_hMidiOut) {
-    m_hMidiOut->Reset();
-    m_hMidiOut->UnprepareHeader(m_pOutHdr.get());
-    m_hMidiOut->Close();
+    // The output device is let go of without a word, whatever it answers: only the input's
+    // failures are told here.
+    DiscardStatus(m_hMidiOut->Reset());
+    DiscardStatus(m_hMidiOut->UnprepareHeader(m_pOutHdr.get()));
+    DiscardStatus(m_hMidiOut->Close());
     m_hMidiOut.reset();
   }
   // The memory goes with the members, after the devices that used it.

@@ -40,7 +40,7 @@ std::string NoDeviceNote(const DeviceChoiceWords& words) {
 // An identifier out of range: which device was asked for, the ones there are and how to choose
 // one, or that there are none. The output device is opened first, so it is spoken of first.
 std::string DeviceErrorNote(uint32_t midiCode, const DeviceChoiceWords& words) {
-  if (midiCode != MIDI_ERR_BADDEVICEID)
+  if (midiCode != static_cast<uint32_t>(MIDI_ERR_BADDEVICEID))
     return "";
   if (g_midiInNames.empty() || g_midiOutNames.empty())
     return NoDeviceNote(words);

@@ -34,8 +34,9 @@ int32_t IndexOf(MidiServices& services, bool input, const std::string& part) {
   uint32_t count = input ? services.InGetNumDevs() : services.OutGetNumDevs();
   for (uint32_t id = 0; id < count; ++id) {
     std::string name;
-    if (!(input ? services.InGetDevName(id, name) : services.OutGetDevName(id, name)) &&
-        name.find(part) != std::string::npos)
+    const MidiResult named =
+        input ? services.InGetDevName(id, name) : services.OutGetDevName(id, name);
+    if (named == MIDI_NOERROR && name.find(part) != std::string::npos)
       return static_cast<int32_t>(id);
   }
   return -1;

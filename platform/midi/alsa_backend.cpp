@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 
+#include "platform/discard_status.h"
 #include "platform/midi/jack_backend.h"
 
 namespace {
@@ -147,7 +148,10 @@ MidiResult Guarded(Setup setup) {
 class AlsaInput : public MidiBackendInput {
  public:
   explicit AlsaInput(MidiInputSink& sink) : m_sink(sink) {}
-  ~AlsaInput() override { Close(); }
+  ~AlsaInput() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
 
   MidiResult Open(const std::string& portName) {
     return Guarded([&] {
@@ -182,7 +186,10 @@ class AlsaInput : public MidiBackendInput {
 class AlsaOutput : public MidiBackendOutput {
  public:
   explicit AlsaOutput(MidiSendSink& sink) : m_sink(sink) {}
-  ~AlsaOutput() override { Close(); }
+  ~AlsaOutput() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
 
   MidiResult Open(const std::string& portName) {
     return Guarded([&] {
@@ -218,7 +225,7 @@ class AlsaOutput : public MidiBackendOutput {
 template <class Device, class Sink, class Base>
 MidiResult OpenDevice(const std::string& portName, Sink& sink, std::unique_ptr<Base>& device) {
   auto opened = std::make_unique<Device>(sink);
-  if (MidiResult result = opened->Open(portName))
+  if (const MidiResult result = opened->Open(portName); result != MIDI_NOERROR)
     return result;
   device = std::move(opened);
   return MIDI_NOERROR;

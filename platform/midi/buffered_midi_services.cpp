@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/discard_status.h"
 #include "platform/midi/sysex_inbox.h"
 
 namespace {
@@ -11,7 +12,8 @@ namespace {
 class BufferedInDevice : public MidiInDevice, public MidiInputSink {
  public:
   BufferedInDevice(WakeSignal& done, bool everyByte) : m_inbox(done, everyByte) {}
-  ~BufferedInDevice() override { Release(); }
+  // A destructor has no one to tell.
+  ~BufferedInDevice() override { DiscardStatus(Release()); }
 
   MidiResult Open(MidiBackend& backend, int32_t id) {
     return backend.OpenInput(id, *this, m_input);
@@ -90,7 +92,10 @@ class BufferedInDevice : public MidiInDevice, public MidiInputSink {
 class BufferedOutDevice : public MidiOutDevice, public MidiSendSink {
  public:
   explicit BufferedOutDevice(WakeSignal& done) : m_done(done) {}
-  ~BufferedOutDevice() override { Close(); }
+  ~BufferedOutDevice() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
 
   MidiResult Open(MidiBackend& backend, int32_t id) {
     return backend.OpenOutput(id, *this, m_output);
@@ -202,7 +207,7 @@ class BufferedOutDevice : public MidiOutDevice, public MidiSendSink {
 
 MidiResult BufferedMidiServices::InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) {
   auto opened = std::make_unique<BufferedInDevice>(m_done, !m_backend.SysExOnly());
-  if (MidiResult result = opened->Open(m_backend, id))
+  if (const MidiResult result = opened->Open(m_backend, id); result != MIDI_NOERROR)
     return result;
   device = std::move(opened);
   return MIDI_NOERROR;
@@ -210,7 +215,7 @@ MidiResult BufferedMidiServices::InOpen(int32_t id, std::unique_ptr<MidiInDevice
 
 MidiResult BufferedMidiServices::OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) {
   auto opened = std::make_unique<BufferedOutDevice>(m_done);
-  if (MidiResult result = opened->Open(m_backend, id))
+  if (const MidiResult result = opened->Open(m_backend, id); result != MIDI_NOERROR)
     return result;
   device = std::move(opened);
   return MIDI_NOERROR;

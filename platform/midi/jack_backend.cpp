@@ -1,4 +1,5 @@
 #include "platform/midi/jack_backend.h"
+#include "platform/discard_status.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -139,7 +140,8 @@ class JackClient {
       DetachInput();
       return MIDI_ERR_NOTENABLED;
     }
-    if (MidiResult result = Connect(source.c_str(), jack_port_name(m_inPort.load()))) {
+    if (const MidiResult result = Connect(source.c_str(), jack_port_name(m_inPort.load()));
+        result != MIDI_NOERROR) {
       DetachInput();
       return result;
     }
@@ -168,7 +170,8 @@ class JackClient {
       return MIDI_ERR_NOTENABLED;
     }
     m_sentAny = false;
-    if (MidiResult result = Connect(jack_port_name(m_outPort.load()), target.c_str())) {
+    if (const MidiResult result = Connect(jack_port_name(m_outPort.load()), target.c_str());
+        result != MIDI_NOERROR) {
       DetachOutput();
       return result;
     }
@@ -396,7 +399,10 @@ class JackInput : public MidiBackendInput {
         m_source(std::move(source)),
         m_xrunsBefore(m_client->Xruns()),
         m_xrunsAtClose(m_xrunsBefore) {}
-  ~JackInput() override { Close(); }
+  ~JackInput() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
   MidiResult Close() override {
     if (m_client) {
       m_xrunsAtClose = m_client->Xruns();
@@ -420,7 +426,10 @@ class JackOutput : public MidiBackendOutput {
  public:
   JackOutput(std::shared_ptr<JackClient> client, std::string target, MidiSendSink& sink)
       : m_client(std::move(client)), m_target(std::move(target)), m_sink(sink) {}
-  ~JackOutput() override { Close(); }
+  ~JackOutput() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
   MidiResult Send(const uint8_t* data, size_t size) override {
     return m_client ? m_client->Send(data, size, m_sink) : MIDI_ERR_INVALHANDLE;
   }
@@ -497,7 +506,7 @@ MidiResult JackMidi::Client(bool input, const std::string& peer,
     return MIDI_NOERROR;
   const bool shared = !client || client->Gone();
   client = std::make_shared<JackClient>();
-  if (MidiResult result = client->Open()) {
+  if (const MidiResult result = client->Open(); result != MIDI_NOERROR) {
     client.reset();
     return result;
   }
@@ -509,9 +518,9 @@ MidiResult JackMidi::Client(bool input, const std::string& peer,
 MidiResult JackMidi::OpenInput(const std::string& source, MidiInputSink& sink,
                                std::unique_ptr<MidiBackendInput>& input) {
   std::shared_ptr<JackClient> client;
-  if (MidiResult result = Client(true, source, client))
+  if (const MidiResult result = Client(true, source, client); result != MIDI_NOERROR)
     return result;
-  if (MidiResult result = client->ConnectInput(source, sink))
+  if (const MidiResult result = client->ConnectInput(source, sink); result != MIDI_NOERROR)
     return result;
   input = std::make_unique<JackInput>(std::move(client), source);
   return MIDI_NOERROR;
@@ -520,9 +529,9 @@ MidiResult JackMidi::OpenInput(const std::string& source, MidiInputSink& sink,
 MidiResult JackMidi::OpenOutput(const std::string& target, MidiSendSink& sink,
                                 std::unique_ptr<MidiBackendOutput>& output) {
   std::shared_ptr<JackClient> client;
-  if (MidiResult result = Client(false, target, client))
+  if (const MidiResult result = Client(false, target, client); result != MIDI_NOERROR)
     return result;
-  if (MidiResult result = client->ConnectOutput(target, sink))
+  if (const MidiResult result = client->ConnectOutput(target, sink); result != MIDI_NOERROR)
     return result;
   output = std::make_unique<JackOutput>(std::move(client), target, sink);
   return MIDI_NOERROR;

@@ -1,4 +1,5 @@
 #include "platform/midi/loopback_backend.h"
+#include "platform/discard_status.h"
 
 #include <algorithm>
 #include <chrono>
@@ -207,7 +208,10 @@ namespace {
 class LoopbackInput : public MidiBackendInput {
  public:
   explicit LoopbackInput(LoopbackBackend::Impl& impl) : m_impl(impl) {}
-  ~LoopbackInput() override { Close(); }
+  ~LoopbackInput() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
   MidiResult Start() override {
     m_impl.StartInput();
     return MIDI_NOERROR;
@@ -224,7 +228,10 @@ class LoopbackInput : public MidiBackendInput {
 class LoopbackOutput : public MidiBackendOutput {
  public:
   explicit LoopbackOutput(LoopbackBackend::Impl& impl) : m_impl(impl) {}
-  ~LoopbackOutput() override { Close(); }
+  ~LoopbackOutput() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
   MidiResult Send(const uint8_t* data, size_t size) override { return m_impl.Send(data, size); }
   MidiResult Close() override {
     m_impl.CloseOutput();
@@ -299,7 +306,7 @@ MidiResult LoopbackBackend::OpenInput(int32_t id, MidiInputSink& sink,
                                       std::unique_ptr<MidiBackendInput>& input) {
   if (id != 0)
     return MIDI_ERR_BADDEVICEID;
-  if (MidiResult r = m_impl->OpenInput(sink))
+  if (const MidiResult r = m_impl->OpenInput(sink); r != MIDI_NOERROR)
     return r;
   input = std::make_unique<LoopbackInput>(*m_impl);
   return MIDI_NOERROR;
@@ -309,7 +316,7 @@ MidiResult LoopbackBackend::OpenOutput(int32_t id, MidiSendSink& sink,
                                        std::unique_ptr<MidiBackendOutput>& output) {
   if (id != 0)
     return MIDI_ERR_BADDEVICEID;
-  if (MidiResult r = m_impl->OpenOutput(sink))
+  if (const MidiResult r = m_impl->OpenOutput(sink); r != MIDI_NOERROR)
     return r;
   output = std::make_unique<LoopbackOutput>(*m_impl);
   return MIDI_NOERROR;

@@ -13,25 +13,32 @@
 
 #include "platform/clock/clock.h"
 
-using MidiResult = uint32_t;
-
 // Result codes. Every backend reports its failures with these; the texts are in midi_errors.cpp.
-enum : MidiResult {
-  MIDI_NOERROR = 0,
-  MIDI_ERR_ERROR = 1,          // unspecified failure
-  MIDI_ERR_BADDEVICEID = 2,    // device id out of range
-  MIDI_ERR_NOTENABLED = 3,     // driver failed to enable
-  MIDI_ERR_ALLOCATED = 4,      // device already in use
-  MIDI_ERR_INVALHANDLE = 5,    // device not open, or already closed
-  MIDI_ERR_NODRIVER = 6,       // no MIDI service (no ALSA sequencer, no JACK server)
-  MIDI_ERR_NOMEM = 7,          // out of memory
-  MIDI_ERR_INVALPARAM = 11,    // a bad argument
-  MIDI_ERR_UNPREPARED = 64,    // the buffer header was not prepared
-  MIDI_ERR_STILLPLAYING = 65,  // buffers are still queued
-  MIDI_ERR_NOTREADY = 67,      // the device is busy
-  MIDI_ERR_GONE = 68,          // the device went away (unplugged, server stopped)
-  MIDI_ERR_SENDFAILED = 69,    // the message could not be handed to the system
+// The numbers are the system's own (WinMM's), which the Windows backend passes through as they
+// come; a dropped result fails to build.
+enum class [[nodiscard]] MidiResult : uint32_t{
+    MIDI_NOERROR = 0,
+    MIDI_ERR_ERROR = 1,          // unspecified failure
+    MIDI_ERR_BADDEVICEID = 2,    // device id out of range
+    MIDI_ERR_NOTENABLED = 3,     // driver failed to enable
+    MIDI_ERR_ALLOCATED = 4,      // device already in use
+    MIDI_ERR_INVALHANDLE = 5,    // device not open, or already closed
+    MIDI_ERR_NODRIVER = 6,       // no MIDI service (no ALSA sequencer, no JACK server)
+    MIDI_ERR_NOMEM = 7,          // out of memory
+    MIDI_ERR_INVALPARAM = 11,    // a bad argument
+    MIDI_ERR_UNPREPARED = 64,    // the buffer header was not prepared
+    MIDI_ERR_STILLPLAYING = 65,  // buffers are still queued
+    MIDI_ERR_NOTREADY = 67,      // the device is busy
+    MIDI_ERR_GONE = 68,          // the device went away (unplugged, server stopped)
+    MIDI_ERR_SENDFAILED = 69,    // the message could not be handed to the system
 };
+using enum MidiResult;
+static_assert(static_cast<uint32_t>(MIDI_NOERROR) == 0);
+static_assert(static_cast<uint32_t>(MIDI_ERR_BADDEVICEID) == 2);
+static_assert(static_cast<uint32_t>(MIDI_ERR_ALLOCATED) == 4);
+static_assert(static_cast<uint32_t>(MIDI_ERR_INVALPARAM) == 11);
+static_assert(static_cast<uint32_t>(MIDI_ERR_UNPREPARED) == 64);
+static_assert(static_cast<uint32_t>(MIDI_ERR_SENDFAILED) == 69);
 
 // Flags of MidiHdr::dwFlags.
 constexpr uint32_t MHDR_DONE = 0x00000001;      // the service has handed the buffer back

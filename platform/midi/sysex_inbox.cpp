@@ -74,7 +74,7 @@ void SysExInbox::MarkLost() {
 }
 
 MidiResult SysExInbox::PrepareHeader(MidiHdr* hdr) {
-  if (MidiResult result = CheckHeader(hdr))
+  if (const MidiResult result = CheckHeader(hdr); result != MIDI_NOERROR)
     return result;
   hdr->dwFlags.fetch_or(MHDR_PREPARED);
   return MIDI_NOERROR;
@@ -98,7 +98,7 @@ MidiResult SysExInbox::UnprepareSendHeader(MidiHdr* hdr) {
 }
 
 MidiResult SysExInbox::AddBuffer(MidiHdr* hdr) {
-  if (MidiResult result = CheckHeader(hdr))
+  if (const MidiResult result = CheckHeader(hdr); result != MIDI_NOERROR)
     return result;
   bool handedBack = false;
   {

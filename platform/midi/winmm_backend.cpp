@@ -341,7 +341,7 @@ class WinmmBackend : public MidiBackend {
   MidiResult OpenInput(int32_t id, MidiInputSink& sink,
                        std::unique_ptr<MidiBackendInput>& input) override {
     auto opened = std::make_unique<WinmmInput>(m_api, sink);
-    if (MidiResult result = opened->Open(static_cast<UINT>(id)))
+    if (const MidiResult result = opened->Open(static_cast<UINT>(id)); result != MIDI_NOERROR)
       return result;
     input = std::move(opened);
     return MIDI_NOERROR;
@@ -350,7 +350,7 @@ class WinmmBackend : public MidiBackend {
   MidiResult OpenOutput(int32_t id, MidiSendSink& sink,
                         std::unique_ptr<MidiBackendOutput>& output) override {
     auto opened = std::make_unique<WinmmOutput>(m_api, sink);
-    if (MidiResult result = opened->Open(static_cast<UINT>(id)))
+    if (const MidiResult result = opened->Open(static_cast<UINT>(id)); result != MIDI_NOERROR)
       return result;
     output = std::move(opened);
     return MIDI_NOERROR;

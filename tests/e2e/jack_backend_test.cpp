@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/discard_status.h"
 #include "platform/midi/jack_backend.h"
 #include "platform/midi/system_midi_backends.h"
 #include "tests/e2e/jack_fixture.h"
@@ -207,8 +208,9 @@ class JackBackend : public ::testing::Test {
   }
   void TearDown() override {
     if (m_in) {
-      m_in->Reset();
-      m_in->Close();
+      // Some tests take the server away first: what closing says then is theirs to check.
+      DiscardStatus(m_in->Reset());
+      DiscardStatus(m_in->Close());
       m_in.reset();
     }
   }
@@ -376,8 +378,8 @@ TEST_F(JackBackend, ALongMessageGoesOutAsItsSysExMessagesAndTheLastBeforeCloseAr
   hdr.dwBufferLength = static_cast<uint32_t>(end.size());
   ASSERT_EQ(MIDI_NOERROR, out->LongMsg(&hdr));
   EXPECT_TRUE(hdr.Done());
-  out->Reset();
-  out->UnprepareHeader(&hdr);
+  EXPECT_EQ(MIDI_NOERROR, out->Reset());
+  EXPECT_EQ(MIDI_NOERROR, out->UnprepareHeader(&hdr));
   EXPECT_EQ(MIDI_NOERROR, out->Close());
   out.reset();
 
@@ -465,7 +467,7 @@ TEST_F(JackBackend, BothPortsShareAClientUnlessTheyMeetTheSameClient) {
     ASSERT_EQ(MIDI_NOERROR, out->LongMsg(&hdr));
     ASSERT_TRUE(receiver.WaitForEvents(before + 1, 5000));
     EXPECT_EQ(kEnd, receiver.Received().back());
-    out->Close();
+    EXPECT_EQ(MIDI_NOERROR, out->Close());
     TearDown();
   }
 }

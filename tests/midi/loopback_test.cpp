@@ -88,9 +88,9 @@ TEST(Loopback, PacedBytesTakeTheirWireTimeEachWay) {
   EXPECT_EQ(received.Recorded(), sent.data);
   EXPECT_GE(elapsed, std::chrono::microseconds(2 * 100 * 320)) << "there and back";
   lock.unlock();
-  in->Reset();
-  in->Close();
-  out->Close();
+  EXPECT_EQ(in->Reset(), MIDI_NOERROR);
+  EXPECT_EQ(in->Close(), MIDI_NOERROR);
+  EXPECT_EQ(out->Close(), MIDI_NOERROR);
 }
 
 }  // namespace

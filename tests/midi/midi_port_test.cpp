@@ -179,7 +179,7 @@ TEST_F(PortTest, ItsMessagesSayWhichTheyAre) {
   const std::vector<UserMessage>& shown = ui.Shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].kind, MessageKind::kMidiError);
-  EXPECT_EQ(shown[0].midiCode, MIDI_ERR_BADDEVICEID);
+  EXPECT_EQ(shown[0].midiCode, static_cast<uint32_t>(MIDI_ERR_BADDEVICEID));
   EXPECT_EQ(shown[0].text, OutErrorText(MIDI_ERR_BADDEVICEID));
   EXPECT_EQ(shown[1].kind, MessageKind::kExchangeError);
   EXPECT_EQ(shown[1].text, kTimeOut);

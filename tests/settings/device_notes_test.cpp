@@ -19,7 +19,7 @@ TEST(DeviceErrorNote, SaysWhichDevicesThereAreInEachFrontEndsWords) {
     const char* name;
     Names in, out;
     int16_t inDev, outDev;
-    uint32_t code;
+    MidiResult code;
     std::string commandLine, dialog;
   };
   const Case cases[] = {
@@ -63,8 +63,9 @@ TEST(DeviceErrorNote, SaysWhichDevicesThereAreInEachFrontEndsWords) {
     g_midiOutNames = c.out;
     g_nMidiInDev = c.inDev;
     g_nMidiOutDev = c.outDev;
-    EXPECT_EQ(DeviceErrorNote(c.code, kCommandLineDeviceWords), c.commandLine);
-    EXPECT_EQ(DeviceErrorNote(c.code, kDialogDeviceWords), c.dialog);
+    EXPECT_EQ(DeviceErrorNote(static_cast<uint32_t>(c.code), kCommandLineDeviceWords),
+              c.commandLine);
+    EXPECT_EQ(DeviceErrorNote(static_cast<uint32_t>(c.code), kDialogDeviceWords), c.dialog);
   }
   g_midiInNames.clear();
   g_midiOutNames.clear();

@@ -78,20 +78,20 @@ MidiResult FaultInjectingMidiServices::Injected(MidiCall call) {
 }
 
 MidiResult FaultInjectingMidiServices::InOpen(int32_t id, std::unique_ptr<MidiInDevice>& device) {
-  if (MidiResult injected = Injected(MidiCall::kInOpen))
+  if (const MidiResult injected = Injected(MidiCall::kInOpen); injected != MIDI_NOERROR)
     return injected;
   std::unique_ptr<MidiInDevice> inner;
-  if (MidiResult result = m_inner.InOpen(id, inner))
+  if (const MidiResult result = m_inner.InOpen(id, inner); result != MIDI_NOERROR)
     return result;
   device = std::make_unique<FaultyInDevice>(std::move(inner), *this);
   return MIDI_NOERROR;
 }
 
 MidiResult FaultInjectingMidiServices::OutOpen(int32_t id, std::unique_ptr<MidiOutDevice>& device) {
-  if (MidiResult injected = Injected(MidiCall::kOutOpen))
+  if (const MidiResult injected = Injected(MidiCall::kOutOpen); injected != MIDI_NOERROR)
     return injected;
   std::unique_ptr<MidiOutDevice> inner;
-  if (MidiResult result = m_inner.OutOpen(id, inner))
+  if (const MidiResult result = m_inner.OutOpen(id, inner); result != MIDI_NOERROR)
     return result;
   device = std::make_unique<FaultyOutDevice>(std::move(inner), *this);
   return MIDI_NOERROR;
