@@ -4,9 +4,19 @@
 
 #include "platform/clock/cancel_request.h"
 #include "platform/clock/clock.h"
+#include "platform/discard_status.h"
 #include "platform/ui/user_interface.h"
 
 namespace {
+
+// The results of sending are not looked at: a failed send has shown its error text, and the
+// operation fails at its next wait, for the reply that then does not come.
+void Send(CMidiPort& port, const uint16_t* message) {
+  DiscardStatus(port.PutMessage(message));
+}
+void SendByte(CMidiPort& port, uint16_t value) {
+  DiscardStatus(port.PutByte(value));
+}
 
 constexpr uint16_t kSysExStart = 0xF0;
 constexpr uint16_t kSysExEnd = 0xF7;
@@ -96,7 +106,7 @@ std::string CutMessageNote(uint16_t value, int bodyBytesRead) {
 }  // namespace
 
 DumpStatus CMidiEndpoint::Open() {
-  return static_cast<DumpStatus>(m_port.OpenDevices());
+  return m_port.OpenDevices() == kPortOk ? DUMP_OK : DUMP_FAILED;
 }
 
 uint16_t CMidiEndpoint::ReadMessageByte() {
@@ -148,7 +158,7 @@ uint16_t CMidiEndpoint::WaitForMessage() {
 }
 
 void CMidiEndpoint::SendAcknowledgement() {
-  m_port.PutMessage(kAcknowledgement);
+  Send(m_port, kAcknowledgement);
 }
 
 DumpStatus CMidiEndpoint::ReadHeader(DumpHeader* header) {
@@ -250,7 +260,7 @@ DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
   const uint16_t announcement[] = {
       0xF0, 0x44, 0x02,        0x00, 0x70, kCommandAnnounce, 0x7F, 0x7F, header.dataType,
       0x01, 0xF7, kTemplateEnd};
-  m_port.PutMessage(announcement);
+  Send(m_port, announcement);
   if (WaitForMessage() != kCommandAck)
     return DUMP_FAILED;
 
@@ -271,8 +281,8 @@ DumpStatus CMidiEndpoint::WriteHeader(DumpHeader header) {
                            0x7F,
                            0xF7,
                            kTemplateEnd};
-  m_port.PutMessage(kHeaderPrefix);
-  m_port.PutMessage(body);
+  Send(m_port, kHeaderPrefix);
+  Send(m_port, body);
   return WaitForMessage() == kCommandAck ? DUMP_OK : DUMP_FAILED;
 }
 
@@ -318,17 +328,17 @@ DumpStatus CMidiEndpoint::WriteBlock(DumpBlock* block) {
   const uint8_t* in = block->bytes.data();
   for (int message = 0; message < kDataMessagesPerBlock; ++message) {
     uint8_t sum = 0;
-    m_port.PutMessage(kDataPrefix);
+    Send(m_port, kDataPrefix);
     for (int i = 0; i < kBytesPerDataMessage; ++i) {
       const uint8_t value = *in++;
       const uint8_t low = value & 0x0F;
       const uint8_t high = value >> 4;
-      m_port.PutByte(low);
-      m_port.PutByte(high);
+      SendByte(m_port, low);
+      SendByte(m_port, high);
       sum = static_cast<uint8_t>(sum - low - high);
     }
-    m_port.PutByte(sum & 0x7F);
-    m_port.PutByte(0xF7);
+    SendByte(m_port, sum & 0x7F);
+    SendByte(m_port, 0xF7);
     // Anything but an acknowledgement (command 0x73 included) ends the send without a word.
     if (WaitForMessage() != kCommandAck)
       return DUMP_FAILED;
@@ -340,10 +350,10 @@ DumpStatus CMidiEndpoint::Close() {
   if (IsDestination()) {
     // Nothing comes back for the end message, so a wait cannot notice that it failed to go out:
     // the send's own result says so. A dump the sampler never saw end is not a dump sent.
-    uint16_t sendStatus = 0;
+    PortStatus sendStatus = kPortOk;
     for (const uint16_t* value = kEndMessage; *value != kTemplateEnd; ++value)
       sendStatus = m_port.PutByte(*value);
-    return sendStatus == 0 ? DUMP_OK : DUMP_FAILED;
+    return sendStatus == kPortOk ? DUMP_OK : DUMP_FAILED;
   }
   return WaitForMessage() == kCommandEnd ? DUMP_OK : DUMP_FAILED;
 }

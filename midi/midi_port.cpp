@@ -75,31 +75,31 @@ void CMidiPort::ShowOutError(MidiResult code) {
   m_context.Ui().Show(MidiError(code, m_hMidiOut && m_hMidiOut->Lost() ? kLostNote : ""));
 }
 
-uint16_t CMidiPort::OpenDevices() {
+PortStatus CMidiPort::OpenDevices() {
   m_services = m_context.midi;
   if (!m_services) {
     std::strncpy(g_errorText, MidiResultText(MIDI_ERR_NODRIVER), kErrorTextSize - 1);
     g_errorText[kErrorTextSize - 1] = '\0';
     m_context.Ui().Show(MidiError(MIDI_ERR_NODRIVER));
-    return 1;
+    return kPortFailed;
   }
   // A block the constructor could not get is never used: the port stays closed.
   if (!BuffersAllocated()) {
     ShowOutError(MIDI_ERR_NOMEM);
-    return 1;
+    return kPortFailed;
   }
 
   MidiResult result = m_services->OutOpen(static_cast<int32_t>(m_context.midiOutDev), m_hMidiOut);
   if (result != MIDI_NOERROR) {
     m_hMidiOut.reset();
     ShowOutError(result);
-    return 1;
+    return kPortFailed;
   }
   result = m_services->InOpen(static_cast<int32_t>(m_context.midiInDev), m_hMidiIn);
   if (result != MIDI_NOERROR) {
     m_hMidiIn.reset();
     ShowInError(result);
-    return 1;
+    return kPortFailed;
   }
 
   m_inPos = 0;
@@ -120,13 +120,13 @@ uint16_t CMidiPort::OpenDevices() {
       result = m_hMidiIn->AddBuffer(in.hdr);
     if (result != MIDI_NOERROR) {
       ShowInError(result);
-      return 1;
+      return kPortFailed;
     }
   }
   result = m_hMidiIn->Start();
   if (result != MIDI_NOERROR) {
     ShowInError(result);
-    return 1;
+    return kPortFailed;
   }
 
   m_pOutHdr->lpData = m_pOutBuf.get();
@@ -135,9 +135,9 @@ uint16_t CMidiPort::OpenDevices() {
   result = m_hMidiOut->PrepareHeader(m_pOutHdr.get());
   if (result != MIDI_NOERROR) {
     ShowOutError(result);
-    return 1;
+    return kPortFailed;
   }
-  return 0;
+  return kPortOk;
 }
 
 uint16_t CMidiPort::GetByte() {
@@ -205,10 +205,10 @@ bool CMidiPort::InputLost() const {
   return m_hMidiIn && m_hMidiIn->Lost();
 }
 
-uint16_t CMidiPort::PutByte(uint16_t value) {
+PortStatus CMidiPort::PutByte(uint16_t value) {
   // A cancelled Send stops sending.
   if (m_context.cancel.Requested())
-    return 1;
+    return kPortFailed;
   // Only bytes left over from failed sends can fill the buffer; they are refused, not written
   // past its end.
   if (m_outLen >= kMidiBufferSize) {
@@ -216,12 +216,12 @@ uint16_t CMidiPort::PutByte(uint16_t value) {
       m_outOverflowShown = true;
       ShowOutError(MIDI_ERR_NOMEM);
     }
-    return 1;
+    return kPortFailed;
   }
   m_pOutBuf[m_outLen] = static_cast<uint8_t>(value);
   ++m_outLen;
   if (value != 0x00F7)
-    return 0;
+    return kPortOk;
 
   MidiHdr* hdr = m_pOutHdr.get();
   hdr->lpData = m_pOutBuf.get();
@@ -229,19 +229,21 @@ uint16_t CMidiPort::PutByte(uint16_t value) {
   const MidiResult result = m_hMidiOut->LongMsg(hdr);
   if (result != MIDI_NOERROR) {
     ShowOutError(result);
-    return 1;
+    return kPortFailed;
   }
   m_outLen = 0;
   if (!m_context.clock.WaitUntil(
           m_services->DoneSignal(), [hdr] { return hdr->Done(); }, kNoDeadline, &m_context.cancel))
-    return 1;  // only a cancel ends this wait before the message has gone
-  return 0;
+    return kPortFailed;  // only a cancel ends this wait before the message has gone
+  return kPortOk;
 }
 
-uint16_t CMidiPort::PutMessage(const uint16_t* values) {
+PortStatus CMidiPort::PutMessage(const uint16_t* values) {
+  // The sends' results are not looked at: a failed one has shown its text, and the wait for the
+  // reply that then does not come fails the exchange.
   for (; *values != kTemplateEnd; ++values)
-    PutByte(*values);
-  return 0;
+    DiscardStatus(PutByte(*values));
+  return kPortOk;
 }
 
 CMidiPort::~CMidiPort() {

@@ -9,6 +9,12 @@
 #include "transfer/transfer_context.h"
 
 // Receive and send buffers hold this many bytes each.
+// What OpenDevices, PutByte and PutMessage give: kPortOk (0), or kPortFailed (1) after the user
+// has seen the device's error text.
+enum class [[nodiscard]] PortStatus : uint16_t{kPortOk = 0, kPortFailed = 1};
+using enum PortStatus;
+static_assert(static_cast<uint16_t>(kPortOk) == 0 && static_cast<uint16_t>(kPortFailed) == 1);
+
 constexpr uint16_t kMidiBufferSize = 300;
 // The failure value of GetByte.
 constexpr uint16_t kMidiReadFailed = 0xFFFF;
@@ -31,8 +37,8 @@ class CMidiPort {
   CMidiPort& operator=(const CMidiPort&) = delete;
 
   // Opens the context's output and input devices, queues both receive buffers and starts input.
-  // 0, or 1 after the user has seen the error text. Called at most once.
-  uint16_t OpenDevices();
+  // Called at most once.
+  PortStatus OpenDevices();
   // The next received byte (0..255), waiting at most the receive time limit for a buffer;
   // kMidiReadFailed after the user has been told.
   uint16_t GetByte();
@@ -44,10 +50,11 @@ class CMidiPort {
   // The input device went away: nothing more will come.
   bool InputLost() const;
   // Collects the low byte of `value`; the value 0x00F7 sends everything collected as one message
-  // and waits until it has gone. 0, or 1 after the user has seen the error text.
-  uint16_t PutByte(uint16_t value);
-  // Puts each value up to the first kTemplateEnd. Always 0.
-  uint16_t PutMessage(const uint16_t* values);
+  // and waits until it has gone.
+  PortStatus PutByte(uint16_t value);
+  // Puts each value up to the first kTemplateEnd. Always kPortOk: a failed send inside shows
+  // only its error text.
+  PortStatus PutMessage(const uint16_t* values);
 
  private:
   void ShowInError(MidiResult code);

@@ -1,5 +1,6 @@
 #include "session/program_run.h"
 
+#include "platform/discard_status.h"
 #include "platform/midi/midi_services.h"
 #include "platform/profile/profile.h"
 #include "session/gui_simulator.h"
@@ -19,7 +20,9 @@ bool ChooseStartupDevices(MidiServices* services, Profile* profile, const std::s
                           const std::string& out, std::vector<std::string>* notes,
                           std::string& error) {
   std::vector<std::string> entryNotes;
-  ChooseMidiDevicesAtStartup(services, profile, &entryNotes);
+  // Start-up goes on without devices, and says nothing of it here: the first transfer that opens
+  // one tells what is missing.
+  DiscardStatus(ChooseMidiDevicesAtStartup(services, profile, &entryNotes));
   if (notes) {
     // A profile that could not be read first, then each stored entry that is not used as it
     // stands.

@@ -30,12 +30,12 @@ std::string NoteOf(const StoredEntryProblem& problem) {
 
 }  // namespace
 
-int16_t ChooseMidiDevicesAtStartup(MidiServices* services, Profile* profile,
-                                   std::vector<std::string>* notes) {
+DeviceListStatus ChooseMidiDevicesAtStartup(MidiServices* services, Profile* profile,
+                                            std::vector<std::string>* notes) {
   std::vector<StoredEntryProblem> problems;
-  const int16_t status = EnumerateMidiDevices(services, profile, &problems);
+  const DeviceListStatus status = EnumerateMidiDevices(services, profile, &problems);
   // A failed listing leaves the lists as they were; they then say nothing about this start.
-  if (status == 0)
+  if (status == kDevicesListed)
     UseLoneDevices(profile);
   if (notes) {
     for (const StoredEntryProblem& problem : problems)

@@ -138,17 +138,17 @@ const std::string* DeviceNameAt(const std::vector<std::string>& names, int16_t i
   return &names[static_cast<size_t>(index)];
 }
 
-int16_t EnumerateMidiDevices(MidiServices* services, Profile* stored,
-                             std::vector<StoredEntryProblem>* problems) {
+DeviceListStatus EnumerateMidiDevices(MidiServices* services, Profile* stored,
+                                      std::vector<StoredEntryProblem>* problems) {
   if (!services)
-    return 1;
+    return kDevicesMissing;
   const uint32_t nIn = services->InGetNumDevs();
   const uint32_t nOut = services->OutGetNumDevs();
   if (nIn == 0 || nOut == 0)
-    return 1;
+    return kDevicesMissing;
 
   if (!stored)
-    return 1;
+    return kDevicesMissing;
   Profile& profile = *stored;
 
   ListDevices(*services, &MidiServices::InGetDevName, nIn, g_midiInNames, g_nMidiInDev);
@@ -162,7 +162,7 @@ int16_t EnumerateMidiDevices(MidiServices* services, Profile* stored,
   UseStoredName(profile, g_midiOutNames, kProfileMidiOutName, false, outStored, g_nMidiOutDev,
                 problems);
   UseStoredName(profile, g_midiInNames, kProfileMidiInName, true, inStored, g_nMidiInDev, problems);
-  return 0;
+  return kDevicesListed;
 }
 
 bool ApplyMidiSettings(Profile* profile, const std::string& strMidiIn,

@@ -40,13 +40,19 @@ struct StoredEntryProblem {
   bool byStoredIndex = false;  // kNameGone: the stored index is used in its place
 };
 
+// What EnumerateMidiDevices gives: kDevicesListed (0) when input and output devices both exist and
+// the lists have been built, kDevicesMissing (1) otherwise.
+enum class [[nodiscard]] DeviceListStatus : int16_t{kDevicesListed = 0, kDevicesMissing = 1};
+using enum DeviceListStatus;
+static_assert(static_cast<int16_t>(kDevicesListed) == 0 &&
+              static_cast<int16_t>(kDevicesMissing) == 1);
+
 // Fills both lists from `services` and chooses the indices from the device names and `profile`.
-// 0 when input and output devices both exist, 1 otherwise; also 1, with nothing changed, when
-// either is null. A stored index that is not a number or does not fit 16 bits is not used (the
-// default stays); each such entry, and a stored name that no device has, is put in `problems`
-// when given.
-int16_t EnumerateMidiDevices(MidiServices* services, Profile* profile,
-                             std::vector<StoredEntryProblem>* problems = nullptr);
+// kDevicesMissing, with nothing changed, also when either is null. A stored index that is not a
+// number or does not fit 16 bits is not used (the default stays); each such entry, and a stored
+// name that no device has, is put in `problems` when given.
+DeviceListStatus EnumerateMidiDevices(MidiServices* services, Profile* profile,
+                                      std::vector<StoredEntryProblem>* problems = nullptr);
 
 // What the "MIDI Drivers" dialog's OK does: matches the chosen texts against the lists, sets the
 // indices and writes the profile entries. False when `profile` is null or an entry could not be

@@ -104,7 +104,7 @@ bool TimeGet(const TransferContext& context, ChildProcess& sim) {
 // costs each process cycle, set against the CPU per second of the transfers.
 bool TimeIdle(const TransferContext& context, double transferCpuPerSecond) {
   CMidiPort port(context);
-  if (port.OpenDevices() != 0)
+  if (port.OpenDevices() != kPortOk)
     return Fail("idle: the devices did not open");
   const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
   std::this_thread::sleep_for(std::chrono::seconds(3));

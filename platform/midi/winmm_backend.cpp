@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/discard_status.h"
 #include "platform/midi/winmm_api.h"
 
 namespace {
@@ -34,6 +35,11 @@ std::string Utf8(const WCHAR* text) {
   return utf8;
 }
 
+// WinMM's own codes are the program's MIDI results, number for number.
+MidiResult FromWinmm(MMRESULT code) {
+  return static_cast<MidiResult>(code);
+}
+
 // A short message's length from its status byte; WinMM always gives the status byte.
 size_t ShortMessageLength(uint8_t status) {
   if (status >= 0xF0)
@@ -47,7 +53,10 @@ size_t ShortMessageLength(uint8_t status) {
 class WinmmInput : public MidiBackendInput {
  public:
   WinmmInput(const WinmmApi& api, MidiInputSink& sink) : m_api(api), m_sink(sink) {}
-  ~WinmmInput() override { Close(); }
+  ~WinmmInput() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
 
   MidiResult Open(UINT id) {
     MMRESULT result =
@@ -55,7 +64,7 @@ class WinmmInput : public MidiBackendInput {
                          reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION);
     if (result != MMSYSERR_NOERROR) {
       m_handle = nullptr;
-      return result;
+      return FromWinmm(result);
     }
     for (size_t i = 0; i < kSysexBufferCount && result == MMSYSERR_NOERROR; ++i) {
       MIDIHDR& hdr = m_headers[i];
@@ -77,20 +86,20 @@ class WinmmInput : public MidiBackendInput {
     }
     if (result != MMSYSERR_NOERROR)
       Close();
-    return result;
+    return FromWinmm(result);
   }
 
   MidiResult Start() override {
-    return m_handle ? m_api.midiInStart(m_handle) : MMSYSERR_INVALHANDLE;
+    return FromWinmm(m_handle ? m_api.midiInStart(m_handle) : MMSYSERR_INVALHANDLE);
   }
   // WinMM hands back the buffer being filled; the empty ones stay queued.
   MidiResult Stop() override {
-    return m_handle ? m_api.midiInStop(m_handle) : MMSYSERR_INVALHANDLE;
+    return FromWinmm(m_handle ? m_api.midiInStop(m_handle) : MMSYSERR_INVALHANDLE);
   }
 
   MidiResult Close() override {
     if (!m_handle)
-      return MMSYSERR_NOERROR;
+      return FromWinmm(MMSYSERR_NOERROR);
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_closing = true;
@@ -110,7 +119,7 @@ class WinmmInput : public MidiBackendInput {
     if (result == MMSYSERR_NOERROR)
       result = closed;
     m_handle = nullptr;
-    return result;
+    return FromWinmm(result);
   }
 
  private:
@@ -194,7 +203,10 @@ class WinmmInput : public MidiBackendInput {
 class WinmmOutput : public MidiBackendOutput {
  public:
   WinmmOutput(const WinmmApi& api, MidiSendSink& sink) : m_api(api), m_sink(sink) {}
-  ~WinmmOutput() override { Close(); }
+  ~WinmmOutput() override {
+    // A destructor has no one to tell.
+    DiscardStatus(Close());
+  }
 
   MidiResult Open(UINT id) {
     const MMRESULT result =
@@ -202,14 +214,14 @@ class WinmmOutput : public MidiBackendOutput {
                           reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION);
     if (result != MMSYSERR_NOERROR)
       m_handle = nullptr;
-    return result;
+    return FromWinmm(result);
   }
 
   MidiResult Send(const uint8_t* data, size_t size) override {
     if (!m_handle)
-      return MMSYSERR_INVALHANDLE;
+      return FromWinmm(MMSYSERR_INVALHANDLE);
     if (!data || size == 0 || size > UINT32_MAX)
-      return MMSYSERR_INVALPARAM;
+      return FromWinmm(MMSYSERR_INVALPARAM);
     Slot* slot = nullptr;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -221,19 +233,19 @@ class WinmmOutput : public MidiBackendOutput {
       }
     }
     if (!slot)
-      return MIDIERR_NOTREADY;
+      return FromWinmm(MIDIERR_NOTREADY);
     Unprepare(*slot);
     try {
       slot->bytes.assign(data, data + size);
     } catch (const std::bad_alloc&) {
-      return MMSYSERR_NOMEM;
+      return FromWinmm(MMSYSERR_NOMEM);
     }
     slot->hdr = MIDIHDR{};
     slot->hdr.lpData = reinterpret_cast<LPSTR>(slot->bytes.data());
     slot->hdr.dwBufferLength = static_cast<DWORD>(size);
     MMRESULT result = m_api.midiOutPrepareHeader(m_handle, &slot->hdr, sizeof(MIDIHDR));
     if (result != MMSYSERR_NOERROR)
-      return result;
+      return FromWinmm(result);
     slot->prepared = true;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -244,12 +256,12 @@ class WinmmOutput : public MidiBackendOutput {
       std::lock_guard<std::mutex> lock(m_mutex);
       slot->inFlight = false;
     }
-    return result;
+    return FromWinmm(result);
   }
 
   MidiResult Close() override {
     if (!m_handle)
-      return MMSYSERR_NOERROR;
+      return FromWinmm(MMSYSERR_NOERROR);
     MMRESULT result = m_api.midiOutReset(m_handle);
     {
       std::unique_lock<std::mutex> lock(m_mutex);
@@ -266,7 +278,7 @@ class WinmmOutput : public MidiBackendOutput {
     if (result == MMSYSERR_NOERROR)
       result = closed;
     m_handle = nullptr;
-    return result;
+    return FromWinmm(result);
   }
 
  private:
@@ -325,7 +337,7 @@ class WinmmBackend : public MidiBackend {
     const MMRESULT result = m_api.midiInGetDevCapsW(id, &caps, sizeof(caps));
     if (result == MMSYSERR_NOERROR)
       name = ProductName(caps.szPname);
-    return result;
+    return FromWinmm(result);
   }
 
   MidiResult OutputName(uint32_t id, std::string& name) override {
@@ -333,7 +345,7 @@ class WinmmBackend : public MidiBackend {
     const MMRESULT result = m_api.midiOutGetDevCapsW(id, &caps, sizeof(caps));
     if (result == MMSYSERR_NOERROR)
       name = ProductName(caps.szPname);
-    return result;
+    return FromWinmm(result);
   }
 
   // The id goes to WinMM as the program holds it, widened with its sign: -1 is WinMM's MIDI
@@ -389,14 +401,14 @@ std::unique_ptr<MidiBackend> CreateWinmmBackend(const WinmmApi& api) {
 
 MidiResult WinmmTextMidiServices::InGetErrorText(MidiResult code, char* text, uint32_t size) {
   if (text && size > 0 && !ProgramOwnCode(code) &&
-      m_api.midiInGetErrorTextA(code, text, size) == MMSYSERR_NOERROR)
+      m_api.midiInGetErrorTextA(static_cast<MMRESULT>(code), text, size) == MMSYSERR_NOERROR)
     return MIDI_NOERROR;
   return MidiServices::InGetErrorText(code, text, size);
 }
 
 MidiResult WinmmTextMidiServices::OutGetErrorText(MidiResult code, char* text, uint32_t size) {
   if (text && size > 0 && !ProgramOwnCode(code) &&
-      m_api.midiOutGetErrorTextA(code, text, size) == MMSYSERR_NOERROR)
+      m_api.midiOutGetErrorTextA(static_cast<MMRESULT>(code), text, size) == MMSYSERR_NOERROR)
     return MIDI_NOERROR;
   return MidiServices::OutGetErrorText(code, text, size);
 }

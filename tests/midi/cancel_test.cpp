@@ -69,7 +69,7 @@ class CancelTest : public ::testing::Test {
 
 TEST_F(CancelTest, AReceiveWaitWakesAndFailsWithoutATimeOutMessage) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   uint16_t value = 0;
   const Ms took = TimeWithCancelAfter(50, [&] { value = port.GetByte(); });
   EXPECT_EQ(value, kMidiReadFailed);
@@ -90,10 +90,10 @@ TEST_F(CancelTest, APauseWithNoDeadlineInSightWakes) {
 
 TEST_F(CancelTest, ASendStopsSending) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   cancel.Request();
-  EXPECT_EQ(port.PutByte(0xF0), 1);
-  EXPECT_EQ(port.PutByte(0xF7), 1);
+  EXPECT_EQ(port.PutByte(0xF0), kPortFailed);
+  EXPECT_EQ(port.PutByte(0xF7), kPortFailed);
   EXPECT_TRUE(cable.BytesFromHost().empty());
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{});
 }

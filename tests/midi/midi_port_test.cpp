@@ -31,7 +31,7 @@ Bytes ReadBytes(CMidiPort& port, size_t n) {
 
 TEST_F(PortTest, ABufferGivesExactlyItsBytesAndIsQueuedAgainByItsLastRead) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   const Bytes seven = {0xF0, 0x44, 0x02, 0x00, 0x70, 0x72, 0xF7};
   Feed(seven);
   const int readsBefore = clock.Reads();
@@ -57,7 +57,7 @@ TEST_F(PortTest, ABufferGivesExactlyItsBytesAndIsQueuedAgainByItsLastRead) {
 
 TEST_F(PortTest, NothingArrivingTimesOutAfterThirtySecondsEveryCall) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   const uint64_t start = clock.Now();
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);
   EXPECT_EQ(clock.Now(), start + 30000);
@@ -72,7 +72,7 @@ TEST_F(PortTest, NothingArrivingTimesOutAfterThirtySecondsEveryCall) {
 
 TEST_F(PortTest, ABufferHandedBackAtTheDeadlineCountsAsReceived) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   clock.onSleep = [&](uint64_t deadline) {
     clock.Set(deadline);
     Feed(kAck);
@@ -102,15 +102,15 @@ class PutTest : public MidiFixture, public ::testing::WithParamInterface<PutCase
 
 TEST_P(PutTest, SendsWhatWasCollectedAtEachF7) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   for (const Put& put : GetParam().puts) {
     if (put.isTemplate) {
       std::vector<uint16_t> t = put.values;
       t.push_back(kTemplateEnd);
-      EXPECT_EQ(port.PutMessage(t.data()), 0);
+      EXPECT_EQ(port.PutMessage(t.data()), kPortOk);
     } else {
       for (uint16_t v : put.values)
-        EXPECT_EQ(port.PutByte(v), 0);
+        EXPECT_EQ(port.PutByte(v), kPortOk);
     }
   }
   Bytes all;
@@ -137,30 +137,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PortTest, AFailedSendShowsItsTextAndItsBytesGoAheadOfTheNextMessage) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE);
   for (size_t i = 0; i + 1 < kAck.size(); ++i)
-    EXPECT_EQ(port.PutByte(kAck[i]), 0);
-  EXPECT_EQ(port.PutByte(0xF7), 1);
+    EXPECT_EQ(port.PutByte(kAck[i]), kPortOk);
+  EXPECT_EQ(port.PutByte(0xF7), kPortFailed);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{OutErrorText(MIDI_ERR_GONE)});
   EXPECT_TRUE(cable.BytesFromHost().empty());
 
   std::vector<uint16_t> end(kEnd.begin(), kEnd.end());
   end.push_back(kTemplateEnd);
-  port.PutMessage(end.data());
+  EXPECT_EQ(port.PutMessage(end.data()), kPortOk);
   EXPECT_EQ(cable.BytesFromHost(), Concat({kAck, kEnd})) << HexDump(cable.BytesFromHost());
 }
 
 TEST_F(PortTest, AFullSendBufferRefusesMoreBytesAndSaysSoOnce) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   faults.FailCall(MidiCall::kOutLongMsg, MIDI_ERR_GONE, -1);
   for (int i = 0; i < kMidiBufferSize - 1; ++i)
-    ASSERT_EQ(port.PutByte(0x01), 0);
-  EXPECT_EQ(port.PutByte(0xF7), 1);  // the 300th byte fills the buffer; its send fails
+    ASSERT_EQ(port.PutByte(0x01), kPortOk);
+  EXPECT_EQ(port.PutByte(0xF7), kPortFailed);  // the 300th byte fills the buffer; its send fails
   ui.ClearEvents();
-  EXPECT_EQ(port.PutByte(0x02), 1);
-  EXPECT_EQ(port.PutByte(0xF7), 1);
+  EXPECT_EQ(port.PutByte(0x02), kPortFailed);
+  EXPECT_EQ(port.PutByte(0xF7), kPortFailed);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{OutErrorText(MIDI_ERR_NOMEM)});
 }
 
@@ -171,10 +171,10 @@ TEST_F(PortTest, ItsMessagesSayWhichTheyAre) {
   outside.midiOutDev = 5;
   {
     CMidiPort port(outside);
-    EXPECT_EQ(port.OpenDevices(), 1);
+    EXPECT_EQ(port.OpenDevices(), kPortFailed);
   }
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);  // nothing arrives
   const std::vector<UserMessage>& shown = ui.Shown();
   ASSERT_EQ(shown.size(), 2u);
@@ -189,7 +189,7 @@ TEST_F(PortTest, NoMidiServicesMeansNoDriver) {
   TransferContext none = context;
   none.midi = nullptr;
   CMidiPort port(none);
-  EXPECT_EQ(port.OpenDevices(), 1);
+  EXPECT_EQ(port.OpenDevices(), kPortFailed);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{MidiResultText(MIDI_ERR_NODRIVER)});
 }
 
@@ -222,7 +222,7 @@ TEST_P(OpenFailureTest, ShowsTheTextStopsThereAndTheDestructorReleasesWhatOpened
   faults.FailCall(c.call, MIDI_ERR_NOTREADY, c.nth);
   {
     CMidiPort port(context);
-    EXPECT_EQ(port.OpenDevices(), 1);
+    EXPECT_EQ(port.OpenDevices(), kPortFailed);
     EXPECT_EQ(services.OpenAndReleaseCalls(), c.openLog);
     services.ClearLog();
   }
@@ -281,7 +281,7 @@ TEST_F(PortTest, AReleaseStepThatFailsIsShownAndTheReleaseGoesOn) {
     services.ClearLog();
     {
       CMidiPort port(context);
-      ASSERT_EQ(port.OpenDevices(), 0);
+      ASSERT_EQ(port.OpenDevices(), kPortOk);
       faults.FailCall(c.call, MIDI_ERR_GONE);
       services.ClearLog();
     }
@@ -305,7 +305,7 @@ TEST_F(PortTest, UnreadReceivedBytesAreReportedOnceAtRelease) {
     ui.ClearEvents();
     {
       CMidiPort port(context);
-      ASSERT_EQ(port.OpenDevices(), 0);
+      ASSERT_EQ(port.OpenDevices(), kPortOk);
       for (int i = 0; i < c.messagesFed; ++i)
         Feed(kAck);
       ReadBytes(port, c.bytesRead);
@@ -317,7 +317,7 @@ TEST_F(PortTest, UnreadReceivedBytesAreReportedOnceAtRelease) {
 
 TEST_F(PortTest, ABufferThatCannotBeQueuedAgainLosesItsLastByte) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   Feed({0x10, 0xF7});
   faults.FailCall(MidiCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
   EXPECT_EQ(port.GetByte(), 0x10);
@@ -329,7 +329,7 @@ TEST_F(PortTest, ABufferThatCannotBeQueuedAgainLosesItsLastByte) {
 // the other buffer, whose bytes would otherwise be taken out of their order.
 TEST_F(PortTest, ABufferThatCannotBeQueuedAgainStaysCurrent) {
   CMidiPort port(context);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   Feed({0x10, 0xF7});
   faults.FailCall(MidiCall::kInAddBuffer, MIDI_ERR_INVALHANDLE);
   EXPECT_EQ(port.GetByte(), 0x10);
@@ -347,7 +347,7 @@ TEST_F(PortTest, TheProgramsLimitsHoldOnTheRealClock) {
   TransferContext realClock = DeviceZeroContext(DefaultSteadyClock());
   realClock.timing = MidiTiming{300, 1000};
   CMidiPort port(realClock);
-  ASSERT_EQ(port.OpenDevices(), 0);
+  ASSERT_EQ(port.OpenDevices(), kPortOk);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(port.GetByte(), kMidiReadFailed);
   const auto took = std::chrono::steady_clock::now() - start;

@@ -42,7 +42,7 @@ TEST(ChooseMidiDevicesAtStartup, ALoneDeviceIsUsedWhereNothingIsStored) {
     MemoryProfile profile;
     for (const auto& [entry, value] : c.stored)
       profile.Set(kProfileSection, entry, value);
-    EXPECT_EQ(ChooseMidiDevicesAtStartup(&devices, &profile), c.status);
+    EXPECT_EQ(static_cast<int16_t>(ChooseMidiDevicesAtStartup(&devices, &profile)), c.status);
     EXPECT_EQ(g_nMidiInDev, c.inDev);
     EXPECT_EQ(g_nMidiOutDev, c.outDev);
     // The rule chooses for this run; only the dialog's OK stores a choice.
@@ -119,7 +119,7 @@ TEST(ChooseMidiDevicesAtStartup, SaysEachStoredEntryItCannotUseAndWhatItUsesInst
     for (const auto& [entry, value] : c.stored)
       profile.Set(kProfileSection, entry, value);
     std::vector<std::string> notes;
-    EXPECT_EQ(ChooseMidiDevicesAtStartup(&devices, &profile, &notes), 0);
+    EXPECT_EQ(ChooseMidiDevicesAtStartup(&devices, &profile, &notes), kDevicesListed);
     EXPECT_EQ(g_nMidiInDev, c.inDev);
     EXPECT_EQ(notes, c.notes);
   }

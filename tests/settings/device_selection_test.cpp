@@ -129,7 +129,7 @@ TEST_F(DeviceSelection, StartUpChoosesFromNamesAndProfile) {
     FakeDeviceList devices(c.in, c.out);
     Install(devices, c.stored);
 
-    EXPECT_EQ(EnumerateMidiDevices(m_services, m_stored), c.status);
+    EXPECT_EQ(static_cast<int16_t>(EnumerateMidiDevices(m_services, m_stored)), c.status);
     EXPECT_EQ(g_nMidiInDev, c.inDev);
     EXPECT_EQ(g_nMidiOutDev, c.outDev);
     if (c.status == 0) {
@@ -147,14 +147,14 @@ TEST_F(DeviceSelection, NamesThatCannotBeQueriedOrAreTooLong) {
       {"A", "gone", std::string(40, 'n'), "123456789012345678901234567890\xC3\xA9"}, {"X"});
   devices.failingInQueries = {1};
   Install(devices, {});
-  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), 0);
+  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), kDevicesListed);
   EXPECT_EQ(Join(g_midiInNames),
             "A | MIDI device 1 | " + std::string(31, 'n') + " | 123456789012345678901234567890");
 }
 
 TEST_F(DeviceSelection, NoServicesMeansNoDevices) {
   m_services = nullptr;
-  EXPECT_EQ(EnumerateMidiDevices(m_services, m_stored), 1);
+  EXPECT_EQ(EnumerateMidiDevices(m_services, m_stored), kDevicesMissing);
   EXPECT_EQ(g_nMidiInDev, 1);
   EXPECT_TRUE(g_midiInNames.empty());
 }
@@ -165,7 +165,7 @@ TEST_F(DeviceSelection, NoProfileIsAFailureNotAChoice) {
   FakeDeviceList devices({"A", "Ext B"}, {"X", "Ext Y"});
   m_services = &devices;
   m_stored = nullptr;
-  EXPECT_EQ(EnumerateMidiDevices(m_services, m_stored), 1);
+  EXPECT_EQ(EnumerateMidiDevices(m_services, m_stored), kDevicesMissing);
   EXPECT_EQ(g_nMidiInDev, 1);
   EXPECT_EQ(g_nMidiOutDev, 1);
   EXPECT_TRUE(g_midiInNames.empty());
@@ -230,13 +230,13 @@ TEST_F(DeviceSelection, OkMatchesTheChosenTextsAndWritesBothEntries) {
 TEST_F(DeviceSelection, AChoiceSurvivesDevicesPluggedInAnotherOrder) {
   FakeDeviceList before({"MPU-401", "Ext In A", "USB Keys"}, {"MPU-401", "USB Keys"});
   Install(before, {});
-  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), 0);
+  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), kDevicesListed);
   ApplyMidiSettings(m_stored, "USB Keys", "USB Keys");
 
   SetUp();
   FakeDeviceList after({"USB Keys", "MPU-401", "Ext In A"}, {"USB Keys", "MPU-401"});
   m_services = &after;
-  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), 0);
+  ASSERT_EQ(EnumerateMidiDevices(m_services, m_stored), kDevicesListed);
   EXPECT_EQ(g_nMidiInDev, 0);
   EXPECT_EQ(g_nMidiOutDev, 0);
 }

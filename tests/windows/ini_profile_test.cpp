@@ -127,7 +127,7 @@ TEST_F(IniProfileTest, StoredIndicesThatWouldWrapOrAreNoNumberAreSaidAndNotUsed)
   g_nMidiInDev = g_nMidiOutDev = 1;
   FakeDeviceList devices({"A", "B", "C"}, {"X", "Y", "Z"});
   std::vector<std::string> notes;
-  EXPECT_EQ(ChooseMidiDevicesAtStartup(&devices, &profile, &notes), 0);
+  EXPECT_EQ(ChooseMidiDevicesAtStartup(&devices, &profile, &notes), kDevicesListed);
   EXPECT_EQ(g_nMidiOutDev, 1);
   EXPECT_EQ(g_nMidiInDev, 1);
   EXPECT_EQ(notes, (std::vector<std::string>{

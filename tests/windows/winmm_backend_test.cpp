@@ -157,7 +157,7 @@ TEST_P(WinmmReceiveTest, ThePortReadsTheSysExBytesInOrder) {
   const ReceiveCase& c = GetParam();
   {
     CMidiPort port(context);
-    ASSERT_EQ(port.OpenDevices(), 0);
+    ASSERT_EQ(port.OpenDevices(), kPortOk);
     winmm.SendToHost(c.sent.data(), c.sent.size());
     std::vector<uint8_t> got;
     for (size_t i = 0; i < c.read.size(); ++i) {
@@ -203,15 +203,16 @@ TEST_P(WinmmFailureTest, ShowsWinmmsTextForTheCode) {
   const FailureCase& c = GetParam();
   const std::string text = WinmmText(c.inputText, c.code);
   ASSERT_FALSE(text.empty());
-  ASSERT_NE(text, MidiResultText(c.code)) << "the case would not tell whose text is shown";
+  ASSERT_NE(text, MidiResultText(static_cast<MidiResult>(c.code)))
+      << "the case would not tell whose text is shown";
   {
     CMidiPort port(context);
     const bool openFails = c.call != WinmmCall::kOutLongMsg;
     winmm.FailNext(c.call, c.code);
-    EXPECT_EQ(port.OpenDevices(), openFails ? 1 : 0);
+    EXPECT_EQ(port.OpenDevices(), openFails ? kPortFailed : kPortOk);
     if (!openFails) {
       const uint16_t message[] = {0xF0, 0x44, 0x02, 0x00, 0x70, 0x72, 0xF7, kTemplateEnd};
-      port.PutMessage(message);
+      EXPECT_EQ(port.PutMessage(message), kPortOk);
     }
   }
   EXPECT_EQ(ui.Messages(), Messages{text});
@@ -233,7 +234,7 @@ TEST_F(WinmmTest, ABufferWinmmRefusesBackEndsTheWaitAsADeviceGone) {
   const std::vector<uint8_t> ack = {0xF0, 0x44, 0x02, 0x00, 0x70, 0x72, 0xF7};
   {
     CMidiPort port(context);
-    ASSERT_EQ(port.OpenDevices(), 0);
+    ASSERT_EQ(port.OpenDevices(), kPortOk);
     winmm.FailNext(WinmmCall::kInAddBuffer, MMSYSERR_NODRIVER);
     winmm.SendToHost(ack.data(), ack.size());
     // The message is read; whether the loss is seen when its buffer is queued again or when the
@@ -256,7 +257,7 @@ TEST_F(WinmmTest, ErrorTextsAreWinmmsButForTheProgramsOwnCodes) {
   EXPECT_EQ(std::string(text), WinmmText(true, MMSYSERR_BADDEVICEID));
   for (MidiResult own :
        {MidiResult{MIDI_ERR_GONE}, MidiResult{MIDI_ERR_SENDFAILED}, MidiResult{500}}) {
-    SCOPED_TRACE(own);
+    SCOPED_TRACE(static_cast<uint32_t>(own));
     ASSERT_EQ(services->OutGetErrorText(own, text, sizeof(text)), MIDI_NOERROR);
     EXPECT_EQ(std::string(text), MidiResultText(own));
   }
@@ -282,7 +283,7 @@ TEST(WinmmSystemTest, WithNoDeviceNothingIsListedAndOpeningShowsWinmmsText) {
   context.midiOutDev = 0;
   {
     CMidiPort port(context);
-    EXPECT_EQ(port.OpenDevices(), 1);
+    EXPECT_EQ(port.OpenDevices(), kPortFailed);
   }
   EXPECT_EQ(ui.Messages(), Messages{WinmmText(false, MMSYSERR_BADDEVICEID)});
 }
