@@ -88,13 +88,14 @@ TEST(MessageNote, IsTheNoteOrWhatTheDeviceListsSayOfADeviceError) {
       "no MIDI input or output device was found; connect one and choose it in Transfer, MIDI "
       "Settings..., or start the program with --simulator to use the built-in simulated "
       "sampler.";
-  EXPECT_EQ(NoteUnderMessage(
-                UserMessage(MessageKind::kMidiError, "out of range", "", MIDI_ERR_BADDEVICEID)),
+  EXPECT_EQ(NoteUnderMessage(UserMessage(MessageKind::kMidiError, "out of range", "",
+                                         static_cast<uint32_t>(MIDI_ERR_BADDEVICEID))),
             none);
-  EXPECT_EQ(NoteUnderMessage(UserMessage(MessageKind::kMidiError, "busy", "", MIDI_ERR_ALLOCATED)),
+  EXPECT_EQ(NoteUnderMessage(UserMessage(MessageKind::kMidiError, "busy", "",
+                                         static_cast<uint32_t>(MIDI_ERR_ALLOCATED))),
             "");
   EXPECT_EQ(NoteUnderMessage(UserMessage(MessageKind::kMidiError, "gone", "check the cable",
-                                         MIDI_ERR_BADDEVICEID)),
+                                         static_cast<uint32_t>(MIDI_ERR_BADDEVICEID))),
             "check the cable");
   EXPECT_EQ(NoteUnderMessage(UserMessage(MessageKind::kFileProblem, "text", "f.fzv: why")),
             "f.fzv: why");
