@@ -65,6 +65,8 @@ void DumpProgressWindow::reject() {
 }
 
 void DumpProgressWindow::closeEvent(QCloseEvent* event) {
+  // Closed by the window manager (a close box some give it anyway, Alt+F4): Cancel.
+  reject();
   event->ignore();
 }
 

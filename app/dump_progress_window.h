@@ -23,8 +23,8 @@ class DumpProgressWindow : public QDialog {
   QPushButton* CancelButton() const { return m_cancel; }
 
  protected:
-  // Esc is Cancel. The window goes only when the transfer has ended, cancelled or not; the window
-  // manager's close does nothing.
+  // Esc and the window manager's close are Cancel. The window goes only when the transfer has
+  // ended, cancelled or not.
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
 

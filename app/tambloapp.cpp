@@ -1,6 +1,9 @@
 #include "app/tambloapp.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/about_dlg.h"
@@ -9,6 +12,7 @@
 #include "app/document_file_dialog.h"
 #include "app/midi_settings_dlg.h"
 #include "app/modal_dialog.h"
+#include "app/qt_gui_poster.h"
 #include "app/single_doc_template.h"
 #include "app/tamblo_doc.h"
 #include "app/tamblo_view.h"
@@ -17,6 +21,7 @@
 #include "platform/profile/profile.h"
 #include "session/gui_simulator.h"
 #include "session/program_run.h"
+#include "session/transfer_thread.h"
 
 CTambloApp theApp;
 
@@ -29,7 +34,9 @@ CTambloApp::CTambloApp() {
   m_core.SetUserInterface(&m_ownUi);
 }
 
-CTambloApp::~CTambloApp() = default;
+CTambloApp::~CTambloApp() {
+  m_transferThread.reset();
+}
 
 bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
   // The front end gives the profile before start-up; without one there is nothing to keep the
@@ -48,6 +55,11 @@ bool CTambloApp::InitInstance(const CommandLineInfo& cmdInfo) {
 }
 
 int CTambloApp::ExitInstance() {
+  // A transfer still running is stopped before the windows go.
+  if (m_transferThread && m_transferThread->Running()) {
+    m_transferThread->Stop();
+    m_transferScope.reset();
+  }
   if (GuiPlayback* playback = m_core.PlaybackIfAny())
     playback->Stop();
   // The timer went with the main window.
@@ -135,13 +147,35 @@ bool CTambloApp::RunAudioOutput(const AudioOutputChoices& choices, size_t& chose
 }
 
 void CTambloApp::RunTransfer(GuiTransferJob job) {
-  std::optional<TransferView> shown;
-  {
-    TransferScope scope(job.running, MainFrame(), job.cancel);
-    QtAudioSendBox audioBox(MainWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(), &job.ui);
-    shown = job.run(audioBox);
+  if (!m_transferThread) {
+    m_poster = std::make_unique<QtGuiPoster>();
+    m_transferThread = std::make_unique<TransferThread>(*m_poster);
   }
-  job.ended(std::move(shown));
+  m_transferScope = std::make_unique<TransferScope>(job.running, MainFrame(), job.cancel);
+  QPointer<CMainFrame> frame = MainFrame();
+  auto ended = std::move(job.ended);
+  const bool started = m_transferThread->Start(
+      job.ui,
+      std::make_unique<QtAudioSendBox>(MainWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(),
+                                       &job.ui),
+      job.cancel, std::move(job.run),
+      [frame](const std::string& text) {
+        if (frame)
+          frame->SetStatusText(text);
+      },
+      [this, ended](std::optional<TransferView> shown) {
+        m_transferScope.reset();
+        ended(std::move(shown));
+      });
+  if (!started) {
+    m_transferScope.reset();
+    ended(std::nullopt);
+  }
+}
+
+void CTambloApp::WaitForTransfer() {
+  while (m_transferThread && m_transferThread->Running())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void CTambloApp::StartPlaybackTimer() {

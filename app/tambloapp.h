@@ -15,7 +15,10 @@
 #include "session/gui_app.h"
 #include "transfer/dump_transfer.h"
 
+class QtGuiPoster;
 class SingleDocTemplate;
+class TransferScope;
+class TransferThread;
 class GuiSimulator;
 class MidiServices;
 class Profile;
@@ -110,6 +113,9 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner, private GuiAppW
   // What the playback timer does, once each tick while something plays; for the tests too.
   void OnPlaybackTick() { m_core.OnPlaybackTick(); }
   const RecentFileList& RecentFiles() const { return m_recentFiles; }
+  // Until the running transfer has ended and its outcome is shown (the event loop runs meanwhile);
+  // for the tests and the benchmarks.
+  void WaitForTransfer();
 
  private:
   // Connects the main window's actions to the application's commands; the window handles its
@@ -146,6 +152,11 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner, private GuiAppW
   std::string m_startupError;
   std::string m_runMidiIn;
   std::string m_runMidiOut;
+  // The thread transfers run on, and the main window's state while one runs; after m_core, so
+  // that a transfer still running is stopped before the application goes.
+  std::unique_ptr<QtGuiPoster> m_poster;
+  std::unique_ptr<TransferThread> m_transferThread;
+  std::unique_ptr<TransferScope> m_transferScope;
 };
 
 extern CTambloApp theApp;

@@ -8,7 +8,6 @@
 
 #include "app/main_frame.h"
 #include "platform/clock/cancel_request.h"
-#include "platform/clock/clock.h"
 
 namespace {
 
@@ -92,23 +91,16 @@ TransferScope::TransferScope(bool& running, CMainFrame* frame, CancelRequest& ca
   m_running = true;
   if (frame)
     frame->UpdateActions();
+  // The blocker eats every input of the main window (its menus, keys, toolbar and drops) as it
+  // comes, so a command can never start while the transfer runs.
   if (QCoreApplication* qtApp = QCoreApplication::instance()) {
     m_blocker = new InputBlocker(frame, cancel);
     qtApp->installEventFilter(m_blocker);
   }
-  // The MIDI waits sleep in the steady clock; from there the windows repaint and the progress
-  // window's Cancel takes its click. The blocker eats every input of the main window (its menus,
-  // keys, toolbar and drops), so a command can never start inside the transfer.
-  DefaultSteadyClock().SetIdleHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); },
-                                   kRepaintIntervalMs);
 }
 
 TransferScope::~TransferScope() {
-  DefaultSteadyClock().SetIdleHook({}, 0);
   if (m_blocker) {
-    // Input that came during the transfer has waited in the queue; it reaches the blocker now,
-    // not the windows once they take input again.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::instance()->removeEventFilter(m_blocker);
     delete m_blocker;
   }

@@ -1,6 +1,6 @@
-// While a transfer runs inside its command: the windows keep repainting from the MIDI waits,
-// the main window takes no input (the progress window's Cancel does), and closing the main window
-// asks whether to stop the transfer first.
+// While a transfer runs on the transfer thread: the main window takes no input (the progress
+// window's Cancel does; Esc there cancels), and closing the main window asks whether to stop the
+// transfer first.
 #pragma once
 
 class CMainFrame;
@@ -14,9 +14,6 @@ class TransferScope {
   ~TransferScope();
   TransferScope(const TransferScope&) = delete;
   TransferScope& operator=(const TransferScope&) = delete;
-
-  // How often the waits let the windows repaint.
-  static constexpr unsigned kRepaintIntervalMs = 30;
 
  private:
   bool& m_running;

@@ -179,6 +179,7 @@ console_lines() {
 }
 check "tamblo.exe on a console: the same lines, in the same order, as in files" console_lines
 check "the GUI's open file: offered to the next Send, dropped by Ctrl+N, an Open that fails, a start on a missing document" scripts/windows/gui-document.sh
+check "the GUI: a paced Get goes on with the quit question open; the progress window's close cancels it" scripts/windows/gui-thread.sh
 gui_done=$(date +%s)
 
 # Paths over MAX_PATH: the file layer takes them behind the \\?\ prefix (windows_cli_tests runs

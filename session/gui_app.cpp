@@ -2,11 +2,11 @@
 
 #include "files/file_messages.h"
 #include "files/file_naming.h"
+#include "platform/ui/user_interface.h"
 #include "session/gui_simulator.h"
 #include "session/library_play.h"
 #include "session/midi_drivers_presenter.h"
 #include "session/opened_file.h"
-#include "session/preset_file_choice.h"
 
 void GuiApp::SetPlayback(std::unique_ptr<PlaybackEngine> engine) {
   if (m_playback)
@@ -32,25 +32,22 @@ bool GuiApp::OpenStartDocument(const std::optional<std::string>& path) {
   return true;
 }
 
-void GuiApp::RunTransferThrough(TransferDirection direction, UserInterface& ui,
-                                std::shared_ptr<UserInterface> owned) {
-  RunJob(ui, std::move(owned), [this, direction, &ui](AudioSendBox& box) {
-    return m_transfer.Run(direction, ui, m_cancel, m_midiServices, box, m_simulator);
-  });
+void GuiApp::RunTransferThrough(TransferDirection direction, std::optional<std::string> dropped) {
+  if (m_transferRunning)
+    return;
+  RunJob(
+      m_transfer.ThreadJob(direction, m_cancel, m_midiServices, m_simulator, std::move(dropped)));
 }
 
 void GuiApp::OnTransferArchive() {
-  RunJob(*m_ui, nullptr, [this](AudioSendBox&) {
-    return m_archive.Run(*m_ui, m_cancel, m_midiServices, m_simulator,
-                         [this](const std::string& line) {
-                           if (m_window.HasWindow())
-                             m_window.SetStatusText(line);
-                         });
+  RunJob([this](TransferThreadSide& side) {
+    return m_archive.Run(side.ui, m_cancel, m_midiServices, m_simulator, side.status);
   });
 }
 
-void GuiApp::RunJob(UserInterface& ui, std::shared_ptr<UserInterface> owned,
-                    std::function<std::optional<TransferView>(AudioSendBox&)> run) {
+void GuiApp::RunJob(TransferThread::Job run) {
+  if (m_transferRunning)
+    return;
   // Nothing plays during a transfer: the sampler's acknowledgements have the machine to
   // themselves.
   OnViewStop();
@@ -58,7 +55,7 @@ void GuiApp::RunJob(UserInterface& ui, std::shared_ptr<UserInterface> owned,
   m_cancel.Clear();
   m_transferRunning = true;
   m_window.RunTransfer(GuiTransferJob{
-      ui, std::move(owned), m_cancel, m_transferRunning, std::move(run),
+      *m_ui, m_cancel, m_transferRunning, std::move(run),
       [this](std::optional<TransferView> shown) { TransferEnded(std::move(shown)); }});
 }
 
@@ -82,9 +79,7 @@ void GuiApp::ShowTransferOutcome(std::optional<TransferView> shown) {
 }
 
 void GuiApp::SendFile(const std::string& path) {
-  auto dropped = std::make_shared<PresetFileChoice>(*m_ui, path);
-  PresetFileChoice& shown = *dropped;
-  RunTransferThrough(kDirectionSend, shown, std::move(dropped));
+  RunTransferThrough(kDirectionSend, path);
 }
 
 void GuiApp::OnTransferMidi() {

@@ -17,6 +17,7 @@
 #include "session/gui_playback.h"
 #include "session/gui_transfer.h"
 #include "session/quit_question.h"
+#include "session/transfer_thread.h"
 #include "session/view_content.h"
 
 class AudioSendBox;
@@ -28,16 +29,17 @@ class UserInterface;
 
 // One transfer as the application hands it to the GUI that runs it.
 struct GuiTransferJob {
-  // Its questions and messages (kept alive by `owned` when it stands in front of the GUI's own,
-  // as for a dropped file), and its cancel request.
+  // The GUI's own user interface, through which what the transfer asks is shown on the GUI's
+  // thread, and the transfer's cancel request.
   UserInterface& ui;
-  std::shared_ptr<UserInterface> owned;
   CancelRequest& cancel;
   // The application's flag that says a transfer runs: true from before this job is handed over;
   // the GUI's scope may clear it as it ends, before the main window takes commands again.
   bool& running;
-  // The transfer itself, given the GUI's audio question drawn over `ui`.
-  std::function<std::optional<TransferView>(AudioSendBox& box)> run;
+  // The transfer itself, for the GUI's transfer thread (session/transfer_thread.h): it asks
+  // through the thread's side of the user interface and the audio question, and says on the
+  // status line what runs.
+  TransferThread::Job run;
   // Called on the GUI's thread once the transfer has ended, with what `run` handed back: the
   // application then shows it.
   std::function<void(std::optional<TransferView>)> ended;
@@ -119,8 +121,8 @@ class GuiApp : public TransferRunner {
   bool OpenStartDocument(const std::optional<std::string>& path);
 
   // The commands.
-  void OnTransferSend() { RunTransferThrough(kDirectionSend, *m_ui); }
-  void OnTransferGet() { RunTransferThrough(kDirectionGet, *m_ui); }
+  void OnTransferSend() { RunTransferThrough(kDirectionSend, std::nullopt); }
+  void OnTransferGet() { RunTransferThrough(kDirectionGet, std::nullopt); }
   // Receive Into Library: the archive into a folder chosen then, until Cancel.
   void OnTransferArchive();
   void OnTransferMidi();
@@ -152,12 +154,10 @@ class GuiApp : public TransferRunner {
   bool IsPlaying() const { return m_playback && m_playback->Playing(); }
 
  private:
-  // One Send or Get whose questions and messages go through `ui` (`owned`, when given, keeps it).
-  void RunTransferThrough(TransferDirection direction, UserInterface& ui,
-                          std::shared_ptr<UserInterface> owned = nullptr);
-  // Hands `run` to the GUI as a transfer.
-  void RunJob(UserInterface& ui, std::shared_ptr<UserInterface> owned,
-              std::function<std::optional<TransferView>(AudioSendBox&)> run);
+  // One Send or Get; `dropped`: the file a drop chose, sent without the open dialog.
+  void RunTransferThrough(TransferDirection direction, std::optional<std::string> dropped);
+  // Hands `run` to the GUI as a transfer, unless one runs.
+  void RunJob(TransferThread::Job run);
   // Once it has ended: what it came to is shown, and the window closes when a quit was asked for
   // meanwhile.
   void TransferEnded(std::optional<TransferView> shown);

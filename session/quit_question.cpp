@@ -11,10 +11,13 @@ bool QuitQuestion::MayClose(TransferRunner& owner) {
   m_asking = true;
   const bool stop = owner.Ui().AskYesNo(kStopTransferQuestion);
   m_asking = false;
-  // The transfer may have ended while the question was open.
-  if (stop && owner.IsTransferRunning()) {
-    owner.QuitAfterTransfer();
-    owner.Cancel().Request();
-  }
+  if (!stop)
+    return false;
+  // The transfer runs on while the question is open, and may have ended meanwhile: then Yes
+  // closes the window now.
+  if (!owner.IsTransferRunning())
+    return true;
+  owner.QuitAfterTransfer();
+  owner.Cancel().Request();
   return false;
 }

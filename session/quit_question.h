@@ -25,7 +25,8 @@ class TransferRunner {
 class QuitQuestion {
  public:
   // True when the window may close now. While a transfer runs it may not, and the question is
-  // asked, once at a time, and not again once a stop has been asked for.
+  // asked, once at a time, and not again once a stop has been asked for; a Yes given after the
+  // transfer has ended by itself closes it at once.
   bool MayClose(TransferRunner& owner);
 
  private:

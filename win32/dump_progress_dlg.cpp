@@ -18,19 +18,26 @@ void SetLine(HWND dialog, const std::string& text) {
   SetDlgItemTextW(dialog, IDC_PROGRESS_TEXT, WidePath(text).c_str());
 }
 
+void AskToStop(HWND dialog) {
+  if (!g_progressCancel || g_progressCancel->Requested())
+    return;
+  g_progressCancel->Request();
+  EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
+  SetLine(dialog, "Stopping the transfer...");
+}
+
 INT_PTR CALLBACK ProgressProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       return TRUE;
     case WM_COMMAND:
       // Cancel and Esc ask the transfer to stop; the window goes when the transfer has ended.
-      if (LOWORD(wParam) == IDCANCEL && g_progressCancel && !g_progressCancel->Requested()) {
-        g_progressCancel->Request();
-        EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
-        SetLine(dialog, "Stopping the transfer...");
-      }
+      if (LOWORD(wParam) == IDCANCEL)
+        AskToStop(dialog);
       return TRUE;
     case WM_CLOSE:
+      // Closed by other means than its button (Alt+F4, the window list): Cancel too.
+      AskToStop(dialog);
       return TRUE;
     default:
       return FALSE;

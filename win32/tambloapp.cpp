@@ -6,6 +6,7 @@
 #include "platform/ui/user_interface.h"
 #include "session/gui_document.h"
 #include "session/program_run.h"
+#include "session/transfer_thread.h"
 #include "win32/about_dlg.h"
 #include "win32/audio_output_dlg.h"
 #include "win32/audio_send_box.h"
@@ -13,34 +14,26 @@
 #include "win32/dump_progress_dlg.h"
 #include "win32/midi_settings_dlg.h"
 #include "win32/resource.h"
+#include "win32/win32_gui_poster.h"
 
 CTambloApp theApp;
 
 namespace {
 
-// How often the MIDI waits let the windows repaint and the progress window take its Cancel.
-constexpr unsigned kRepaintIntervalMs = 30;
 // How often the playhead and the status bar follow what plays.
 constexpr UINT kPlaybackTickMs = 40;
 
-// While a transfer runs inside its command: the main window takes no input, and the waits keep
-// the windows alive.
+}  // namespace
+
+// While a transfer runs on the transfer thread: the main window takes no input.
 class TransferScope {
  public:
   TransferScope(bool& running, CMainFrame* frame) : m_running(running), m_frame(frame) {
     m_running = true;
     if (m_frame)
       m_frame->EnableInput(false);
-    DefaultSteadyClock().SetIdleHook(
-        [] {
-          MSG msg;
-          while (PumpMessage(msg, false)) {
-          }
-        },
-        kRepaintIntervalMs);
   }
   ~TransferScope() {
-    DefaultSteadyClock().SetIdleHook({}, 0);
     m_running = false;
     if (m_frame && m_frame->Window())
       m_frame->EnableInput(true);
@@ -53,7 +46,11 @@ class TransferScope {
   CMainFrame* m_frame;
 };
 
-}  // namespace
+CTambloApp::CTambloApp() = default;
+
+CTambloApp::~CTambloApp() {
+  m_transferThread.reset();
+}
 
 bool PumpMessage(MSG& msg, bool wait) {
   if (wait) {
@@ -102,6 +99,11 @@ bool CTambloApp::InitInstance(const std::optional<std::string>& fileName, int sh
 int CTambloApp::Run() {
   MSG msg{};
   while (PumpMessage(msg, true)) {
+  }
+  // A transfer still running (the loop ended otherwise than by the main window) is stopped.
+  if (m_transferThread && m_transferThread->Running()) {
+    m_transferThread->Stop();
+    m_transferScope.reset();
   }
   // The main window has gone: the Library window goes with it.
   m_library.reset();
@@ -214,14 +216,29 @@ bool CTambloApp::RunAudioOutput(const AudioOutputChoices& choices, size_t& chose
 }
 
 void CTambloApp::RunTransfer(GuiTransferJob job) {
-  std::optional<TransferView> shown;
-  {
-    TransferScope scope(job.running, MainFrame());
-    Win32AudioSendBox audioBox(FrameWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(),
-                               &job.ui);
-    shown = job.run(audioBox);
+  if (!m_transferThread) {
+    m_poster = std::make_unique<Win32GuiPoster>();
+    m_transferThread = std::make_unique<TransferThread>(*m_poster);
   }
-  job.ended(std::move(shown));
+  m_transferScope = std::make_unique<TransferScope>(job.running, MainFrame());
+  auto ended = std::move(job.ended);
+  const bool started = m_transferThread->Start(
+      job.ui,
+      std::make_unique<Win32AudioSendBox>(FrameWindow(), m_core.PlaybackIfAny(),
+                                          m_core.StoredProfile(), &job.ui),
+      job.cancel, std::move(job.run),
+      [this](const std::string& text) {
+        if (m_frame && m_frame->Window())
+          m_frame->SetStatusText(text);
+      },
+      [this, ended](std::optional<TransferView> shown) {
+        m_transferScope.reset();
+        ended(std::move(shown));
+      });
+  if (!started) {
+    m_transferScope.reset();
+    ended(std::nullopt);
+  }
 }
 
 void CTambloApp::StartPlaybackTimer() {

@@ -16,10 +16,16 @@
 class GuiSimulator;
 class MidiServices;
 class Profile;
+class TransferScope;
+class TransferThread;
 class UserInterface;
+class Win32GuiPoster;
 
 class CTambloApp : public FrameOwner, public LibraryWindowOwner, private GuiAppWindow {
  public:
+  CTambloApp();
+  ~CTambloApp();
+
   // False when the application must end at once (the main window could not be made, the
   // document named on the command line could not be opened, or a device given for the run names
   // none).
@@ -100,6 +106,11 @@ class CTambloApp : public FrameOwner, public LibraryWindowOwner, private GuiAppW
   std::string m_startupError;
   std::string m_runMidiIn;
   std::string m_runMidiOut;
+  // The thread transfers run on, and the main window's state while one runs; after m_core, so
+  // that a transfer still running is stopped before the application goes.
+  std::unique_ptr<Win32GuiPoster> m_poster;
+  std::unique_ptr<TransferThread> m_transferThread;
+  std::unique_ptr<TransferScope> m_transferScope;
 };
 
 extern CTambloApp theApp;

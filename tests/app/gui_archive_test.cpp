@@ -58,6 +58,7 @@ TEST_F(GuiArchiveTest, ReceivesEachDumpUntilCancelAndSaysWhatCame) {
   });
   watch.start();
   frame.Actions().transferArchive->trigger();
+  theApp.WaitForTransfer();
   watch.stop();
 
   ASSERT_TRUE(cancelled);
@@ -88,6 +89,7 @@ TEST_F(GuiArchiveTest, NoFolderChosenReceivesNothing) {
   CMainFrame& frame = Start();
   script.ThenFile(std::nullopt);
   frame.Actions().transferArchive->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open"}));
   EXPECT_EQ(frame.StatusText(), QStringLiteral("Ready"));
 }

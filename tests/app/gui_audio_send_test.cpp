@@ -71,6 +71,7 @@ TEST_F(GuiAudioSendTest, YesSendsTheVoiceAtTheSamplersRateAndNoSendsTheFileAsItI
     send.ThenFile(wav);
     send.ThenYesNo(c.yes);
     theApp.OnTransferSend();
+    theApp.WaitForTransfer();
     EXPECT_EQ(send.Kinds(), (std::vector<std::string>{"file-open", "question", "message"}));
     EXPECT_EQ(send.MessageTexts().back(), kSendPromptText);
     ASSERT_GE(send.Seen().size(), 2u);
@@ -145,6 +146,7 @@ TEST_F(GuiAudioSendTest, TheQuestionOffersTheRatesTheChannelSendingAsItIsAndCanc
     send.ThenFile(c.file);
     send.Then(c.answer);
     theApp.OnTransferSend();
+    theApp.WaitForTransfer();
     const std::vector<SimDump> received = simulator.Session().Sampler().ReceivedDumps();
     if (!c.sent) {
       // Nothing reaches the sampler, and its prompt is not shown.
@@ -193,6 +195,7 @@ TEST_F(GuiAudioSendTest, EachRateSaysHowLongTheVoiceLastsWhatItTakesAndItsTimeOn
     return QMessageBox::Cancel;
   });
   theApp.OnTransferSend();
+  theApp.WaitForTransfer();
   EXPECT_EQ(rates, (QStringList{"36000 Hz: 0.50 s, 36 KB (3.5% of the memory), sent in 0:00:28",
                                 "18000 Hz: 0.50 s, 18 KB (1.8% of the memory), sent in 0:00:14",
                                 "9000 Hz: 0.50 s, 9 KB (0.9% of the memory), sent in 0:00:08"}));
@@ -217,6 +220,7 @@ TEST_F(GuiAudioSendTest, TheQuestionSaysTheNameTheVoiceGets) {
   send.ThenFile(song);
   send.ThenYesNo(true);
   theApp.OnTransferSend();
+  theApp.WaitForTransfer();
   ASSERT_GE(send.Seen().size(), 2u);
   const std::string& informative = send.Seen()[1].informative;
   EXPECT_TRUE(
@@ -268,6 +272,7 @@ TEST_F(GuiAudioSendTest, TheQuestionFollowsTheRateAndOffersNoOnlyForAFileTakenAs
       return QMessageBox::Cancel;
     });
     theApp.OnTransferSend();
+    theApp.WaitForTransfer();
     EXPECT_EQ(hasNo, c.no);
     std::vector<QString> expected;
     for (const char* rate : {"36000", "18000", "9000", "36000"})
@@ -297,6 +302,7 @@ TEST_F(GuiAudioSendTest, AFileThatCannotBeDecodedShowsOnlyTheDecodersReason) {
   send.ThenFile(flac);
   send.ThenYesNo(true);
   theApp.OnTransferSend();
+  theApp.WaitForTransfer();
   EXPECT_EQ(send.Kinds(), (std::vector<std::string>{"file-open", "question", "message"}));
   const std::vector<std::string> texts = send.MessageTexts();
   ASSERT_EQ(texts.size(), 2u);

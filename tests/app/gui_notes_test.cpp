@@ -38,6 +38,7 @@ TEST_F(GuiNotesTest, AGetIntoAFolderThatCannotTakeTheFileIsRefusedBeforeThePromp
     ModalScript get;
     get.ThenFile(c.path);
     frame.Actions().transferGet->trigger();
+    theApp.WaitForTransfer();
     ASSERT_EQ(get.Kinds(), (std::vector<std::string>{"file-save", "message"}));
     EXPECT_EQ(get.Seen()[1].text, kFileErrorText);
     // The file dialog makes a path in a folder it cannot find absolute in its own way: the end
@@ -53,6 +54,7 @@ TEST_F(GuiNotesTest, ADeviceErrorSaysWhichDevicesThereAreOrThatThereAreNone) {
   // A Get opens the devices before its file dialog.
   g_nMidiOutDev = 4;
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   ASSERT_EQ(script.MessageTexts(),
             (std::vector<std::string>{std::string(MidiResultText(MIDI_ERR_BADDEVICEID)),
                                       kSendDataErrorText}));
@@ -63,6 +65,7 @@ TEST_F(GuiNotesTest, ADeviceErrorSaysWhichDevicesThereAreOrThatThereAreNone) {
   g_midiOutNames.clear();
   ModalScript none;
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   ASSERT_GE(none.Seen().size(), 1u);
   EXPECT_EQ(none.Seen()[0].text, MidiResultText(MIDI_ERR_BADDEVICEID));
   EXPECT_EQ(none.Seen()[0].informative.rfind("no MIDI input or output device was found; ", 0), 0u)
@@ -76,6 +79,7 @@ TEST_F(GuiNotesTest, AnAudioFileSentAsItIsIsNamedUnderTheRefusal) {
   WriteWholeFile(flac, {'f', 'L', 'a', 'C', 0, 0, 0, 34, 1, 2, 3, 4});
   script.ThenFile(flac);
   frame.Actions().transferSend->trigger();
+  theApp.WaitForTransfer();
   ASSERT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
   EXPECT_EQ(script.Seen()[1].text, kTypeNotSupportedText);
   // No command-line option is named to a GUI's user.

@@ -59,6 +59,7 @@ TEST_F(GuiOverJack, AFirstRunGetsThroughTheLoneDevices) {
 
   script.ThenFile(m_dir.File("first"));
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kGetPromptText}) << SimulatorOutput();
   EXPECT_TRUE(m_sim.WaitForLine("get done", kLineTimeoutMs)) << SimulatorOutput();
   const std::string reference = m_dir.File("reference");

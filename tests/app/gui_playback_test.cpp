@@ -112,6 +112,7 @@ TEST_F(GuiPlaybackTest, ATransferThatStartsStopsPlayback) {
   ASSERT_TRUE(theApp.IsPlaying());
   script.ThenFile(std::nullopt);  // the Send's open dialog, cancelled
   frame.Actions().transferSend->trigger();
+  theApp.WaitForTransfer();
   EXPECT_FALSE(theApp.IsPlaying());
 }
 
@@ -172,6 +173,7 @@ TEST_F(GuiPlaybackTest, ListenPlaysTheVoiceTheChosenRateAndChannelMake) {
     return int(QMessageBox::Cancel);
   });
   frame.Actions().transferSend->trigger();
+  theApp.WaitForTransfer();
   ASSERT_EQ(heard.size(), 2u);
   // The left channel is silent but for the dither of the 16-bit voice; the right is the sine.
   EXPECT_LT(heard[0].peak, 3 / 32768.0f);

@@ -43,8 +43,10 @@ bool AnyProgressWindowLeft() {
   return false;
 }
 
+// A click on the button of `command`, and the transfer it starts run to its end.
 void ClickToolbarButton(CMainFrame& frame, QAction* command) {
   static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(command))->click();
+  theApp.WaitForTransfer();
 }
 
 std::vector<uint8_t> DumpFileBytes(const SimDump& dump, const TempDir& dir) {

@@ -31,6 +31,7 @@ TEST_F(LoneDeviceTest, AFirstGetGoesThroughTheLoneDevices) {
   session.StartGetWhenHostListens();
   script.ThenFile(dir.File("first"));
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   // The sampler's prompt alone: no "out of range", no driver error.
   EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kGetPromptText});
   EXPECT_TRUE(std::filesystem::exists(dir.File("first.fzv")));

@@ -176,6 +176,7 @@ TEST_F(MainWindowTest, SendAndGetFromMenuAndToolbarReachTheTransfer) {
       static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(send))->click();
     else
       send->trigger();
+    theApp.WaitForTransfer();
   }
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "file-open"}));
   for (const SeenDialog& seen : script.Seen())
@@ -192,6 +193,7 @@ TEST_F(MainWindowTest, SendAndGetFromMenuAndToolbarReachTheTransfer) {
       static_cast<QToolButton*>(frame.ToolBar()->widgetForAction(action))->click();
     else
       action->trigger();
+    theApp.WaitForTransfer();
     ASSERT_EQ(get.Kinds(), (std::vector<std::string>{"message", "message"}));
     EXPECT_EQ(get.MessageTexts().back(), "Error ,Send data a");
     EXPECT_EQ(get.Seen().back().title, "tamblo");

@@ -53,6 +53,7 @@ TEST_F(OpenFileTest, AFileOnTheCommandLineIsShownAndTheNextSendStartsWithIt) {
   QStringList chosen;
   script.Then(PressEnter(chosen));
   frame.Actions().transferSend->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(chosen, QStringList{QString::fromStdString(path)});
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"file-open", "message"}));
   EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kSendPromptText});
@@ -71,6 +72,7 @@ TEST_F(OpenFileTest, AFileOnTheCommandLineIsShownAndTheNextSendStartsWithIt) {
     return QDialog::Rejected;
   });
   frame.Actions().transferSend->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(next.Kinds(), std::vector<std::string>{"file-open"});
   EXPECT_FALSE(chosenNext.contains(QString::fromStdString(path)))
       << chosenNext.join(',').toStdString();
@@ -156,6 +158,7 @@ TEST_F(OpenFileTest, NewAndAFailedOpenLeaveATrueStatusLineAndOfferNothing) {
       return QDialog::Rejected;
     });
     frame.Actions().transferSend->trigger();
+    theApp.WaitForTransfer();
     return offered;
   };
   struct Case {

@@ -82,7 +82,9 @@ TEST(RunGuiOptions, TheLogHoldsEveryTransferOfTheRun) {
     CMainFrame* frame = theApp.MainFrame();
     ASSERT_NE(frame, nullptr);
     frame->Actions().transferGet->trigger();
+    theApp.WaitForTransfer();
     frame->Actions().transferGet->trigger();
+    theApp.WaitForTransfer();
     frame->close();
   });
   GuiStartOptions options;
@@ -137,6 +139,7 @@ TEST(RunGuiOptions, TheWordsTheGuiIsStartedWithReachTheRun) {
       CMainFrame* frame = theApp.MainFrame();
       ASSERT_NE(frame, nullptr);
       frame->Actions().transferGet->trigger();
+      theApp.WaitForTransfer();
       frame->close();
     });
     char name[] = "tamblo";
@@ -178,6 +181,7 @@ TEST(RunGuiOptions, ALogCutShortIsSaidAtTheEndAndFailsTheRun) {
     CMainFrame* frame = theApp.MainFrame();
     ASSERT_NE(frame, nullptr);
     frame->Actions().transferGet->trigger();
+    theApp.WaitForTransfer();
     frame->close();
   });
   GuiStartOptions options;

@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
     });
     during.start();
     frame.Actions().transferGet->trigger();
+    theApp.WaitForTransfer();
     during.stop();
     Settle(300);
     Save(frame.grab(), "view-after-get");
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
     });
     during.start();
     frame.Actions().transferArchive->trigger();
+    theApp.WaitForTransfer();
     during.stop();
     Settle(300);
     Save(frame.grab(), "view-after-archive");
@@ -314,6 +316,7 @@ int main(int argc, char** argv) {
     theApp.SetSimulator(&simulator);
     g_getPath = dir.filePath(QStringLiteral("piano.wav"));
     frame.Actions().transferGet->trigger();
+    theApp.WaitForTransfer();
     Settle(300);
     Save(frame.grab(), "view-after-get-wav");
     const QString harp = dir.filePath(QStringLiteral("Harp.wav"));
@@ -332,6 +335,7 @@ int main(int argc, char** argv) {
     g_fileDialogPicture = QStringLiteral("send-open-dialog-with-opened-file");
     g_audioAnswer = QMessageBox::No;
     frame.Actions().transferSend->trigger();
+    theApp.WaitForTransfer();
     Settle(300);
     Save(frame.grab(), "view-after-send-as-it-is");
     SaveScreen("view-after-send-as-it-is-screen");
@@ -339,10 +343,12 @@ int main(int argc, char** argv) {
     g_getPath = stereo;
     g_audioAnswer = QMessageBox::Cancel;
     frame.Actions().transferSend->trigger();
+    theApp.WaitForTransfer();
     g_audioAnswer = QMessageBox::Yes;
     // Made a 36000 Hz voice: the view shows the voice that was sent.
     g_getPath = harp;
     frame.Actions().transferSend->trigger();
+    theApp.WaitForTransfer();
     Settle(300);
     Save(frame.grab(), "view-after-send-made-voice");
     theApp.SetSimulator(nullptr);

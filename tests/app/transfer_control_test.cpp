@@ -71,6 +71,7 @@ class TransferControlTest : public GuiFixture {
     });
     poll.start();
     command->trigger();
+    theApp.WaitForTransfer();
     poll.stop();
     EXPECT_TRUE(acted) << "the transfer ended before block " << position;
   }
@@ -134,6 +135,7 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfAGetKeepsThePartAndLeavesTheFi
   // The devices were let go: the next Get opens them again and gets the whole voice.
   script.ThenFile(dir.File("again"));
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(ReadWholeFile(dir.File("again.fzv")), DumpFileBytes(voice, dir));
   EXPECT_EQ(frame.StatusText().toStdString(), "Received 4 blocks into again.fzv");
 }
@@ -155,6 +157,7 @@ TEST_F(TransferControlTest, CancelAtAChosenBlockOfASendStopsSending) {
   // And the next Send goes through whole.
   script.ThenFile(piano);
   frame.Actions().transferSend->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(frame.StatusText().toStdString(), "Sent 4 blocks from piano.fzv");
   ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
 }
@@ -181,6 +184,65 @@ TEST_F(TransferControlTest, ClosingTheMainWindowDuringATransferAsksAndStopsItOnY
   EXPECT_FALSE(std::filesystem::exists(dir.File("piano.fzv")));
 }
 
+TEST_F(TransferControlTest, AQuitQuestionLeftOpenDoesNotStopAPacedGet) {
+  GuiSimulator simulator(SimulatorOptions{true});
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  simulator.SetDumpToSend(MakeVoiceDump(8));  // some 6 s at the wire rate
+  script.ThenFile(dir.File("piano"));
+  // The user leaves the question open for two and a half seconds (some three blocks on the wire),
+  // then answers No.
+  int atOpen = -1, atAnswer = -1;
+  script.Then([&](QDialog&) {
+    atOpen = ProgressWindowShown()->Bar()->value();
+    QEventLoop wait;
+    QTimer::singleShot(2500, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_NE(ProgressWindowShown(), nullptr);
+    atAnswer = ProgressWindowShown() ? ProgressWindowShown()->Bar()->value() : -1;
+    return static_cast<int>(QMessageBox::No);
+  });
+  RunAndActAt(frame.Actions().transferGet, 1, [&](DumpProgressWindow&) {
+    EXPECT_FALSE(frame.close());
+    EXPECT_FALSE(theApp.Cancel().Requested());
+  });
+  EXPECT_EQ(script.MessageTexts(),
+            (std::vector<std::string>{kGetPromptText, "A transfer is running. Stop it and quit?"}));
+  // The blocks went on arriving, acknowledged at the wire's pace, while it was open.
+  EXPECT_GE(atAnswer - atOpen, 2) << atOpen << " -> " << atAnswer;
+  EXPECT_EQ(frame.StatusText().toStdString(), "Received 9 blocks into piano.fzv");
+  EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(TransferControlTest, TheProgressWindowsCloseCancelsAndTheStatusBarSaysWhatRuns) {
+  GuiSimulator simulator(SimulatorOptions{true});
+  theApp.SetSimulator(&simulator);
+  CMainFrame& frame = Start();
+  simulator.SetDumpToSend(MakeVoiceDump(3));
+  frame.SetStatusText("Sent 9 blocks from old.fzv");
+  std::string during;
+  script.ThenFile(dir.File("piano"));
+  RunAndActAt(frame.Actions().transferGet, 1, [&](DumpProgressWindow& window) {
+    during = frame.StatusText().toStdString();
+    EXPECT_FALSE(window.close());  // the window manager's close box
+    EXPECT_TRUE(theApp.Cancel().Requested());
+    EXPECT_EQ(window.Text()->text().toStdString(), "Stopping the transfer...");
+  });
+  EXPECT_EQ(during, "Receiving\u2026");
+  EXPECT_EQ(frame.StatusText().toStdString(),
+            "Cancelled: 2 of 4 blocks received, kept in \"piano.fzv.partial\".");
+  EXPECT_EQ(ProgressWindowShown(), nullptr);
+
+  // A Send names its file once it is chosen.
+  const std::string song = dir.File("song.fzv");
+  ASSERT_TRUE(SaveDumpFile(song, MakeVoiceDump(3)));
+  script.ThenFile(song);
+  RunAndActAt(frame.Actions().transferSend, 0,
+              [&](DumpProgressWindow&) { during = frame.StatusText().toStdString(); });
+  EXPECT_EQ(during, "Sending song.fzv to the FZ-1");
+  EXPECT_EQ(frame.StatusText().toStdString(), "Sent 4 blocks from song.fzv");
+}
+
 TEST_F(TransferControlTest, EscInTheMainWindowStopsAGetThatAwaitsTheSampler) {
   // A cable with nothing at its far end: the header would be awaited for the whole time limit.
   LoopbackMidiServices cable;
@@ -192,6 +254,7 @@ TEST_F(TransferControlTest, EscInTheMainWindowStopsAGetThatAwaitsTheSampler) {
   QTimer::singleShot(100, [&] { QTest::keyClick(&frame, Qt::Key_Escape); });
   const auto start = std::chrono::steady_clock::now();
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kGetPromptText});  // no time-out
   EXPECT_EQ(frame.StatusText().toStdString(), "Cancelled: nothing received.");
@@ -208,6 +271,7 @@ TEST_F(TransferControlTest, TheViewShowsAVoiceABankAndAFailure) {
   simulator.SetDumpToSend(MakeVoiceDump(8));
   script.ThenFile(dir.File("voice"));
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(frame.StatusText().toStdString(), "Received 9 blocks into voice.fzv");
   EXPECT_EQ(frame.View()->Lines(), (QStringList{"voice.fzv", "voice dump file, new style",
                                                 "1 voice, 0 banks, 8 wave blocks - 9 blocks",
@@ -220,6 +284,7 @@ TEST_F(TransferControlTest, TheViewShowsAVoiceABankAndAFailure) {
   simulator.SetDumpToSend(MakeBankDump());
   script.ThenFile(dir.File("strings"));
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(frame.View()->Lines(), (QStringList{"strings.fzb", "bank dump file, new style",
                                                 "2 voices, 1 bank, 4 wave blocks - 6 blocks"}));
   EXPECT_TRUE(frame.View()->WaveformArea().isEmpty());
@@ -229,6 +294,7 @@ TEST_F(TransferControlTest, TheViewShowsAVoiceABankAndAFailure) {
   simulator.Session().Sampler().SetFault(SimFault::kWrongChecksum, 1 + 16 * 1);
   script.ThenFile(dir.File("bad"));
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   const std::string failed = "Failed: 1 of 9 blocks received, kept in \"bad.fzv.partial\".";
   EXPECT_EQ(frame.StatusText().toStdString(), failed);
   EXPECT_EQ(frame.View()->Lines(), QStringList{QString::fromStdString(failed)});
@@ -242,6 +308,7 @@ TEST_F(TransferControlTest, TheWaveformRedrawsToTheViewsNewSize) {
   simulator.SetDumpToSend(MakeVoiceDump(8));
   script.ThenFile(dir.File("voice"));
   frame.Actions().transferGet->trigger();
+  theApp.WaitForTransfer();
   CTambloView& view = *frame.View();
   view.setParent(nullptr);  // free of the main window's fixed size
   for (const QSize size : {QSize(300, 200), QSize(120, 160)}) {
@@ -277,6 +344,7 @@ TEST_F(TransferControlTest, ADroppedFileIsSentWithoutTheOpenDialog) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&frame, &drop);
+  theApp.WaitForTransfer();
 
   EXPECT_EQ(script.Kinds(), std::vector<std::string>{"message"});
   EXPECT_EQ(script.MessageTexts(), std::vector<std::string>{kSendPromptText});
@@ -286,6 +354,7 @@ TEST_F(TransferControlTest, ADroppedFileIsSentWithoutTheOpenDialog) {
 
   // The next Send asks for its file again.
   frame.Actions().transferSend->trigger();
+  theApp.WaitForTransfer();
   EXPECT_EQ(script.Kinds(), (std::vector<std::string>{"message", "file-open"}));
 }
 
@@ -301,6 +370,7 @@ TEST_F(TransferControlTest, AfterAnAudioFileSentAsAVoiceTheViewSaysWhatWasSent) 
   script.ThenFile(flac);
   script.ThenYesNo(true);  // make it a voice
   frame.Actions().transferSend->trigger();
+  theApp.WaitForTransfer();
   ASSERT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
   // 3600 frames: the parameter block and 8 wave blocks.
   EXPECT_EQ(frame.StatusText().toStdString(), "Sent 9 blocks from Song.flac");

@@ -93,8 +93,10 @@ class FakeWindow : public GuiAppWindow {
     runningSeen = app->IsTransferRunning();
     if (duringTransfer)
       duringTransfer();
+    // Run where it is handed over, its status lines noted as the window's.
     NoAudioBox box;
-    job.ended(job.run(box));
+    TransferThreadSide side{job.ui, box, [this](const std::string& text) { SetStatusText(text); }};
+    job.ended(job.run(side));
   }
   void StartPlaybackTimer() override { told.push_back("timer-start"); }
   void StopPlaybackTimer() override { told.push_back("timer-stop"); }
@@ -231,8 +233,9 @@ TEST_F(GuiAppTest, ASendRunsAsOneTransferWithTheFlagUpAndShowsWhatItSent) {
   app.OnTransferSend();
   EXPECT_TRUE(window.runningSeen);
   EXPECT_FALSE(app.IsTransferRunning());
-  EXPECT_EQ(window.told, (std::vector<std::string>{
-                             "transfer", "status:Sent 3 blocks from piano.fzv", "view:piano.fzv"}));
+  EXPECT_EQ(window.told,
+            (std::vector<std::string>{"transfer", "status:Sending piano.fzv to the FZ-1",
+                                      "status:Sent 3 blocks from piano.fzv", "view:piano.fzv"}));
   EXPECT_EQ(simulator.Session().Sampler().ReceivedDumps().size(), 1u);
 
   // A cancelled file dialog: the view and the status line stay.
@@ -244,7 +247,8 @@ TEST_F(GuiAppTest, ASendRunsAsOneTransferWithTheFlagUpAndShowsWhatItSent) {
   window.told.clear();
   ui.ClearEvents();
   app.SendFile(voice);
-  EXPECT_EQ(window.told.at(1), "status:Sent 3 blocks from piano.fzv");
+  EXPECT_EQ(window.told.at(1), "status:Sending piano.fzv to the FZ-1");
+  EXPECT_EQ(window.told.at(2), "status:Sent 3 blocks from piano.fzv");
   for (const std::string& e : ui.Events())
     EXPECT_NE(e, "file-open");
 }
@@ -257,7 +261,9 @@ TEST_F(GuiAppTest, QuitDuringATransferClosesTheWindowOnceItHasEnded) {
   };
   const Case cases[] = {
       {"Yes: stopped, then closed", true, {"transfer", "close"}},
-      {"No: the transfer goes on", false, {"transfer", "status:Sent 3 blocks from piano.fzv"}},
+      {"No: the transfer goes on",
+       false,
+       {"transfer", "status:Sending piano.fzv to the FZ-1", "status:Sent 3 blocks from piano.fzv"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -59,4 +59,33 @@ TEST(QuitQuestion, AsksWhileATransferRunsAndAYesStopsItAndClosesAfter) {
   }
 }
 
+// The transfer goes on while the question is open and may end before the answer.
+TEST(QuitQuestion, AnAnswerGivenAfterTheTransferEndedClosesOnYesOnly) {
+  class EndingUi : public ScriptedUserInterface {
+   public:
+    explicit EndingUi(bool& running) : m_running(running) {}
+    bool AskYesNo(const std::string& question) override {
+      m_running = false;
+      return ScriptedUserInterface::AskYesNo(question);
+    }
+
+   private:
+    bool& m_running;
+  };
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    class EndingOwner : public Owner {
+     public:
+      UserInterface& Ui() override { return ending; }
+      EndingUi ending{running};
+    } owner;
+    owner.running = true;
+    owner.ending.AddYesNoAnswer(yes);
+    QuitQuestion question;
+    EXPECT_EQ(question.MayClose(owner), yes);
+    EXPECT_FALSE(owner.quitAfter);
+    EXPECT_FALSE(owner.cancel.Requested());
+  }
+}
+
 }  // namespace
