@@ -148,12 +148,14 @@ bool PartialFile::PutInPlace(const std::string& finalPath) {
   const bool replaces = there == NodeKind::kRegularFile || there == NodeKind::kLink;
   // A convert can be run again from its input; what a Get received cannot be had again.
   const Placing placing = m_writeBehind ? Placing::kWriteBehind : Placing::kWrittenThrough;
-  if (m_mayReplace && (replaces || there == NodeKind::kNothing)) {
-    // Replacing a file: the data first, so that a crash cannot leave a renamed but empty file.
-    if (replaces) {
-      if (const int error = SyncFile(m_file); error != 0)
-        return Fail(error);
-    }
+  const bool takesTheName = m_mayReplace && (replaces || there == NodeKind::kNothing);
+  // The data before the name, so that a crash cannot leave a renamed but empty file: where a
+  // file is replaced, and wherever what was received cannot be had again.
+  if ((takesTheName && replaces) || placing == Placing::kWrittenThrough) {
+    if (const int error = SyncFile(m_file); error != 0)
+      return Fail(error);
+  }
+  if (takesTheName) {
     if (const int error = PutFileInPlace(m_file, m_path, finalPath, placing); error != 0)
       return Fail(error);
     m_placedPath = finalPath;

@@ -393,13 +393,8 @@ TEST(ReplaceSafely, AFileConvertedOntoItselfIsReadWholeBeforeItIsReplaced) {
 
 // What waits for the disk when a file is put in place: a convert (written behind, made again from
 // its input) waits for nothing unless it replaces a file, whose data goes first; what a Get
-// received has its new name made lasting, and on Windows its data flushed with the rename too.
+// received has its data on the disk before its name, and its new name made lasting.
 TEST(PartialFile, OnlyAFileThatCannotBeMadeAgainOrThatReplacesOneWaitsForTheDisk) {
-#ifdef _WIN32
-  constexpr bool kRenameFlushesTheData = true;
-#else
-  constexpr bool kRenameFlushesTheData = false;
-#endif
   struct Case {
     const char* what;
     bool writeBehind;
@@ -413,10 +408,9 @@ TEST(PartialFile, OnlyAFileThatCannotBeMadeAgainOrThatReplacesOneWaitsForTheDisk
       {"a convert into a free name", true, false, true, "out.fzv", false, false},
       {"a convert replacing a file", true, true, true, "out.fzv", true, false},
       {"a convert beside a file it may not replace", true, true, false, "out-1.fzv", false, false},
-      {"a Get into a free name", false, false, true, "out.fzv", kRenameFlushesTheData, true},
+      {"a Get into a free name", false, false, true, "out.fzv", true, true},
       {"a Get replacing a file", false, true, true, "out.fzv", true, true},
-      {"a Get beside a file it may not replace", false, true, false, "out-1.fzv",
-       kRenameFlushesTheData, true},
+      {"a Get beside a file it may not replace", false, true, false, "out-1.fzv", true, true},
   };
   const Bytes kData(3000, 0x5A);
   for (const Case& c : cases) {
