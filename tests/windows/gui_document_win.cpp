@@ -68,6 +68,13 @@ HWND WaitForMessageBox(DWORD process, std::wstring& text) {
   return found;
 }
 
+// A box's text without its line breaks: the box breaks a long path onto lines of its own, where
+// it breaks depending on how long the folder's path is.
+std::wstring Unbroken(std::wstring text) {
+  std::erase(text, L'\n');
+  return text;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -152,7 +159,7 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring said;
     HWND box = WaitForMessageBox(process.dwProcessId, said);
     std::printf("    box: %ls\n", said.c_str());
-    Check(said.rfind(L"Failed to open document.\n" + missing, 0) == 0,
+    Check(Unbroken(said).rfind(L"Failed to open document." + missing, 0) == 0,
           "an Open of a file that is not there is refused in a box naming it");
     if (box) {
       Focus(box);
@@ -177,7 +184,7 @@ int wmain(int argc, wchar_t** argv) {
   if (StartProgram(program, L"--simulator -- \"" + missing + L"\"", folder, failing)) {
     std::wstring said;
     HWND box = WaitForMessageBox(failing.dwProcessId, said);
-    Check(said.rfind(L"Failed to open document.\n" + missing, 0) == 0,
+    Check(Unbroken(said).rfind(L"Failed to open document." + missing, 0) == 0,
           "a document that cannot be opened at the start is refused in a box");
     Check(FindWindowW(L"CMainFrame", L"tamblo") == nullptr, "no main window is made for it");
     if (box) {
