@@ -153,24 +153,15 @@ void CTambloApp::RunTransfer(GuiTransferJob job) {
   }
   m_transferScope = std::make_unique<TransferScope>(job.running, MainFrame(), job.cancel);
   QPointer<CMainFrame> frame = MainFrame();
-  auto ended = std::move(job.ended);
-  const bool started = m_transferThread->Start(
-      job.ui,
-      std::make_unique<QtAudioSendBox>(MainWindow(), m_core.PlaybackIfAny(), m_core.StoredProfile(),
-                                       &job.ui),
-      job.cancel, std::move(job.run),
+  auto box = std::make_unique<QtAudioSendBox>(MainWindow(), m_core.PlaybackIfAny(),
+                                              m_core.StoredProfile(), &job.ui);
+  StartTransferJob(
+      *m_transferThread, std::move(job), std::move(box),
       [frame](const std::string& text) {
         if (frame)
           frame->SetStatusText(text);
       },
-      [this, ended](std::optional<TransferView> shown) {
-        m_transferScope.reset();
-        ended(std::move(shown));
-      });
-  if (!started) {
-    m_transferScope.reset();
-    ended(std::nullopt);
-  }
+      [this] { m_transferScope.reset(); });
 }
 
 void CTambloApp::WaitForTransfer() {

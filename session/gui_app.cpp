@@ -3,6 +3,7 @@
 #include "files/file_messages.h"
 #include "files/file_naming.h"
 #include "platform/ui/user_interface.h"
+#include "session/audio_send_box.h"
 #include "session/gui_simulator.h"
 #include "session/library_play.h"
 #include "session/midi_drivers_presenter.h"
@@ -183,4 +184,19 @@ void GuiApp::PlayOrStopLibraryFile(const std::string& path) {
   PlaybackStarted(started);
   if (!started)
     OnPlaybackTick();
+}
+
+void StartTransferJob(TransferThread& thread, GuiTransferJob job, std::unique_ptr<AudioSendBox> box,
+                      TransferThread::Status status, std::function<void()> released) {
+  auto ended = std::move(job.ended);
+  const bool started =
+      thread.Start(job.ui, std::move(box), job.cancel, std::move(job.run), std::move(status),
+                   [released, ended](std::optional<TransferView> shown) {
+                     released();
+                     ended(std::move(shown));
+                   });
+  if (!started) {
+    released();
+    ended(std::nullopt);
+  }
 }

@@ -45,6 +45,13 @@ struct GuiTransferJob {
   std::function<void(std::optional<TransferView>)> ended;
 };
 
+// How a GUI runs a job: on `thread`, its audio question drawn by `box`, what runs said through
+// `status`. `released` runs on the GUI thread just before the job's own end (the GUI lets go of
+// what it held for the transfer: its scope), and at once, with the end, when the thread would
+// not start the job.
+void StartTransferJob(TransferThread& thread, GuiTransferJob job, std::unique_ptr<AudioSendBox> box,
+                      TransferThread::Status status, std::function<void()> released);
+
 // What the application asks of a GUI's main window and dialogs.
 class GuiAppWindow {
  public:

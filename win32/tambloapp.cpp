@@ -221,24 +221,15 @@ void CTambloApp::RunTransfer(GuiTransferJob job) {
     m_transferThread = std::make_unique<TransferThread>(*m_poster);
   }
   m_transferScope = std::make_unique<TransferScope>(job.running, MainFrame());
-  auto ended = std::move(job.ended);
-  const bool started = m_transferThread->Start(
-      job.ui,
-      std::make_unique<Win32AudioSendBox>(FrameWindow(), m_core.PlaybackIfAny(),
-                                          m_core.StoredProfile(), &job.ui),
-      job.cancel, std::move(job.run),
+  auto box = std::make_unique<Win32AudioSendBox>(FrameWindow(), m_core.PlaybackIfAny(),
+                                                 m_core.StoredProfile(), &job.ui);
+  StartTransferJob(
+      *m_transferThread, std::move(job), std::move(box),
       [this](const std::string& text) {
         if (m_frame && m_frame->Window())
           m_frame->SetStatusText(text);
       },
-      [this, ended](std::optional<TransferView> shown) {
-        m_transferScope.reset();
-        ended(std::move(shown));
-      });
-  if (!started) {
-    m_transferScope.reset();
-    ended(std::nullopt);
-  }
+      [this] { m_transferScope.reset(); });
 }
 
 void CTambloApp::StartPlaybackTimer() {
