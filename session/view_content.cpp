@@ -57,9 +57,8 @@ ViewContent FileViewContent(const FileSummary& f, ShownFile shown) {
                           Count(f.header.waveBlocks, "wave block", "wave blocks") + " - " +
                           Count(f.header.totalBlocks, "block", "blocks"));
   if (f.voice)
-    content.lines.push_back("Voice \"" + f.voiceName + "\" - " +
-                            std::to_string(f.sampleRate) + " Hz - " + TwoDecimals(f.Seconds()) +
-                            " s");
+    content.lines.push_back("Voice \"" + f.voiceName + "\" - " + std::to_string(f.sampleRate) +
+                            " Hz - " + TwoDecimals(f.Seconds()) + " s");
   content.waveform = f.peaks;
   content.playPath = f.path;
   return content;
