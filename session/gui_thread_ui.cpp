@@ -197,29 +197,24 @@ void GuiThreadUserInterface::ShowNote(const std::string& note) {
 }
 
 bool GuiThreadUserInterface::ChooseFile(FileDialogKind kind, std::string& path) {
-  using Answer = std::optional<std::string>;
-  Answer chosen = AskOnGuiThread<Answer>(
-      m_poster, m_line,
-      [&shown = m_shown, kind, offered = path]() -> Answer {
-        std::string answer = offered;
-        if (!shown.ChooseFile(kind, answer))
-          return std::nullopt;
-        return answer;
-      },
-      std::nullopt);
-  if (!chosen)
-    return false;
-  path = std::move(*chosen);
-  return true;
+  return ChoosePathOnGuiThread(path, [&shown = m_shown, kind](std::string& answer) {
+    return shown.ChooseFile(kind, answer);
+  });
 }
 
 bool GuiThreadUserInterface::ChooseFolder(std::string& path) {
+  return ChoosePathOnGuiThread(
+      path, [&shown = m_shown](std::string& answer) { return shown.ChooseFolder(answer); });
+}
+
+bool GuiThreadUserInterface::ChoosePathOnGuiThread(
+    std::string& path, std::function<bool(std::string& answer)> choose) {
   using Answer = std::optional<std::string>;
   Answer chosen = AskOnGuiThread<Answer>(
       m_poster, m_line,
-      [&shown = m_shown, offered = path]() -> Answer {
+      [choose = std::move(choose), offered = path]() -> Answer {
         std::string answer = offered;
-        if (!shown.ChooseFolder(answer))
+        if (!choose(answer))
           return std::nullopt;
         return answer;
       },

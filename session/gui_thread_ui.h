@@ -7,6 +7,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +51,10 @@ class GuiThreadUserInterface : public UserInterface {
   std::unique_ptr<ProgressWindow> CreateProgressWindow() override;
 
  private:
+  // A file or folder dialog drawn by `choose` on the GUI thread, starting at `path`; the choice
+  // goes into `path`.
+  bool ChoosePathOnGuiThread(std::string& path, std::function<bool(std::string& answer)> choose);
+
   GuiPoster& m_poster;
   UserInterface& m_shown;
   std::shared_ptr<GuiThreadLine> m_line;
