@@ -13,20 +13,8 @@ on_screen_start "$out"
 trap on_screen_stop EXIT
 
 work=$out/gui-smoke
-rm -rf "$work"
-mkdir -p "$work"
-winpath() { "$on_screen_wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-on_screen "$(winpath "$out/tamblo/tests/windows/gui_smoke_win.exe")" \
-  "$(winpath "$out/tamblo/cli/tamblo-gui.exe")" "$(winpath "$work")" voice.fzv >/dev/null 2>&1 &
-runner=$!
-for _ in $(seq 1200); do
-  tail -n 1 "$work/smoke.log" 2>/dev/null | grep -qE '^(passed|failed)' && break
-  sleep 0.1
-done
-wait "$runner" 2>/dev/null || true
-tr -d '\r' <"$work/smoke.log" 2>/dev/null | sed 's/^/gui-smoke: /' || echo "gui-smoke: no log" >&2
 status=0
-tail -n 1 "$work/smoke.log" 2>/dev/null | grep -q '^passed' || status=1
+on_screen_check gui-smoke smoke.log voice.fzv || status=1
 linux=$root/build/cli/tamblo
 if [ -x "$linux" ]; then
   mkdir -p "$work/linux"

@@ -35,6 +35,34 @@ on_screen_stop() {
   [ -n "${on_screen_xvfb:-}" ] && kill "$on_screen_xvfb" 2>/dev/null || true
 }
 
+# The Windows path of a path here.
+on_screen_winpath() {
+  "$on_screen_wine" winepath -w "$1" 2>/dev/null | tr -d '\r'
+}
+
+# on_screen_check NAME LOG [ARGS...]: runs the check program NAME_win.exe of the Windows tests
+# (NAME with its "gui-" as "gui_") on the desktop, given tamblo-gui.exe, a fresh work folder
+# ($out/NAME) and ARGS; waits until it writes "passed" or "failed" as the last line of LOG in
+# that folder, and prints LOG with NAME in front of each line. Succeeds when the check passed.
+on_screen_check() {
+  local name=$1 log=$2
+  shift 2
+  local work=$out/$name
+  rm -rf "$work"
+  mkdir -p "$work"
+  on_screen "$(on_screen_winpath "$out/tamblo/tests/windows/${name//-/_}_win.exe")" \
+    "$(on_screen_winpath "$out/tamblo/cli/tamblo-gui.exe")" "$(on_screen_winpath "$work")" "$@" \
+    >/dev/null 2>&1 &
+  local runner=$!
+  for _ in $(seq 1200); do
+    tail -n 1 "$work/$log" 2>/dev/null | grep -qE '^(passed|failed)' && break
+    sleep 0.1
+  done
+  wait "$runner" 2>/dev/null || true
+  tr -d '\r' <"$work/$log" 2>/dev/null | sed "s/^/$name: /" || echo "$name: no log" >&2
+  tail -n 1 "$work/$log" 2>/dev/null | grep -q '^passed'
+}
+
 # on_screen_shot FILE.png: the whole screen as it stands. ImageMagick reads it through the
 # server with the popups drawn in; a dump of the root window by xwd left menus and boxes black.
 on_screen_shot() {
